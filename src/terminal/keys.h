@@ -1,0 +1,33 @@
+// Key events: `normal` 1 for an ordinary key with its character code, 0 for
+// an extended key with its PC scan code. What a Linux terminal sends is
+// decoded here into those pairs.
+#pragma once
+
+namespace lamso5::terminal {
+
+class Console;
+
+struct KeyEvent {
+  int normal = 1;
+  int code = 0;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+namespace key {
+inline constexpr int Enter = 13;
+inline constexpr int Backspace = 8;
+inline constexpr int CtrlF = 6;
+inline constexpr int Escape = 27;
+inline constexpr int F1 = 59;  // scan codes of extended keys
+inline constexpr int F2 = 60;
+inline constexpr int Up = 72, Down = 80, Left = 75, Right = 77;
+inline constexpr int Home = 71, End = 79, PageUp = 73, PageDown = 81;
+inline constexpr int Insert = 82, Delete = 83;
+}  // namespace key
+
+// Reads one key from the console, decoding escape sequences: F1/F2 in their
+// xterm, VT220, Linux console and rxvt forms, the cursor and editing keys,
+// DEL and Ctrl-H to Backspace, CR and LF to Enter, a lone ESC to 27.
+KeyEvent decodeKey(Console& console);
+
+}  // namespace lamso5::terminal

@@ -1,0 +1,54 @@
+// The terminal operations the screens and dialogs are written with: key
+// reads with and without echo, line reads, the ANSI cursor and attribute
+// sequences, console records, pauses and the display of a screen image.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "terminal/console.h"
+#include "terminal/keys.h"
+#include "terminal/screen_image.h"
+#include "textio/record_writer.h"
+
+namespace lamso5::terminal {
+
+class Terminal {
+ public:
+  explicit Terminal(Console& console);
+
+  Console& console() { return console_; }
+  // Console records: carriage control applies (see textio/record_writer.h).
+  textio::RecordWriter& records() { return records_; }
+
+  KeyEvent readKeyEcho();    // echoes an ordinary key at the cursor
+  KeyEvent readKeyNoEcho();
+  // One typed line, echoed and editable with Backspace, ended by Enter; at
+  // most maxLength characters are kept.
+  std::string readLine(int maxLength);
+
+  void clearScreen();                      // ESC [ 2 J
+  void eraseToEndOfLine();                 // ESC [ K
+  void moveCursor(int row, int column);    // ESC [ rr ; cc H
+  void saveCursor();                       // ESC [ s
+  void restoreCursor();                    // ESC [ u
+  void setAttribute(int n);                // ESC [ nn m
+  void writeChar(int c);
+  void write(std::string_view bytes);      // raw bytes, no record handling
+  void pause(double units) { console_.pause(units); }
+
+  // Puts the image on rows 1 to 22; the cursor position and the attribute
+  // for later text are as before. Written to the console in one call.
+  void showScreenImage(const ScreenImage& image);
+
+ private:
+  Console& console_;
+  textio::RecordWriter records_;
+  // The attributes set since the last setAttribute(0), to restore them
+  // after a screen image has been drawn in its own colours.
+  std::array<int, 8> activeAttributes_{};
+  int activeCount_ = 0;
+};
+
+}  // namespace lamso5::terminal

@@ -1,0 +1,75 @@
+// A file channel: closed, or open on one file (or device) with its name, its
+// position in lines and the status of its last operation. Every file the
+// program reads or writes goes through one of these.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "textio/byte_sink.h"
+#include "textio/record_writer.h"
+
+namespace lamso5::textio {
+
+enum class ReadStatus { Ok, EndOfFile, Error };
+
+// What a channel needs from the outside world: the console for the device
+// CON, and the command that receives printer output (PRN, LPT1).
+struct DeviceContext {
+  ByteSink* console = nullptr;
+  std::string printerCommand = "lp";
+};
+
+// The device a DOS name stands for, in any letter case and with or without
+// a drive prefix, or None for an ordinary file.
+enum class Device { None, Console, Printer, Null };
+Device deviceOf(std::string_view name);
+
+// The file a typed name refers to in the current directory: the drive prefix
+// dropped, trailing blanks trimmed, and when no file has exactly that name, a
+// file whose name differs only in letter case.
+std::string resolveFileName(std::string_view name);
+bool fileExists(std::string_view name);
+
+// The system's text for an error status of a channel.
+std::string errorText(int status);
+
+class FileChannel {
+ public:
+  FileChannel(std::string channelName, DeviceContext devices);
+  ~FileChannel();
+  FileChannel(const FileChannel&) = delete;
+  FileChannel& operator=(const FileChannel&) = delete;
+
+  const std::string& channelName() const { return channelName_; }
+  bool isOpen() const;
+  const std::string& fileName() const { return fileName_; }  // as given
+  long position() const { return position_; }
+  // 0 after a good operation, the system's error number (> 0) after a
+  // failure, -1 after end of file.
+  int errorStatus() const { return status_; }
+
+  // Both close whatever the channel held first; they return the status.
+  int openForReading(std::string_view name);
+  int openForWriting(std::string_view name);  // create, or replace
+  // Closes the channel; returns the status of flushing and closing (a
+  // disk-full error may only show here).
+  int close();
+
+  ReadStatus readLine(std::string& line);  // accepts LF or CR LF endings
+  RecordWriter& records();                 // valid while open for writing
+  // True when every write since the open succeeded.
+  bool writesSucceeded() const;
+
+ private:
+  struct Impl;
+  std::string channelName_;
+  DeviceContext devices_;
+  std::string fileName_;
+  long position_ = 0;
+  int status_ = 0;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lamso5::textio

@@ -1,0 +1,20 @@
+// The number and text forms of formatted output: Iw, Fw.d, Ew.d, Aw, nX.
+// A value that does not fit its width (and NaN or an infinity) fills the
+// whole field with asterisks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lamso5::textio {
+
+std::string formatI(long long value, int width);
+// No digit before the point when the integer part is 0 and decimals > 0;
+// no minus sign when every printed digit is 0.
+std::string formatF(double value, int width, int decimals);
+// ".dddE+xx" with no digit before the point, minus sign for negatives.
+std::string formatE(double value, int width, int decimals);
+// Aw: the first width characters of text, or text right-justified in width.
+std::string formatA(std::string_view text, int width);
+
+}  // namespace lamso5::textio

@@ -1,0 +1,40 @@
+// Records on a channel. On the console or a device the first character of a
+// new record is carriage control ("+", "0", "1", anything else = new line)
+// and is not shown; in a disk file records are written unchanged and each is
+// ended by CR LF. A record left open takes the next write at the cursor.
+#pragma once
+
+#include <string_view>
+
+#include "textio/byte_sink.h"
+#include "textio/record.h"
+
+namespace lamso5::textio {
+
+enum class Carriage { Device, DiskFile };
+
+class RecordWriter {
+ public:
+  RecordWriter(ByteSink& sink, Carriage kind) : sink_(&sink), kind_(kind) {}
+
+  // Starts a new record unless the previous write left its record open,
+  // then writes text. leaveOpen is the layout's trailing backslash.
+  void write(std::string_view text, bool leaveOpen = false);
+  void write(const Record& record, bool leaveOpen = false) { write(record.str(), leaveOpen); }
+  // An empty record: on the console, one line advance.
+  void emptyRecord() { write(std::string_view{}); }
+  // Ends an open disk-file record (CR LF); a device record needs nothing.
+  void finish();
+
+  bool failed() const { return failed_; }
+  bool recordOpen() const { return open_; }
+  Carriage kind() const { return kind_; }
+
+ private:
+  ByteSink* sink_;
+  Carriage kind_;
+  bool open_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace lamso5::textio
