@@ -49,6 +49,9 @@ class FileChannel {
   // 0 after a good operation, the system's error number (> 0) after a
   // failure, -1 after end of file.
   int errorStatus() const { return status_; }
+  // For a reader that finds a line it cannot convert: the channel keeps that
+  // error until its next open or close, like an error of its own.
+  void setErrorStatus(int status) { status_ = status; }
 
   // Both close whatever the channel held first; they return the status.
   int openForReading(std::string_view name);
