@@ -29,12 +29,17 @@ class RecordWriter {
   bool failed() const { return failed_; }
   bool recordOpen() const { return open_; }
   Carriage kind() const { return kind_; }
+  // Records begun so far (an open record counts once).
+  long recordsStarted() const { return recordsStarted_; }
 
  private:
+  void send(std::string_view bytes);
+
   ByteSink* sink_;
   Carriage kind_;
   bool open_ = false;
   bool failed_ = false;
+  long recordsStarted_ = 0;
 };
 
 }  // namespace lamso5::textio
