@@ -21,6 +21,10 @@ class FieldReader {
   bool readF(int w, int d, float& out);
 
  private:
+  // The next w columns (fewer at the end of the line); a numeric field ends
+  // at a comma, and the field after it starts right behind the comma.
+  std::string_view nextField(int w, bool numeric);
+
   std::string_view line_;
   std::size_t pos_ = 0;
 };
