@@ -67,7 +67,8 @@ std::string unwritableField(const ProblemDataSet& dataSet);
 // meaningful when unwritableField is empty.
 std::vector<std::string> dataSetLines(const ProblemDataSet& dataSet);
 // Writes the data set as records (one per line). Returns false, writing
-// nothing, when a field does not fit; badField then names it.
+// nothing, when a field does not fit (badField then names it), and false
+// with badField empty when the records could not be written.
 bool writeDataSetRecords(textio::RecordWriter& records, const ProblemDataSet& dataSet,
                          std::string& badField);
 
