@@ -28,6 +28,23 @@ inline constexpr int Insert = 82, Delete = 83;
 // Reads one key from the console, decoding escape sequences: F1/F2 in their
 // xterm, VT220, Linux console and rxvt forms, the cursor and editing keys,
 // DEL and Ctrl-H to Backspace, CR and LF to Enter, a lone ESC to 27.
+// A 0 byte and the byte after it are the DOS form of an extended key. UTF-8
+// input of a character of the PC set gives its code page 437 code; other
+// multibyte characters and unknown sequences are dropped.
 KeyEvent decodeKey(Console& console);
+
+// The same decoding with the little memory that needs: a byte read ahead
+// (after an invalid UTF-8 lead byte) and the LF of a CR LF pair, which
+// together are one Enter. Terminal reads every key through one of these.
+class KeyDecoder {
+ public:
+  KeyEvent read(Console& console);
+
+ private:
+  int nextByte(Console& console);
+  KeyEvent readMultibyte(Console& console, int lead);
+  int pending_ = -1;
+  bool afterCarriageReturn_ = false;
+};
 
 }  // namespace lamso5::terminal

@@ -22,18 +22,24 @@ class Terminal {
   // Console records: carriage control applies (see textio/record_writer.h).
   textio::RecordWriter& records() { return records_; }
 
-  KeyEvent readKeyEcho();    // echoes an ordinary key at the cursor
+  // Echoes an ordinary key at the cursor (as writeChar would); an extended
+  // key is echoed as two blanks, the two cells DOS showed for it.
+  KeyEvent readKeyEcho();
   KeyEvent readKeyNoEcho();
   // One typed line, echoed and editable with Backspace, ended by Enter; at
   // most maxLength characters are kept.
   std::string readLine(int maxLength);
 
-  void clearScreen();                      // ESC [ 2 J
+  // ESC [ 2 J, then ESC [ 0 1 ; 0 1 H: the cursor goes home as it does on
+  // the PC console (other ANSI terminals leave it where it was).
+  void clearScreen();
   void eraseToEndOfLine();                 // ESC [ K
   void moveCursor(int row, int column);    // ESC [ rr ; cc H
   void saveCursor();                       // ESC [ s
   void restoreCursor();                    // ESC [ u
   void setAttribute(int n);                // ESC [ nn m
+  // One code page 437 byte: BS, BEL, CR and LF act on the cursor, every
+  // other byte is written as its UTF-8 glyph (one cell).
   void writeChar(int c);
   void write(std::string_view bytes);      // raw bytes, no record handling
   void pause(double units) { console_.pause(units); }
@@ -45,6 +51,7 @@ class Terminal {
  private:
   Console& console_;
   textio::RecordWriter records_;
+  KeyDecoder keys_;
   // The attributes set since the last setAttribute(0), to restore them
   // after a screen image has been drawn in its own colours.
   std::array<int, 8> activeAttributes_{};

@@ -1,0 +1,137 @@
+// The terminal operations: ANSI sequences with two-digit parameters, key
+// reads with echo, line reads and the rendering of a screen image.
+#include "terminal/terminal.h"
+
+#include <algorithm>
+
+#include "terminal/cp437.h"
+
+namespace lamso5::terminal {
+namespace {
+
+void appendTwoDigits(std::string& out, int v) {
+  out += static_cast<char>('0' + v / 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+std::string attributeSequence(int n) {
+  std::string s = "\x1b[";
+  appendTwoDigits(s, n);
+  s += 'm';
+  return s;
+}
+
+std::string cursorSequence(int row, int column) {
+  std::string s = "\x1b[";
+  appendTwoDigits(s, row);
+  s += ';';
+  appendTwoDigits(s, column);
+  s += 'H';
+  return s;
+}
+
+std::string charBytes(int c) {
+  auto byte = static_cast<std::uint8_t>(c);
+  if (byte == 7 || byte == 8 || byte == 10 || byte == 13) return std::string(1, static_cast<char>(byte));
+  return cp437ToUtf8(byte);
+}
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey)
+// to ANSI colour numbers.
+constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// SGR for a PC attribute: bright foregrounds as 90-97, blink as 5.
+std::string pcAttributeSequence(std::uint8_t attribute) {
+  int fg = attribute & 0x07;
+  bool bright = attribute & 0x08;
+  int bg = (attribute >> 4) & 0x07;
+  std::string s = "\x1b[0;";
+  s += std::to_string((bright ? 90 : 30) + ansiColour[fg]);
+  s += ';';
+  s += std::to_string(40 + ansiColour[bg]);
+  if (attribute & 0x80) s += ";5";
+  s += 'm';
+  return s;
+}
+
+}  // namespace
+
+Terminal::Terminal(Console& console) : console_(console), records_(console, textio::Carriage::Device) {}
+
+KeyEvent Terminal::readKeyNoEcho() { return keys_.read(console_); }
+
+KeyEvent Terminal::readKeyEcho() {
+  KeyEvent k = keys_.read(console_);
+  if (k.normal) {
+    writeChar(k.code);
+  } else {
+    write("  ");
+  }
+  return k;
+}
+
+std::string Terminal::readLine(int maxLength) {
+  std::string line;
+  for (;;) {
+    KeyEvent k = keys_.read(console_);
+    if (!k.normal) continue;
+    if (k.code == key::Enter) return line;
+    if (k.code == key::Backspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        write("\b \b");
+      }
+    } else if (k.code >= 32 && static_cast<int>(line.size()) < maxLength) {
+      line += static_cast<char>(k.code);
+      writeChar(k.code);
+    }
+  }
+}
+
+void Terminal::clearScreen() { write("\x1b[2J" + cursorSequence(1, 1)); }
+void Terminal::eraseToEndOfLine() { write("\x1b[K"); }
+void Terminal::moveCursor(int row, int column) { write(cursorSequence(row, column)); }
+void Terminal::saveCursor() { write("\x1b[s"); }
+void Terminal::restoreCursor() { write("\x1b[u"); }
+
+void Terminal::setAttribute(int n) {
+  write(attributeSequence(n));
+  if (n == 0) {
+    activeCount_ = 0;
+    return;
+  }
+  auto end = activeAttributes_.begin() + activeCount_;
+  if (std::find(activeAttributes_.begin(), end, n) != end) return;
+  if (activeCount_ == static_cast<int>(activeAttributes_.size())) {
+    std::rotate(activeAttributes_.begin(), activeAttributes_.begin() + 1, activeAttributes_.end());
+    --activeCount_;
+  }
+  activeAttributes_[activeCount_++] = n;
+}
+
+void Terminal::writeChar(int c) { write(charBytes(c)); }
+
+void Terminal::write(std::string_view bytes) { console_.writeBytes(bytes); }
+
+void Terminal::showScreenImage(const ScreenImage& image) {
+  std::string out = "\x1b[s";
+  out.reserve(ImageRows * ImageColumns * 12);
+  for (int row = 1; row <= ImageRows; ++row) {
+    out += cursorSequence(row, 1);
+    int current = -1;
+    for (int column = 1; column <= ImageColumns; ++column) {
+      int attribute = image.attribute(row, column);
+      if (attribute != current) {
+        out += pcAttributeSequence(static_cast<std::uint8_t>(attribute));
+        current = attribute;
+      }
+      out += cp437ToUtf8(image.character(row, column));
+    }
+  }
+  out += "\x1b[u";
+  out += attributeSequence(0);
+  for (int i = 0; i < activeCount_; ++i) out += attributeSequence(activeAttributes_[i]);
+  write(out);
+}
+
+}  // namespace lamso5::terminal

@@ -1,0 +1,123 @@
+// The terminal operations: exact escape sequences, echo, line reads.
+#include "terminal/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/scripted_console.h"
+#include "support/screen_model.h"
+
+namespace lamso5::terminal {
+namespace {
+
+using testsupport::ScreenModel;
+using testsupport::ScriptedConsole;
+
+struct SequenceCase {
+  const char* name;
+  std::function<void(Terminal&)> operation;
+  std::string bytes;
+};
+
+const SequenceCase sequenceCases[] = {
+    {"move 20 42", [](Terminal& t) { t.moveCursor(20, 42); }, "\x1b[20;42H"},
+    {"move 1 1", [](Terminal& t) { t.moveCursor(1, 1); }, "\x1b[01;01H"},
+    {"move 5 1", [](Terminal& t) { t.moveCursor(5, 1); }, "\x1b[05;01H"},
+    {"move 25 80", [](Terminal& t) { t.moveCursor(25, 80); }, "\x1b[25;80H"},
+    {"attribute 0", [](Terminal& t) { t.setAttribute(0); }, "\x1b[00m"},
+    {"attribute 1", [](Terminal& t) { t.setAttribute(1); }, "\x1b[01m"},
+    {"attribute 34", [](Terminal& t) { t.setAttribute(34); }, "\x1b[34m"},
+    {"erase to end of line", [](Terminal& t) { t.eraseToEndOfLine(); }, "\x1b[K"},
+    {"save cursor", [](Terminal& t) { t.saveCursor(); }, "\x1b[s"},
+    {"restore cursor", [](Terminal& t) { t.restoreCursor(); }, "\x1b[u"},
+    {"clear screen homes the cursor", [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[01;01H"},
+    {"write char ascii", [](Terminal& t) { t.writeChar('A'); }, "A"},
+    {"write char backspace", [](Terminal& t) { t.writeChar(8); }, "\b"},
+    {"write char bell", [](Terminal& t) { t.writeChar(7); }, "\a"},
+    {"write char code page 437", [](Terminal& t) { t.writeChar(0xC4); }, "\xE2\x94\x80"},
+    {"write char escape shown as glyph", [](Terminal& t) { t.writeChar(27); }, "\xE2\x86\x90"},
+};
+
+TEST(TerminalSequences, EachOperationWritesExactlyItsBytes) {
+  for (const auto& c : sequenceCases) {
+    ScriptedConsole console;
+    Terminal terminal(console);
+    c.operation(terminal);
+    EXPECT_EQ(console.output(), c.bytes) << c.name;
+  }
+}
+
+TEST(TerminalKeys, EchoShowsOrdinaryKeysAndTwoBlanksForExtendedKeys) {
+  ScriptedConsole console;
+  console.text("7").f2().text("\x82");
+  Terminal terminal(console);
+  EXPECT_EQ(terminal.readKeyEcho(), (KeyEvent{1, '7'}));
+  EXPECT_EQ(terminal.readKeyEcho(), (KeyEvent{0, 60}));
+  EXPECT_EQ(terminal.readKeyEcho(), (KeyEvent{1, 0x82}));
+  EXPECT_EQ(console.output(), "7  \xC3\xA9");
+}
+
+TEST(TerminalKeys, EchoThenBackspaceBlankBackspaceLeavesNoTrace) {
+  ScriptedConsole console;
+  console.text("x");
+  Terminal terminal(console);
+  terminal.moveCursor(20, 42);
+  terminal.readKeyEcho();
+  for (int c : {8, 32, 8}) terminal.writeChar(c);
+  ScreenModel screen;
+  screen.feed(console.output());
+  EXPECT_EQ(screen.text(20, 42, 2), "  ");
+  EXPECT_EQ(screen.cursorColumn(), 42);
+}
+
+TEST(TerminalKeys, NoEchoWritesNothing) {
+  ScriptedConsole console;
+  console.text("a").f1();
+  Terminal terminal(console);
+  EXPECT_EQ(terminal.readKeyNoEcho(), (KeyEvent{1, 'a'}));
+  EXPECT_EQ(terminal.readKeyNoEcho(), (KeyEvent{0, 59}));
+  EXPECT_EQ(console.output(), "");
+}
+
+struct LineCase {
+  const char* name;
+  std::string typed;
+  int maxLength;
+  std::string line;
+  std::string shown;
+};
+
+const LineCase lineCases[] = {
+    {"plain", "B:DATA.DAT\r", 14, "B:DATA.DAT", "B:DATA.DAT"},
+    {"backspace edits", "ABX\bC\r", 14, "ABC", "ABC"},
+    {"backspace on empty line", "\b\bA\r", 14, "A", "A"},
+    {"cut at max length", "ABCDEFG\r", 4, "ABCD", "ABCD"},
+    {"extended keys ignored", std::string("A\0HB\r", 5), 14, "AB", "AB"},
+    {"empty line", "\r", 14, "", ""},
+    {"LF ends the line", "PRN\n", 14, "PRN", "PRN"},
+};
+
+TEST(TerminalLines, ReadLineEchoesEditsAndLimits) {
+  for (const auto& c : lineCases) {
+    ScriptedConsole console;
+    console.text(c.typed).text("Z");
+    Terminal terminal(console);
+    terminal.moveCursor(23, 10);
+    EXPECT_EQ(terminal.readLine(c.maxLength), c.line) << c.name;
+    ScreenModel screen;
+    screen.feed(console.output());
+    EXPECT_EQ(screen.text(23, 10, 20), c.shown + std::string(20 - c.shown.size(), ' ')) << c.name;
+    EXPECT_EQ(console.remainingInput(), 1u) << c.name << ": Enter ends the read";
+  }
+}
+
+TEST(TerminalRecords, ConsoleRecordsUseDeviceCarriage) {
+  ScriptedConsole console;
+  Terminal terminal(console);
+  EXPECT_EQ(terminal.records().kind(), textio::Carriage::Device);
+}
+
+}  // namespace
+}  // namespace lamso5::terminal
