@@ -22,14 +22,17 @@ struct DeviceContext {
 };
 
 // The device a DOS name stands for, in any letter case and with or without
-// a drive prefix, or None for an ordinary file.
+// a drive prefix, or None for an ordinary file. As under DOS, an extension
+// or a colon after the device name ("NUL.DAT", "PRN:") still means it.
 enum class Device { None, Console, Printer, Null };
 Device deviceOf(std::string_view name);
 
 // The file a typed name refers to in the current directory: the drive prefix
-// dropped, trailing blanks trimmed, and when no file has exactly that name, a
-// file whose name differs only in letter case.
+// dropped, surrounding blanks trimmed, and when no file has exactly that
+// name, a file whose name differs only in letter case.
 std::string resolveFileName(std::string_view name);
+// Whether the name refers to an existing file; devices and directories are
+// not files.
 bool fileExists(std::string_view name);
 
 // The system's text for an error status of a channel.
@@ -45,7 +48,8 @@ class FileChannel {
   const std::string& channelName() const { return channelName_; }
   bool isOpen() const;
   const std::string& fileName() const { return fileName_; }  // as given
-  long position() const { return position_; }
+  // Lines read, or records written, since the open.
+  long position() const;
   // 0 after a good operation, the system's error number (> 0) after a
   // failure, -1 after end of file.
   int errorStatus() const { return status_; }
@@ -67,6 +71,8 @@ class FileChannel {
 
  private:
   struct Impl;
+  std::unique_ptr<Impl> newImpl();
+  int openPrinter();  // starts devices_.printerCommand; 0 or an error number
   std::string channelName_;
   DeviceContext devices_;
   std::string fileName_;

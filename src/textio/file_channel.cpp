@@ -1,0 +1,382 @@
+// File channels on disk files and on the DOS devices CON, PRN, LPT1 and
+// NUL: opening, line reading, buffered record output and closing with the
+// status of every step.
+#include "textio/file_channel.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+extern char** environ;
+
+namespace lamso5::textio {
+namespace {
+
+// Where the sinks of an open channel report a failed write: the first one
+// is kept for close, and the channel's status shows the latest.
+struct WriteFailures {
+  int first = 0;
+  int* channelStatus = nullptr;
+  void note(int error) {
+    if (first == 0) first = error;
+    *channelStatus = error;
+  }
+};
+
+// Buffered output to a file descriptor: a disk file, or the socket on the
+// printer command's standard input. The first failure is kept in error.
+class DescriptorSink : public ByteSink {
+ public:
+  DescriptorSink(int fd, bool isSocket, WriteFailures& failures)
+      : fd_(fd), isSocket_(isSocket), failures_(failures) {}
+
+  bool writeBytes(std::string_view bytes) override {
+    if (failures_.first != 0) return false;
+    buffer_ += bytes;
+    return buffer_.size() < kFlushSize || flush();
+  }
+
+  bool flush() {
+    std::size_t done = 0;
+    while (failures_.first == 0 && done < buffer_.size()) {
+      const ssize_t n = writeSome(buffer_.data() + done, buffer_.size() - done);
+      if (n >= 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (errno != EINTR) {
+        failures_.note(errno);
+      }
+    }
+    buffer_.clear();
+    return failures_.first == 0;
+  }
+
+ private:
+  static constexpr std::size_t kFlushSize = 16384;
+
+  ssize_t writeSome(const char* data, std::size_t size) {
+    // A printer command that has gone away must give an error, not SIGPIPE.
+    return isSocket_ ? ::send(fd_, data, size, MSG_NOSIGNAL) : ::write(fd_, data, size);
+  }
+
+  int fd_;
+  bool isSocket_;
+  WriteFailures& failures_;
+  std::string buffer_;
+};
+
+// Output for CON (the console) and NUL (no target: the bytes vanish).
+class ForwardSink : public ByteSink {
+ public:
+  ForwardSink(ByteSink* target, WriteFailures& failures) : target_(target), failures_(failures) {}
+  bool writeBytes(std::string_view bytes) override {
+    if (target_ == nullptr || target_->writeBytes(bytes)) return true;
+    failures_.note(EIO);
+    return false;
+  }
+
+ private:
+  ByteSink* target_;
+  WriteFailures& failures_;
+};
+
+// Takes the place of a writer's sink while a channel is not open for
+// writing: records written then are refused.
+class RefusingSink : public ByteSink {
+ public:
+  bool writeBytes(std::string_view) override { return false; }
+};
+
+// The printer command's words; it is the program's own setting, never user
+// text, and is run directly, without a shell.
+std::vector<std::string> commandWords(const std::string& command) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = command.find_first_not_of(" \t", at)) != std::string::npos) {
+    const std::size_t end = command.find_first_of(" \t", at);
+    words.push_back(command.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+// Starts the printer command reading from input; its own messages would
+// disturb the screen, so its output goes to /dev/null.
+int spawnPrinter(const std::string& command, int input, pid_t& pid) {
+  std::vector<std::string> words = commandWords(command);
+  if (words.empty()) return ENOENT;
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  SpawnSetup setup;
+  posix_spawn_file_actions_adddup2(&setup.actions, input, STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&setup.actions, STDOUT_FILENO, STDERR_FILENO);
+  sigset_t none;
+  sigset_t defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&setup.attributes, &none);
+  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  return posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+}
+
+// The exit of the printer command: 0 when it succeeded, EIO otherwise.
+int waitForPrinter(pid_t pid) {
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0) {
+    if (errno != EINTR) return errno;
+  }
+  return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 ? 0 : EIO;
+}
+
+template <typename Result>
+const char* describe(Result result, const char* buffer) {
+  if constexpr (std::is_same_v<Result, int>) {
+    return result == 0 ? buffer : "Unknown error";
+  } else {
+    return result;  // the GNU form returns the message itself
+  }
+}
+
+}  // namespace
+
+std::string errorText(int status) {
+  if (status == -1) return "end of file";
+  char buffer[256] = {};
+  return describe(strerror_r(status, buffer, sizeof buffer), buffer);
+}
+
+struct FileChannel::Impl {
+  enum class Mode { Closed, Reading, Writing };
+
+  Mode mode = Mode::Closed;
+  Device device = Device::None;
+  int fd = -1;      // the file, or the socket to the printer command
+  pid_t printer = -1;
+  WriteFailures failures;
+
+  // Reading: bytes read ahead of the current line.
+  std::string readAhead;
+  std::size_t readAt = 0;
+
+  // Writing: the sink and the writer on it.
+  std::unique_ptr<ByteSink> sink;
+  std::optional<RecordWriter> writer;
+  RefusingSink refusing;
+  RecordWriter closedWriter{refusing, Carriage::DiskFile};
+
+  DescriptorSink* descriptorSink() { return dynamic_cast<DescriptorSink*>(sink.get()); }
+
+  void startWriting(std::unique_ptr<ByteSink> target, Carriage kind) {
+    sink = std::move(target);
+    writer.emplace(*sink, kind);
+    mode = Mode::Writing;
+  }
+
+  // Fills readAhead from the file; the bytes read (0 at the end), or -1
+  // with errno set.
+  ssize_t fill() {
+    char chunk[8192];
+    ssize_t n;
+    do {
+      n = ::read(fd, chunk, sizeof chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+      readAhead.erase(0, readAt);
+      readAt = 0;
+      readAhead.append(chunk, static_cast<std::size_t>(n));
+    }
+    return n;
+  }
+
+  // Ends the output and releases the file or command; the first error.
+  int release() {
+    if (mode == Mode::Writing) {
+      writer->finish();
+      if (auto* d = descriptorSink(); d != nullptr) d->flush();
+    }
+    int error = failures.first;
+    if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+    if (printer > 0) {
+      const int exit = waitForPrinter(printer);
+      if (error == 0) error = exit;
+    }
+    return error;
+  }
+};
+
+FileChannel::FileChannel(std::string channelName, DeviceContext devices)
+    : channelName_(std::move(channelName)), devices_(std::move(devices)), impl_(newImpl()) {}
+
+FileChannel::~FileChannel() { close(); }
+
+std::unique_ptr<FileChannel::Impl> FileChannel::newImpl() {
+  auto impl = std::make_unique<Impl>();
+  impl->failures.channelStatus = &status_;
+  return impl;
+}
+
+bool FileChannel::isOpen() const { return impl_->mode != Impl::Mode::Closed; }
+
+long FileChannel::position() const {
+  if (impl_->mode == Impl::Mode::Writing) return impl_->writer->recordsStarted();
+  return position_;
+}
+
+int FileChannel::close() {
+  if (!isOpen()) return 0;
+  const int error = impl_->release();
+  impl_ = newImpl();
+  fileName_.clear();
+  position_ = 0;
+  status_ = error;
+  return status_;
+}
+
+int FileChannel::openForReading(std::string_view name) {
+  close();
+  switch (deviceOf(name)) {
+    case Device::Null:
+      impl_->device = Device::Null;
+      impl_->mode = Impl::Mode::Reading;
+      fileName_ = name;
+      return status_ = 0;
+    case Device::Console:
+    case Device::Printer:
+      return status_ = EACCES;  // output devices only
+    case Device::None: break;
+  }
+  const std::string path = resolveFileName(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return status_ = errno;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return status_ = EISDIR;
+  }
+  impl_->fd = fd;
+  impl_->mode = Impl::Mode::Reading;
+  fileName_ = name;
+  return status_ = 0;
+}
+
+int FileChannel::openForWriting(std::string_view name) {
+  close();
+  Impl& impl = *impl_;
+  impl.device = deviceOf(name);
+  switch (impl.device) {
+    case Device::Null:
+      impl.startWriting(std::make_unique<ForwardSink>(nullptr, impl.failures), Carriage::Device);
+      break;
+    case Device::Console:
+      if (devices_.console == nullptr) return status_ = ENXIO;
+      impl.startWriting(std::make_unique<ForwardSink>(devices_.console, impl.failures), Carriage::Device);
+      break;
+    case Device::Printer:
+      if (const int error = openPrinter(); error != 0) return status_ = error;
+      break;
+    case Device::None: {
+      const std::string path = resolveFileName(name);
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd < 0) return status_ = errno;
+      impl.fd = fd;
+      impl.startWriting(std::make_unique<DescriptorSink>(fd, false, impl.failures), Carriage::DiskFile);
+      break;
+    }
+  }
+  fileName_ = name;
+  return status_ = 0;
+}
+
+int FileChannel::openPrinter() {
+  Impl& impl = *impl_;
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return errno;
+  pid_t pid = -1;
+  const int error = spawnPrinter(devices_.printerCommand, ends[1], pid);
+  ::close(ends[1]);
+  if (error != 0) {
+    ::close(ends[0]);
+    return error;
+  }
+  ::shutdown(ends[0], SHUT_RD);
+  impl.fd = ends[0];
+  impl.printer = pid;
+  impl.startWriting(std::make_unique<DescriptorSink>(ends[0], true, impl.failures), Carriage::Device);
+  return 0;
+}
+
+ReadStatus FileChannel::readLine(std::string& line) {
+  Impl& impl = *impl_;
+  if (impl.mode != Impl::Mode::Reading) {
+    status_ = EBADF;
+    return ReadStatus::Error;
+  }
+  if (status_ > 0) return ReadStatus::Error;  // an error stays until close
+  if (impl.device == Device::Null) {
+    status_ = -1;
+    return ReadStatus::EndOfFile;
+  }
+  std::size_t end;
+  while ((end = impl.readAhead.find('\n', impl.readAt)) == std::string::npos) {
+    const ssize_t n = impl.fill();
+    if (n < 0) {
+      status_ = errno;
+      return ReadStatus::Error;
+    }
+    if (n == 0) break;
+  }
+  if (end == std::string::npos) {
+    if (impl.readAt == impl.readAhead.size()) {
+      status_ = -1;
+      return ReadStatus::EndOfFile;
+    }
+    end = impl.readAhead.size();  // a last line without its line end
+  }
+  line.assign(impl.readAhead, impl.readAt, end - impl.readAt);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  impl.readAt = std::min(end + 1, impl.readAhead.size());
+  ++position_;
+  status_ = 0;
+  return ReadStatus::Ok;
+}
+
+RecordWriter& FileChannel::records() {
+  if (impl_->mode != Impl::Mode::Writing) return impl_->closedWriter;
+  return *impl_->writer;
+}
+
+bool FileChannel::writesSucceeded() const {
+  return impl_->mode == Impl::Mode::Writing && impl_->failures.first == 0 && !impl_->writer->failed();
+}
+
+}  // namespace lamso5::textio

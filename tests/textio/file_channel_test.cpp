@@ -1,0 +1,339 @@
+// File channels: disk files through a temporary directory, line endings,
+// name resolution, the devices NUL, CON and PRN, and reported failures.
+#include "textio/file_channel.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace lamso5::textio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CaptureSink : public ByteSink {
+ public:
+  bool writeBytes(std::string_view bytes) override {
+    bytes_ += bytes;
+    return true;
+  }
+  std::string bytes_;
+};
+
+// Runs each test in a fresh temporary directory and restores the current
+// directory afterwards.
+class ChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "lamso5-textio-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    fs::remove_all(dir_);
+  }
+
+  static void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string readFile(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // A shell script in the test directory, for the printer command.
+  std::string script(const std::string& name, const std::string& body) const {
+    const fs::path path = dir_ / name;
+    writeFile(path.string(), "#!/bin/sh\n" + body + "\n");
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+  }
+
+  // Every line of the channel up to its end, and the final read status.
+  static std::vector<std::string> readAll(FileChannel& channel, ReadStatus& last) {
+    std::vector<std::string> lines;
+    std::string line;
+    while ((last = channel.readLine(line)) == ReadStatus::Ok) lines.push_back(line);
+    return lines;
+  }
+
+  fs::path saved_;
+  fs::path dir_;
+  CaptureSink console_;
+  DeviceContext devices_{&console_, "lp"};
+};
+
+TEST_F(ChannelTest, WritesRecordsAndReadsThemBack) {
+  FileChannel out("dataOutput", devices_);
+  ASSERT_EQ(out.openForWriting("OUT.DAT"), 0);
+  EXPECT_TRUE(out.isOpen());
+  EXPECT_EQ(out.fileName(), "OUT.DAT");
+  out.records().write("TITLE");
+  out.records().write(" B", true);
+  out.records().write("C");
+  out.records().write("OPEN", true);
+  EXPECT_EQ(out.position(), 3);
+  EXPECT_TRUE(out.writesSucceeded());
+  EXPECT_EQ(out.close(), 0);
+  EXPECT_FALSE(out.isOpen());
+  EXPECT_EQ(readFile("OUT.DAT"), "TITLE\r\n BC\r\nOPEN\r\n");
+
+  FileChannel in("modifyInput", devices_);
+  ASSERT_EQ(in.openForReading("OUT.DAT"), 0);
+  ReadStatus last{};
+  EXPECT_EQ(readAll(in, last), (std::vector<std::string>{"TITLE", " BC", "OPEN"}));
+  EXPECT_EQ(last, ReadStatus::EndOfFile);
+  EXPECT_EQ(in.errorStatus(), -1);
+  EXPECT_EQ(in.position(), 3);
+  EXPECT_EQ(in.close(), 0);
+  EXPECT_EQ(in.errorStatus(), 0);
+}
+
+TEST_F(ChannelTest, LineEndings) {
+  const struct {
+    const char* bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb\r\nc", {"a", "b", "c"}},  // last line without a line end
+      {"", {}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\r\n", {"a\r"}},  // only the CR of CR LF is dropped
+      {"  1  2\r\n", {"  1  2"}},
+  };
+  for (const auto& c : cases) {
+    writeFile("LINES.DAT", c.bytes);
+    FileChannel in("analysisInput", devices_);
+    ASSERT_EQ(in.openForReading("LINES.DAT"), 0);
+    ReadStatus last{};
+    EXPECT_EQ(readAll(in, last), c.lines) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(last, ReadStatus::EndOfFile);
+    std::string line = "unchanged";
+    EXPECT_EQ(in.readLine(line), ReadStatus::EndOfFile) << "end of file repeats";
+  }
+}
+
+TEST_F(ChannelTest, LongFileAcrossReadBuffers) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += std::string(static_cast<std::size_t>(i % 90), 'x') + "\r\n";
+  writeFile("BIG.DAT", bytes);
+  FileChannel in("analysisInput", devices_);
+  ASSERT_EQ(in.openForReading("BIG.DAT"), 0);
+  ReadStatus last{};
+  const auto lines = readAll(in, last);
+  ASSERT_EQ(lines.size(), 5000u);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(lines[i].size(), static_cast<std::size_t>(i % 90)) << i;
+}
+
+TEST_F(ChannelTest, NamesResolveInTheCurrentDirectory) {
+  writeFile("data1.dat", "lower\n");
+  writeFile("A.DAT", "upper\n");
+  writeFile("a.dat", "lower\n");
+  fs::create_directory("SUBDIR");
+  const struct {
+    const char* typed;
+    const char* resolved;
+  } cases[] = {
+      {"data1.dat", "data1.dat"},
+      {"B:DATA1.DAT  ", "data1.dat"},  // drive dropped, blanks trimmed, case ignored
+      {"  Data1.Dat", "data1.dat"},
+      {"a.dat", "a.dat"},  // an exact match wins
+      {"A.DAT", "A.DAT"},
+      {"NEW.DAT", "NEW.DAT"},  // no such file: the name as typed
+      {"c:new.dat", "new.dat"},
+      {"   ", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resolveFileName(c.typed), c.resolved) << c.typed;
+
+  EXPECT_TRUE(fileExists("B:DATA1.DAT"));
+  EXPECT_TRUE(fileExists("data1.dat "));
+  EXPECT_FALSE(fileExists("DATA2.DAT"));
+  EXPECT_FALSE(fileExists("SUBDIR"));
+  EXPECT_FALSE(fileExists("NUL"));
+  EXPECT_FALSE(fileExists(""));
+
+  FileChannel in("modifyInput", devices_);
+  ASSERT_EQ(in.openForReading("B:DATA1.DAT"), 0);
+  std::string line;
+  ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
+  EXPECT_EQ(line, "lower");
+
+  // Writing to a name that differs only in case replaces the file.
+  FileChannel out("dataOutput", devices_);
+  ASSERT_EQ(out.openForWriting("DATA1.DAT"), 0);
+  out.records().write("NEW");
+  EXPECT_EQ(out.close(), 0);
+  EXPECT_EQ(readFile("data1.dat"), "NEW\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "DATA1.DAT"));
+}
+
+TEST_F(ChannelTest, FailedOpensReportTheSystemError) {
+  fs::create_directory("SUBDIR");
+  FileChannel channel("modifyInput", devices_);
+  const struct {
+    bool forWriting;
+    const char* name;
+    int error;
+  } cases[] = {
+      {false, "MISSING.DAT", ENOENT},
+      {false, "SUBDIR", EISDIR},
+      {true, "SUBDIR", EISDIR},
+      {true, "NODIR/X.DAT", ENOENT},
+      {false, "CON", EACCES},  // output devices cannot be read
+      {false, "PRN", EACCES},
+  };
+  for (const auto& c : cases) {
+    const int status = c.forWriting ? channel.openForWriting(c.name) : channel.openForReading(c.name);
+    EXPECT_EQ(status, c.error) << c.name;
+    EXPECT_EQ(channel.errorStatus(), c.error) << c.name;
+    EXPECT_FALSE(channel.isOpen()) << c.name;
+  }
+  EXPECT_EQ(errorText(ENOENT), std::strerror(ENOENT));
+  EXPECT_EQ(errorText(-1), "end of file");
+}
+
+TEST_F(ChannelTest, ErrorStaysUntilClose) {
+  writeFile("IN.DAT", "one\ntwo\n");
+  FileChannel in("analysisInput", devices_);
+  ASSERT_EQ(in.openForReading("IN.DAT"), 0);
+  std::string line;
+  ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
+  in.setErrorStatus(EIO);
+  EXPECT_EQ(in.readLine(line), ReadStatus::Error);
+  EXPECT_EQ(in.errorStatus(), EIO);
+  EXPECT_EQ(in.position(), 1);
+  EXPECT_EQ(in.close(), 0);
+  EXPECT_EQ(in.errorStatus(), 0);
+
+  // Reopening starts again at the first line.
+  ASSERT_EQ(in.openForReading("IN.DAT"), 0);
+  ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
+  EXPECT_EQ(line, "one");
+}
+
+TEST_F(ChannelTest, WrongDirectionAndClosedChannels) {
+  FileChannel channel("dataOutput", devices_);
+  channel.records().write("nowhere");
+  EXPECT_TRUE(channel.records().failed());
+  EXPECT_FALSE(channel.writesSucceeded());
+  EXPECT_EQ(channel.close(), 0);
+
+  ASSERT_EQ(channel.openForWriting("OUT.DAT"), 0);
+  std::string line;
+  EXPECT_EQ(channel.readLine(line), ReadStatus::Error);
+  EXPECT_EQ(channel.errorStatus(), EBADF);
+}
+
+TEST_F(ChannelTest, OpeningAgainClosesTheFormerFile) {
+  FileChannel out("dataOutput", devices_);
+  ASSERT_EQ(out.openForWriting("FIRST.DAT"), 0);
+  out.records().write("LEFT OPEN", true);
+  ASSERT_EQ(out.openForWriting("SECOND.DAT"), 0);
+  EXPECT_EQ(readFile("FIRST.DAT"), "LEFT OPEN\r\n");
+  EXPECT_EQ(out.fileName(), "SECOND.DAT");
+  EXPECT_EQ(out.position(), 0);
+}
+
+TEST_F(ChannelTest, DiskFullIsReported) {
+  FileChannel small("resultsOut", devices_);
+  ASSERT_EQ(small.openForWriting("/dev/full"), 0);
+  small.records().write(" ONE RECORD");
+  EXPECT_EQ(small.close(), ENOSPC);  // the buffered bytes fail at close
+  EXPECT_EQ(small.errorStatus(), ENOSPC);
+
+  FileChannel large("resultsOut", devices_);
+  ASSERT_EQ(large.openForWriting("/dev/full"), 0);
+  for (int i = 0; i < 2000 && large.writesSucceeded(); ++i) large.records().write(std::string(79, 'x'));
+  EXPECT_FALSE(large.writesSucceeded());
+  EXPECT_EQ(large.errorStatus(), ENOSPC);
+  EXPECT_EQ(large.close(), ENOSPC);
+}
+
+TEST_F(ChannelTest, DeviceNames) {
+  const struct {
+    const char* name;
+    Device device;
+  } cases[] = {
+      {"CON", Device::Console},     {"con", Device::Console},   {"CON.DAT", Device::Console},
+      {"PRN", Device::Printer},     {"B:prn", Device::Printer}, {"PRN:", Device::Printer},
+      {"LPT1", Device::Printer},    {"lpt1.txt", Device::Printer},
+      {"NUL", Device::Null},        {"  nul  ", Device::Null},  {"a:NUL.DAT", Device::Null},
+      {"NULL", Device::None},       {"CONX", Device::None},     {"LPT2", Device::None},
+      {"DATA.DAT", Device::None},   {"", Device::None},         {"X:CON:", Device::Console},
+  };
+  for (const auto& c : cases) EXPECT_EQ(deviceOf(c.name), c.device) << c.name;
+}
+
+TEST_F(ChannelTest, NullDeviceDiscardsAndReadsAsEnd) {
+  FileChannel channel("resultsOut", devices_);
+  ASSERT_EQ(channel.openForWriting("NUL"), 0);
+  channel.records().write(" GONE");
+  EXPECT_TRUE(channel.writesSucceeded());
+  EXPECT_EQ(channel.close(), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "NUL"));
+
+  ASSERT_EQ(channel.openForReading("nul"), 0);
+  std::string line;
+  EXPECT_EQ(channel.readLine(line), ReadStatus::EndOfFile);
+  EXPECT_EQ(channel.errorStatus(), -1);
+  EXPECT_TRUE(console_.bytes_.empty());
+}
+
+TEST_F(ChannelTest, ConsoleDeviceWritesConsoleRecords) {
+  FileChannel channel("resultsOut", devices_);
+  ASSERT_EQ(channel.openForWriting("CON"), 0);
+  channel.records().write("1PAGE");
+  channel.records().write(" LINE", true);
+  channel.records().write(" MORE");
+  EXPECT_EQ(channel.close(), 0);
+  EXPECT_EQ(console_.bytes_, "\r\n\f\b \rPAGE\r\nLINE MORE");
+  EXPECT_FALSE(fs::exists(dir_ / "CON"));
+
+  FileChannel noConsole("resultsOut", DeviceContext{nullptr, "lp"});
+  EXPECT_EQ(noConsole.openForWriting("CON"), ENXIO);
+  EXPECT_FALSE(noConsole.isOpen());
+}
+
+TEST_F(ChannelTest, PrinterReceivesDeviceRecords) {
+  const std::string printed = (dir_ / "printed.txt").string();
+  // The command's words are passed as arguments, without a shell.
+  const std::string command = script("spool", "cat > \"$1\"") + " " + printed;
+  FileChannel channel("resultsOut", DeviceContext{&console_, command});
+  ASSERT_EQ(channel.openForWriting("PRN"), 0);
+  channel.records().write(" ECHO OF INPUT");
+  channel.records().write("0  Z=   1.00");
+  EXPECT_EQ(channel.close(), 0);
+  EXPECT_EQ(readFile(printed), "\r\nECHO OF INPUT\r\n\n  Z=   1.00");
+}
+
+TEST_F(ChannelTest, PrinterFailuresAreReported) {
+  FileChannel missing("resultsOut", DeviceContext{&console_, (dir_ / "no-such-spooler").string()});
+  EXPECT_EQ(missing.openForWriting("LPT1"), ENOENT);
+  EXPECT_FALSE(missing.isOpen());
+
+  FileChannel refusing("resultsOut", DeviceContext{&console_, script("refuse", "cat >/dev/null; exit 3")});
+  ASSERT_EQ(refusing.openForWriting("PRN"), 0);
+  refusing.records().write(" TEXT");
+  EXPECT_EQ(refusing.close(), EIO);
+  EXPECT_EQ(refusing.errorStatus(), EIO);
+
+  // A spooler that quits without reading: the writes fail, the program lives.
+  FileChannel quitting("resultsOut", DeviceContext{&console_, script("quit", "exit 0")});
+  ASSERT_EQ(quitting.openForWriting("PRN"), 0);
+  for (int i = 0; i < 5000 && quitting.writesSucceeded(); ++i) quitting.records().write(std::string(79, 'x'));
+  EXPECT_NE(quitting.close(), 0);
+}
+
+}  // namespace
+}  // namespace lamso5::textio
