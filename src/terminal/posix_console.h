@@ -1,0 +1,43 @@
+// The real console: standard input and output of the process. On a terminal
+// it switches to raw key input (no echo, no line editing; Ctrl-C still
+// interrupts) and restores the terminal's modes on every way out: normal
+// end, end of input, Ctrl-C, SIGTERM, SIGHUP, a fatal error. When standard
+// input is not a terminal it reads the plain byte stream (piped keys).
+#pragma once
+
+#include <string>
+
+#include "terminal/console.h"
+
+namespace lamso5::terminal {
+
+struct PosixConsoleOptions {
+  bool pausesEnabled = true;  // false: pause() returns at once
+  int inputFd = 0;
+  int outputFd = 1;
+};
+
+class PosixConsole : public Console {
+ public:
+  explicit PosixConsole(PosixConsoleOptions options = {});
+  ~PosixConsole() override;  // flushes and restores the terminal
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
+
+  bool writeBytes(std::string_view bytes) override;
+  int readByte(int timeoutMs = -1) override;
+  void flush() override;
+  void pause(double units) override;
+
+  bool rawMode() const { return raw_; }
+  // Puts the terminal back as it was found (also done by the destructor).
+  void restore();
+
+ private:
+  PosixConsoleOptions options_;
+  std::string pending_;
+  bool raw_ = false;
+  bool writeFailed_ = false;
+};
+
+}  // namespace lamso5::terminal
