@@ -1,0 +1,17 @@
+// The three data entry forms of the create and modify menus. Each edits the
+// shared records in place and returns when the user presses F2 at its end
+// prompt.
+#pragma once
+
+#include "forms/form_context.h"
+
+namespace lamso5::forms {
+
+// Screen 1.2.2: layers, rigid base band and interface, RigidBaseInfo.
+void editLayerData(FormContext& context);
+// Screen 1.2.3: load quantities and load locations.
+void editLoadData(FormContext& context);
+// Screen 1.2.4: X-Y positions and depths, checked against a rigid base.
+void editLocationData(FormContext& context);
+
+}  // namespace lamso5::forms
