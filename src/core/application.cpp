@@ -1,6 +1,8 @@
 // The main menu loop and the instructions viewer.
 #include "core/application.h"
 
+#include <unistd.h>
+
 #include <utility>
 
 #include "textio/file_channel.h"
@@ -31,8 +33,27 @@ std::string instructionLine(std::string line) {
 
 }  // namespace
 
+namespace {
+
+// The data folder beside an installed program (bin/../share/lamso5), so that
+// an installation under another prefix still finds its instructions.
+std::string dataFolderBesideProgram() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string program(path, static_cast<std::size_t>(n));
+  auto slash = program.rfind('/');
+  if (slash == std::string::npos) return {};
+  return program.substr(0, slash) + "/../share/lamso5";
+}
+
+}  // namespace
+
 std::vector<std::string> defaultInstructionsFiles() {
-  return {"LAMINS.DAT", std::string(LAMSO5_DATA_DIR) + "/LAMINS.DAT"};
+  std::vector<std::string> files = {"LAMINS.DAT"};
+  if (std::string beside = dataFolderBesideProgram(); !beside.empty()) files.push_back(beside + "/LAMINS.DAT");
+  files.push_back(std::string(LAMSO5_DATA_DIR) + "/LAMINS.DAT");
+  return files;
 }
 
 Application::Application(terminal::Console& console, std::vector<std::string> commandLineWords,
