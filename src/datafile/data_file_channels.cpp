@@ -21,9 +21,13 @@ void BlankNameList::append(std::string_view words) {
 
 std::string BlankNameList::nextName(terminal::Terminal& terminal, std::string_view channelName) {
   textio::RecordWriter& records = terminal.records();
+  // The file layer's texts stand on lines of their own, whatever record the
+  // dialog has left open.
   while (names_.empty()) {
+    records.finish();
     records.write(" Enter a file name for " + std::string(channelName) + ": ", true);
     append(terminal.readLine(79));
+    records.finish();
     if (names_.empty()) records.write(" File name missing or blank - Please enter name");
   }
   std::string name = std::move(names_.front());

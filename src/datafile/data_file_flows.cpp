@@ -2,6 +2,7 @@
 // modification, read the next one for the analysis, write one.
 #include "datafile/answer_key.h"
 #include "datafile/datafile.h"
+#include "datafile/output_close.h"
 #include "textio/record.h"
 
 namespace lamso5::datafile {
@@ -55,7 +56,7 @@ bool writeToOutput(DataFileContext& context) {
   if (!badField.empty()) {
     // Nothing of this data set reached the file, which stays open as it was.
     messages.emptyRecord();
-    messages.write(" DATA NOT WRITTEN: THE VALUE OF " + badField + " DOES NOT FIT THE FILE LAYOUT.");
+    messages.write(" DATA NOT WRITTEN: " + badField + " DOES NOT FIT THE FILE LAYOUT.");
   } else {
     // The file now ends in part of a data set; close it so it is not extended.
     reportWriteFailure(messages, " OCCURRED - DATA NOT WRITTEN: ", output.errorStatus());
@@ -66,6 +67,13 @@ bool writeToOutput(DataFileContext& context) {
 }
 
 }  // namespace
+
+void closeOutput(terminal::Terminal& terminal, textio::FileChannel& output) {
+  if (const int status = output.close(); status != 0) {
+    reportWriteFailure(terminal.records(), " OCCURRED WHILE CLOSING THE FILE: ", status);
+    terminal.pause(15);
+  }
+}
 
 void readDataSetForModify(DataFileContext& context) {
   textio::FileChannel& input = context.channels.modifyInput;
@@ -124,11 +132,7 @@ void writeDataSet(DataFileContext& context) {
   records.emptyRecord();
   records.write(" IS THIS THE LAST DATA SET FOR THE FILE (Y/N)? ", true);
   if (readAnswerKey(context.terminal, "YN") == 'N') return;
-  // Buffered data may only fail to reach the disk here.
-  if (const int status = output.close(); status != 0) {
-    reportWriteFailure(records, " OCCURRED WHILE CLOSING THE FILE: ", status);
-    context.terminal.pause(15);
-  }
+  closeOutput(context.terminal, output);
 }
 
 }  // namespace lamso5::datafile

@@ -4,6 +4,7 @@
 
 #include "datafile/answer_key.h"
 #include "datafile/datafile.h"
+#include "datafile/output_close.h"
 #include "textio/record.h"
 
 namespace lamso5::datafile {
@@ -37,15 +38,13 @@ bool isDevice(const FileName& name) {
   return textio::deviceOf(trimmedName(name)) != textio::Device::None;
 }
 
-// What the channel is opened on: a device by its own name, a file of the
-// current directory as resolveFileName finds it, and for a blank name the
-// next name of the fallback list.
+// The name the channel is opened with (the channel finds the file or
+// device it stands for); for a blank name the next one of the fallback list.
 std::string openTarget(DataFileContext& context, const textio::FileChannel& channel,
                        const FileName& name) {
   if (isBlankName(name))
     return context.channels.blankNames.nextName(context.terminal, channel.channelName());
-  if (isDevice(name)) return trimmedName(name);
-  return textio::resolveFileName(trimmedName(name));
+  return trimmedName(name);
 }
 
 // The name shown for the file a channel holds, in its 14 columns.
@@ -155,7 +154,7 @@ void askCreateFileName(DataFileContext& context) {
     records.write(" " + shownName(output) + " IS CURRENTLY OPENED.  SHOULD IT BE CLOSED");
     records.write(" SO THAT A NEW DATA FILE MAY BE CREATED (Y/N)? ");
     if (readAnswerKey(terminal, "YN") == 'N') return;
-    output.close();
+    closeOutput(terminal, output);
   } else {
     terminal.eraseToEndOfLine();
   }
@@ -167,8 +166,7 @@ void askCreateFileName(DataFileContext& context) {
       continue;
     }
     // A device is written to as it is; there is nothing on disk to replace.
-    const bool exists =
-        isBlankName(name) || (!isDevice(name) && textio::fileExists(trimmedName(name)));
+    const bool exists = isBlankName(name) || textio::fileExists(trimmedName(name));
     if (exists && !chooseReplace(terminal, name)) continue;
     const int status = output.openForWriting(openTarget(context, output, name));
     if (status == 0 && output.isOpen()) return;
