@@ -147,6 +147,10 @@ void PtyRunner::hangUp() {
   master_ = -1;
 }
 
+void PtyRunner::signal(int signalNumber) {
+  if (pid_ > 0 && !status_) kill(pid_, signalNumber);
+}
+
 termios PtyRunner::currentModes() const {
   termios modes{};
   tcgetattr(slave_, &modes);

@@ -48,7 +48,10 @@ class PtyRunner {
   // when a signal killed it, or nothing after timeoutMs.
   std::optional<int> waitForExit(int timeoutMs);
   // Closes the master side: the program sees a hang-up / end of input.
+  // The pty's modes cannot be read after this.
   void hangUp();
+  // Sends a signal to the program.
+  void signal(int signalNumber);
 
   ScreenModel& screen() { return screen_; }
   const std::string& output() const { return output_; }

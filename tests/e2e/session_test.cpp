@@ -1,0 +1,105 @@
+// The real program in a pseudo-terminal: a whole session through the main
+// menu and the instructions, and the terminal modes on every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "support/pty_runner.h"
+
+namespace lamso5::testsupport {
+namespace {
+
+constexpr int WaitMs = 10000;
+
+std::string program() {
+  std::string fromEnvironment = PtyRunner::programPath();
+  return fromEnvironment.empty() ? LAMSO5_TEST_PROGRAM : fromEnvironment;
+}
+
+std::string examples() {
+  std::string fromEnvironment = PtyRunner::examplesPath();
+  return fromEnvironment.empty() ? LAMSO5_TEST_EXAMPLES : fromEnvironment;
+}
+
+class ProgramInPty : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(access(program().c_str(), X_OK), 0) << program() << " is not there to run"; }
+};
+
+TEST_F(ProgramInPty, MenuInstructionsAndExitLeaveTheTerminalAsItWas) {
+  PtyRunner run(program(), {}, examples());
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
+  EXPECT_EQ(run.screen().text(12, 31, 9), "MAIN MENU");
+  EXPECT_EQ(run.screen().attribute(12, 31), 0x09);
+  termios during = run.currentModes();
+  EXPECT_EQ(during.c_lflag & (ECHO | ICANON), 0u) << "keys are read one at a time without echo";
+  EXPECT_NE(during.c_lflag & ISIG, 0u) << "Ctrl-C still interrupts";
+
+  run.send("1");
+  ASSERT_TRUE(run.waitForText("PRESS <CR> TO CONTINUE....", WaitMs)) << run.screen().dump();
+  EXPECT_TRUE(run.screen().contains("LAMSO5 - INSTRUCTIONS FOR USE")) << run.screen().dump();
+  int pages = 1;
+  while (!run.screen().contains("END OF INSTRUCTIONS") && pages < 50) {
+    run.send("\r");
+    run.pump(200);
+    ++pages;
+  }
+  ASSERT_TRUE(run.waitForText("END OF INSTRUCTIONS. PRESS <CR> TO RETURN TO MAIN MENU.", WaitMs))
+      << run.screen().dump();
+  EXPECT_GE(pages, 5) << "the instructions run over several pages";
+  run.send("\r");
+  ASSERT_TRUE(run.waitForText("MAIN MENU", WaitMs)) << run.screen().dump();
+
+  run.send("5");
+  EXPECT_EQ(run.waitForExit(WaitMs), 0);
+  EXPECT_TRUE(run.screen().contains("Stop - Program terminated.")) << run.screen().dump();
+  EXPECT_TRUE(sameModes(run.initialModes(), run.currentModes()));
+}
+
+struct WayOut {
+  const char* name;
+  std::function<void(PtyRunner&)> leave;
+  int status;
+};
+
+TEST_F(ProgramInPty, InterruptsRestoreTheTerminalModes) {
+  const WayOut ways[] = {
+      {"Ctrl-C", [](PtyRunner& r) { r.send("\x03"); }, 128 + SIGINT},
+      {"SIGTERM", [](PtyRunner& r) { r.signal(SIGTERM); }, 128 + SIGTERM},
+      {"SIGHUP", [](PtyRunner& r) { r.signal(SIGHUP); }, 128 + SIGHUP},
+  };
+  for (const auto& way : ways) {
+    PtyRunner run(program(), {}, examples());
+    ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << way.name << "\n" << run.screen().dump();
+    ASSERT_FALSE(sameModes(run.initialModes(), run.currentModes())) << way.name << ": raw mode is on";
+    way.leave(run);
+    EXPECT_EQ(run.waitForExit(WaitMs), way.status) << way.name;
+    EXPECT_TRUE(sameModes(run.initialModes(), run.currentModes())) << way.name;
+  }
+}
+
+TEST_F(ProgramInPty, HangUpEndsTheProgram) {
+  PtyRunner run(program(), {}, examples());
+  ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
+  run.hangUp();
+  EXPECT_TRUE(run.waitForExit(WaitMs).has_value()) << "the program ends instead of spinning or waiting";
+}
+
+TEST_F(ProgramInPty, PipedKeysRunningOutEndTheProgramCleanly) {
+  std::string keys = ::testing::TempDir() + "lamso5-keys-" + std::to_string(getpid());
+  std::ofstream(keys) << "1";
+  PtyRunner run(program(), {}, examples(), keys);
+  EXPECT_EQ(run.waitForExit(WaitMs), 1) << run.screen().dump();
+  EXPECT_TRUE(run.screen().contains("PRESS <CR> TO CONTINUE....")) << run.screen().dump();
+  EXPECT_TRUE(sameModes(run.initialModes(), run.currentModes()));
+  std::remove(keys.c_str());
+}
+
+}  // namespace
+}  // namespace lamso5::testsupport
