@@ -1,0 +1,103 @@
+// The engine's phases: input check, the loop over distinct distances and
+// depths, and the results of each depth.
+#include "analysis/engine.h"
+
+#include "analysis/input_check.h"
+#include "solver/abscissae.h"
+#include "solver/bessel.h"
+#include "solver/layer_coefficients.h"
+#include "solver/response_integration.h"
+
+namespace lamso5::analysis {
+namespace {
+
+constexpr int maxWindowLength = 10;
+
+float f32(double x) { return static_cast<float>(x); }
+
+// J1 of the load radius at every abscissa, for the current scale length.
+void buildLoadTable(AnalysisWorkArea& work) {
+  const double ratio = double(work.loadRadius) / work.scaleLength;
+  for (int k = 0; k < solver::AbscissaCount; ++k)
+    work.j1LoadTable[k] = solver::besselJ(1, f32(ratio * work.abscissa[k]));
+}
+
+// The Bessel tables of the current distance and the convergence window,
+// which grows with the ratio of the larger to the smaller of distance and
+// load radius.
+void prepareDistance(AnalysisWorkArea& work) {
+  int length = 3;
+  if (work.radiusKind == 1) {
+    const double ratio = double(work.currentRadius) / work.scaleLength;
+    for (int k = 0; k < solver::AbscissaCount; ++k) {
+      const float x = f32(ratio * work.abscissa[k]);
+      work.j0RadiusTable[k] = solver::besselJ(0, x);
+      work.j1RadiusTable[k] = solver::besselJ(1, x);
+    }
+    const float r = work.currentRadius;
+    const float a = work.loadRadius;
+    const double quotient = (r > a ? double(r) / a : double(a) / r) + 0.0001;
+    // Truncation toward zero; a quotient beyond the window limit is cut
+    // before converting so that no huge value reaches an integer.
+    length = quotient >= maxWindowLength ? maxWindowLength : static_cast<int>(quotient) + 1;
+  }
+  work.windowLength = length > maxWindowLength ? maxWindowLength : length;
+  work.windowLengthPlusOne = work.windowLength + 1;
+}
+
+// The layer that holds a depth; a depth up to 0.001 below an interface
+// belongs to the upper layer.
+int layerOfDepth(const AnalysisWorkArea& work, float depth) {
+  if (work.layerCase == 3) return 0;
+  for (int k = 0; k < work.interfaceCount; ++k)
+    if (depth - work.bottomDepth[k] - 0.001f <= 0.0f) return k;
+  return work.layerCount - 1;
+}
+
+void integrateDepths(AnalysisWorkArea& work) {
+  for (int d = 0; d < work.depthCount; ++d) {
+    work.depthIndex = d;
+    work.currentDepth = work.depthZ[d];
+    work.depthKind = work.currentDepth == 0.0f ? 2 : 1;
+    work.currentLayer = layerOfDepth(work, work.currentDepth);
+    work.depthLayer[d] = work.currentLayer;
+    solver::integrateResponses(work);
+    solver::storeRadiusResults(work);
+  }
+}
+
+}  // namespace
+
+int validateInput(ProblemDataSet& dataSet, AnalysisWorkArea& work) {
+  copyDataSet(dataSet, work);
+  solver::buildAbscissae(work.abscissa, work.intervalCount, work.pointsPerInterval);
+  return checkInput(dataSet, work);
+}
+
+void computeResponses(AnalysisWorkArea& work) {
+  // The coefficients depend on the distance only through the scale length,
+  // which changes only for distances beyond the load radius.
+  bool newScale = true;
+  for (;;) {
+    if (newScale) {
+      solver::solveAllLayerCoefficients(work);
+      buildLoadTable(work);
+    }
+    prepareDistance(work);
+    integrateDepths(work);
+    work.radiusKind = 1;
+    if (++work.radiusIndex >= work.radiusCount) break;
+    work.currentRadius = work.radius[work.radiusIndex];
+    newScale = work.currentRadius > work.loadRadius;
+    if (newScale) work.scaleLength = work.currentRadius;
+  }
+}
+
+int runEngine(ProblemDataSet& dataSet, AnalysisWorkArea& work) {
+  if (const int error = validateInput(dataSet, work)) return error;
+  computeResponses(work);
+  for (int d = 0; d < work.depthCount; ++d) evaluatePointResults(work, d);
+  return 0;
+}
+
+}  // namespace lamso5::analysis
