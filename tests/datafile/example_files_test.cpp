@@ -1,0 +1,65 @@
+// The sample data files of examples/: each is what the writer makes of data
+// sets built here, and reads back to them.
+// LAMSO5_REGENERATE_EXAMPLES=1 writes them anew from these data sets.
+#include "datafile_fixture.h"
+#include "sample_data_sets.h"
+
+namespace lamso5::datafile {
+namespace {
+
+std::filesystem::path examplesDirectory() {
+  const char* fromEnvironment = std::getenv("LAMSO5_EXAMPLES");
+  return fromEnvironment ? fromEnvironment : LAMSO5_EXAMPLES_DIR;
+}
+
+bool regenerating() {
+  const char* flag = std::getenv("LAMSO5_REGENERATE_EXAMPLES");
+  return flag && std::string(flag) == "1";
+}
+
+class ExampleFileTest : public DataFileTest {
+ protected:
+  ExampleFileTest() : examples_(std::filesystem::absolute(examplesDirectory())) {}
+
+  // The file's bytes as the writer produces them through an output channel.
+  std::string writtenByTheWriter(const ExampleFile& example) {
+    textio::FileChannel& output = channels().dataOutput;
+    EXPECT_EQ(output.openForWriting(example.fileName), 0);
+    for (const ProblemDataSet& d : example.dataSets) {
+      std::string badField;
+      EXPECT_TRUE(writeDataSetRecords(output.records(), d, badField)) << badField;
+    }
+    EXPECT_EQ(output.close(), 0);
+    return readFile(example.fileName);
+  }
+
+  std::filesystem::path examples_;
+};
+
+TEST_F(ExampleFileTest, SampleFilesAreExactlyWhatTheWriterMakes) {
+  for (const ExampleFile& example : exampleFiles()) {
+    const std::string bytes = writtenByTheWriter(example);
+    const std::string committed = (examples_ / example.fileName).string();
+    if (regenerating()) std::filesystem::copy_file(example.fileName, committed,
+                                                   std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(readFile(committed), bytes) << committed << " differs from the writer's output";
+  }
+}
+
+TEST_F(ExampleFileTest, SampleFilesReadBackToTheirDataSets) {
+  for (const ExampleFile& example : exampleFiles()) {
+    ASSERT_EQ(channels().modifyInput.openForReading((examples_ / example.fileName).string()), 0)
+        << example.fileName;
+    for (const ProblemDataSet& expected : example.dataSets) {
+      dataSet = ProblemDataSet();
+      ASSERT_EQ(readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::Read);
+      EXPECT_EQ(dataSet, expected) << example.fileName;
+    }
+    dataSet = ProblemDataSet();
+    EXPECT_EQ(readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::EndOfFile)
+        << example.fileName << " holds nothing more";
+  }
+}
+
+}  // namespace
+}  // namespace lamso5::datafile
