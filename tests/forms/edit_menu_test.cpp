@@ -1,0 +1,207 @@
+// The create and modify menus and the run title entry, driven by key
+// scripts: ignored keys, a whole data set entered through every form and
+// written to a file, a data set read back for modification.
+#include "forms/edit_menu.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "form_rig.h"
+#include "forms/number_parser.h"
+
+namespace lamso5::forms {
+namespace {
+
+int clearCount(const std::string& output) {
+  int n = 0;
+  for (std::size_t at = output.find("\x1b[2J"); at != std::string::npos;
+       at = output.find("\x1b[2J", at + 1))
+    ++n;
+  return n;
+}
+
+// Runs the test inside a fresh directory, as the dialogs take file names
+// relative to the current directory.
+class InScratchDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-forms-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+    std::filesystem::current_path(scratch_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(scratch_);
+  }
+  static std::vector<std::string> fileLines(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    std::vector<std::string> lines;
+    std::string all = content.str();
+    for (std::size_t start = 0, end; (end = all.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+      lines.push_back(all.substr(start, end - start));
+    return lines;
+  }
+
+ private:
+  std::filesystem::path previous_, scratch_;
+};
+
+using CreateMenu = InScratchDirectory;
+
+TEST_F(CreateMenu, TwoLayerDataSetThroughEveryFormWrittenToAFile) {
+  FormRig rig;
+  rig.state.editMode = EditMode::Create;
+  rig.keys("1" + std::string("TWO LAYER TEST") + CR + "N");
+  rig.keys("2" + std::string("2") + "6" + CR + ".35" + CR + "500000" + CR + "0" + CR + ".45" + CR +
+           "10000" + CR + F2);
+  rig.keys("3" + std::string("9000") + CR + "80" + CR + CR + "1" + CR + "0" + CR + "0" + CR + F2);
+  rig.keys("4" + std::string("2") + CR + "2" + CR + "0" + CR + "0" + CR + "10" + CR + "0" + CR +
+           "0" + CR + "6" + CR + F2);
+  rig.keys("5" + std::string("TWOLAYER.DAT") + CR + "Y");
+  rig.keys("6");
+  rig.runToEnd(runEditMenu);
+
+  ProblemDataSet expected;
+  expected.runTitle.assign("TWO LAYER TEST");
+  expected.layerCount = 2;
+  expected.thickness = {6, 0, 0, 0, 0};
+  // Typed fractions are summed digit by digit, a step away from 0.35f.
+  expected.poissonRatio = {XREAL(".35").value, XREAL(".45").value, 0, 0, 0};
+  expected.modulus = {500000, 10000, 0, 0, 0};
+  expected.totalLoad = 9000;
+  expected.contactPressure = 80;
+  expected.loadCount = 1;
+  expected.pointCount = 2;
+  expected.pointX[1] = 10;
+  expected.depthCount = 2;
+  expected.depthZ[1] = 6;
+  EXPECT_EQ(rig.data, expected);
+  EXPECT_EQ(rig.base.bottomThickness, 0.0f);
+
+  EXPECT_EQ(fileLines("TWOLAYER.DAT"),
+            (std::vector<std::string>{"TWO LAYER TEST      ", "  2  1  2  2  ",
+                                      "       6.000        .350  500000.000",
+                                      "        .000        .450   10000.000",
+                                      "    9000.000      80.000        .000",
+                                      "        .000        .000", "        .000        .000",
+                                      "      10.000        .000", "        .000", "       6.000"}));
+  // The menu is drawn afresh after every entry: six menus and five screens.
+  EXPECT_EQ(clearCount(rig.console.output()), 10);
+  const auto screen = rig.screen();
+  EXPECT_TRUE(screen.contains("Create a New Data File Menu"));
+  EXPECT_FALSE(screen.contains("DATA SUCCESSFULLY WRITTEN"));
+}
+
+using ModifyMenu = InScratchDirectory;
+
+TEST_F(ModifyMenu, ReadsADataSetAndShowsItInTheForms) {
+  {
+    std::ofstream file("OLD.DAT", std::ios::binary);
+    file << "FROM A FILE\r\n  1  1  1  1NF\r\n      12.000        .400    3000.000\r\n"
+            "    5000.000        .000       5.000\r\n        .000        .000\r\n"
+            "       1.000       2.000\r\n       3.000\r\n";
+  }
+  FormRig rig;
+  rig.state.editMode = EditMode::Modify;
+  rig.keys("5" + std::string("OLD.DAT") + CR + "2").runUntilKeysEnd(runEditMenu);
+  EXPECT_EQ(rig.data.runTitle.view(), "FROM A FILE         ");
+  EXPECT_EQ(rig.data.baseInterface.view(), "NF");
+  const auto screen = rig.screen();
+  // The layer form of the modify path asks about deletion first.
+  EXPECT_EQ(screen.text(10, 27, 10), "     12.00");
+  EXPECT_EQ(screen.text(10, 47, 10), "       .40");
+  EXPECT_EQ(screen.rowTrimmed(24), "Which one Layer will be deleted (If NONE, enter 0)?");
+}
+
+struct MenuKeysCase {
+  const char* name;
+  EditMode mode;
+  std::string ignored;
+  std::string returnKey;
+  int promptRow;
+  const char* title;
+};
+
+class EditMenuKeys : public ::testing::TestWithParam<MenuKeysCase> {};
+
+TEST_P(EditMenuKeys, IgnoresAllButItsDigits) {
+  const MenuKeysCase& c = GetParam();
+  FormRig rig;
+  rig.state.editMode = c.mode;
+  rig.keys(c.ignored + c.returnKey).runToEnd(runEditMenu);
+  EXPECT_EQ(clearCount(rig.console.output()), 1);  // nothing was run
+  const auto screen = rig.screen();
+  EXPECT_TRUE(screen.contains(c.title));
+  // Every ignored key was erased; the return key stays where it was typed.
+  EXPECT_EQ(screen.text(c.promptRow, 42, 2), c.returnKey + " ");
+  EXPECT_EQ(screen.attribute(c.promptRow, 42) & 0x08, 0x08);  // typed in high intensity
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, EditMenuKeys,
+    ::testing::Values(MenuKeysCase{"Create", EditMode::Create, "07a9" + F1 + "8", "6", 18,
+                                   "Create a New Data File Menu"},
+                      MenuKeysCase{"Modify", EditMode::Modify, "890Z", "7", 20,
+                                   "Modify an Existing Data File Menu"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TitleCase {
+  const char* name;
+  std::string keys;
+  const char* expected;  // the title starts as "OLD TITLE OF TWENTY!"
+};
+
+class RunTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(RunTitle, EditsInPlace) {
+  const TitleCase& c = GetParam();
+  FormRig rig;
+  rig.data.runTitle.assign("OLD TITLE OF TWENTY!");
+  rig.keys(c.keys).runToEnd(editRunTitle);
+  EXPECT_EQ(rig.data.runTitle.view(), c.expected);
+  const auto screen = rig.screen();
+  EXPECT_EQ(screen.text(7, 10, 20), c.expected);
+  EXPECT_EQ(screen.rowTrimmed(10), "         Modify the above RUN TITLE again (Y/N)? " +
+                                       c.keys.substr(c.keys.size() - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RunTitle,
+    ::testing::Values(TitleCase{"CrKeeps", CR + "N", "OLD TITLE OF TWENTY!"},
+                      TitleCase{"F2Keeps", F2 + "n", "OLD TITLE OF TWENTY!"},
+                      TitleCase{"ShortTitleBlanksTheRest", "ROAD 7" + CR + "N",
+                                "ROAD 7              "},
+                      TitleCase{"TwentiethCharacterEnds", "ABCDEFGHIJKLMNOPQRST" + std::string("N"),
+                                "ABCDEFGHIJKLMNOPQRST"},
+                      // Y restarts at the first character of the title as it
+                      // now stands; other answers only repeat the question.
+                      TitleCase{"AgainFromTheStart", "AB" + CR + "x" + "y" + "Z" + CR + "N",
+                                "Z                   "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunTitleScreen, HeadingUnderlinedBlueAndTitleInYellow) {
+  FormRig rig;
+  rig.data.runTitle.assign("PAVEMENT");
+  rig.keys(CR + "N").runToEnd(editRunTitle);
+  const auto screen = rig.screen();
+  EXPECT_EQ(screen.rowTrimmed(5), "         Enter/Modify the following RUN TITLE:");
+  EXPECT_TRUE(screen.underlined(5, 10));
+  EXPECT_EQ(screen.attribute(5, 10) & 0x0F, 0x01);
+  EXPECT_FALSE(screen.underlined(7, 10));
+  EXPECT_EQ(screen.attribute(7, 10), 0x0E);
+}
+
+}  // namespace
+}  // namespace lamso5::forms
