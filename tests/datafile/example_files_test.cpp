@@ -1,6 +1,9 @@
 // The sample data files of examples/: each is what the writer makes of data
-// sets built here, and reads back to them.
+// sets built here, reads back to them, and passes the analysis input check.
 // LAMSO5_REGENERATE_EXAMPLES=1 writes them anew from these data sets.
+#include <memory>
+
+#include "analysis/engine.h"
 #include "datafile_fixture.h"
 #include "sample_data_sets.h"
 
@@ -46,7 +49,8 @@ TEST_F(ExampleFileTest, SampleFilesAreExactlyWhatTheWriterMakes) {
   }
 }
 
-TEST_F(ExampleFileTest, SampleFilesReadBackToTheirDataSets) {
+TEST_F(ExampleFileTest, SampleFilesReadBackAndPassTheAnalysisInputCheck) {
+  auto work = std::make_unique<analysis::AnalysisWorkArea>();
   for (const ExampleFile& example : exampleFiles()) {
     ASSERT_EQ(channels().modifyInput.openForReading((examples_ / example.fileName).string()), 0)
         << example.fileName;
@@ -54,6 +58,8 @@ TEST_F(ExampleFileTest, SampleFilesReadBackToTheirDataSets) {
       dataSet = ProblemDataSet();
       ASSERT_EQ(readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::Read);
       EXPECT_EQ(dataSet, expected) << example.fileName;
+      EXPECT_EQ(analysis::validateInput(dataSet, *work), 0)
+          << example.fileName << ": " << expected.runTitle.view();
     }
     dataSet = ProblemDataSet();
     EXPECT_EQ(readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::EndOfFile)
