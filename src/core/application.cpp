@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "forms/edit_menu.h"
 #include "textio/file_channel.h"
 
 namespace lamso5::core {
@@ -87,9 +88,11 @@ int Application::runMainMenu() {
         continue;
       case 2:
         programState_.editMode = EditMode::Create;
+        runEditMenu();
         break;
       case 3:
         programState_.editMode = EditMode::Modify;
+        runEditMenu();
         break;
       case 4:
         break;
@@ -102,6 +105,12 @@ int Application::runMainMenu() {
     }
     terminal_.setAttribute(0);
   }
+}
+
+void Application::runEditMenu() {
+  forms::FormContext context{terminal_,    screenImages_,  dataSet_,
+                             programState_, rigidBaseInfo_, channels_};
+  forms::runEditMenu(context);
 }
 
 void Application::showInstructions() {

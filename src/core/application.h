@@ -33,6 +33,8 @@ class Application {
   // lines a page; returns to the menu when the user has seen the end.
   void showInstructions();
   void showInstructions(const std::string& fileName);
+  // The create or modify menu, as editMode says.
+  void runEditMenu();
 
   ProblemDataSet& dataSet() { return dataSet_; }
   ProgramState& programState() { return programState_; }
