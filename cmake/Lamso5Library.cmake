@@ -26,5 +26,8 @@ function(lamso5_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LAMSO5_BINARY=$<TARGET_FILE:lamso5>;LAMSO5_EXAMPLES=${PROJECT_SOURCE_DIR}/examples")
+    PROPERTIES ENVIRONMENT "LAMSO5_BINARY=$<TARGET_FILE:lamso5>")
+  # A list in ENVIRONMENT does not survive test discovery, so the examples
+  # folder reaches every test as a compile definition instead.
+  target_compile_definitions(${name} PRIVATE LAMSO5_EXAMPLES_FOLDER="${PROJECT_SOURCE_DIR}/examples")
 endfunction()
