@@ -3,6 +3,7 @@
 
 #include "forms/field_readers.h"
 #include "terminal/keys.h"
+#include "textio/number_format.h"
 
 namespace lamso5::forms {
 
@@ -37,6 +38,14 @@ void putText(terminal::Terminal& t, std::string_view text) { t.records().write(t
 void putTextAt(terminal::Terminal& t, int row, int column, std::string_view text) {
   t.moveCursor(row, column);
   putText(t, text);
+}
+
+void showRealAt(terminal::Terminal& t, int row, int column, float value) {
+  putTextAt(t, row, column, textio::formatF(value, RealFieldWidth, 2));
+}
+
+void showIntAt(terminal::Terminal& t, int row, int column, int value, int width) {
+  putTextAt(t, row, column, textio::formatI(value, width));
 }
 
 void putBlanksAt(terminal::Terminal& t, int row, int column, int count) {

@@ -24,6 +24,9 @@ void openScreenRecord(terminal::Terminal& terminal);
 // Text into the open record at the cursor, or at (row, column).
 void putText(terminal::Terminal& terminal, std::string_view text);
 void putTextAt(terminal::Terminal& terminal, int row, int column, std::string_view text);
+// A value in its display form at (row, column): F10.2, or Iw.
+void showRealAt(terminal::Terminal& terminal, int row, int column, float value);
+void showIntAt(terminal::Terminal& terminal, int row, int column, int value, int width);
 void putBlanksAt(terminal::Terminal& terminal, int row, int column, int count);
 void eraseRow(terminal::Terminal& terminal, int row);
 // Erases the row and writes text from column 1.

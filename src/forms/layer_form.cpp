@@ -6,7 +6,6 @@
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
 #include "terminal/keys.h"
-#include "textio/number_format.h"
 
 namespace lamso5::forms {
 
@@ -28,13 +27,13 @@ void drawLayerTable(FormContext& c) {
   ProblemDataSet& d = c.dataSet;
   drawFormScreen(t, c.images.layerFormImage);
   eraseRow(t, HintRow);
-  putTextAt(t, CountRow, ValueColumn, textio::formatI(d.layerCount, 1));
+  showIntAt(t, CountRow, ValueColumn, d.layerCount, 1);
   for (int i = 1; i <= clampCount(d.layerCount, MaxLayers); ++i) {
     const int r = layerRow(i);
-    putTextAt(t, r, NumberColumn, textio::formatI(i, 1));
-    putTextAt(t, r, ValueColumn, textio::formatF(d.thickness[i - 1], 10, 2));
-    putTextAt(t, r, PoissonColumn, textio::formatF(d.poissonRatio[i - 1], 10, 2));
-    putTextAt(t, r, ModulusColumn, textio::formatF(d.modulus[i - 1], 10, 2));
+    showIntAt(t, r, NumberColumn, i, 1);
+    showRealAt(t, r, ValueColumn, d.thickness[i - 1]);
+    showRealAt(t, r, PoissonColumn, d.poissonRatio[i - 1]);
+    showRealAt(t, r, ModulusColumn, d.modulus[i - 1]);
   }
 }
 
@@ -113,7 +112,7 @@ void readLayers(FormContext& c) {
   ProblemDataSet& d = c.dataSet;
   for (int i = 1; i <= clampCount(d.layerCount, MaxLayers); ++i) {
     const int r = layerRow(i);
-    putTextAt(t, r, NumberColumn, textio::formatI(i, 1));
+    showIntAt(t, r, NumberColumn, i, 1);
     if (readCheckedReal(t, r, ValueColumn, d.thickness[i - 1], thicknessComplaint) == ExitF2 ||
         readCheckedReal(t, r, PoissonColumn, d.poissonRatio[i - 1], poissonComplaint) == ExitF2 ||
         readCheckedReal(t, r, ModulusColumn, d.modulus[i - 1], modulusComplaint) == ExitF2)

@@ -3,7 +3,6 @@
 #include "forms/data_forms.h"
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
-#include "textio/number_format.h"
 
 namespace lamso5::forms {
 
@@ -29,15 +28,15 @@ void drawLoadForm(FormContext& c) {
   const ProblemDataSet& d = c.dataSet;
   drawFormScreen(t, c.images.loadFormImage);
   showOnRow(t, HintRow, "CR: To Next Data Field; F2: Skip to End of Screen");
-  putTextAt(t, QuantityRow, TotalLoadColumn, textio::formatF(d.totalLoad, 10, 2));
-  putTextAt(t, QuantityRow, PressureColumn, textio::formatF(d.contactPressure, 10, 2));
-  putTextAt(t, QuantityRow, RadiusColumn, textio::formatF(d.loadRadius, 10, 2));
-  putTextAt(t, CountRow, CountColumn, textio::formatI(d.loadCount, 2));
+  showRealAt(t, QuantityRow, TotalLoadColumn, d.totalLoad);
+  showRealAt(t, QuantityRow, PressureColumn, d.contactPressure);
+  showRealAt(t, QuantityRow, RadiusColumn, d.loadRadius);
+  showIntAt(t, CountRow, CountColumn, d.loadCount, 2);
   for (int i = 1; i <= clampCount(d.loadCount, MaxLoads); ++i) {
     const int r = locationRow(i);
-    putTextAt(t, r, NumberColumn, textio::formatI(i, 2));
-    putTextAt(t, r, XColumn, textio::formatF(d.loadX[i - 1], 10, 2));
-    putTextAt(t, r, YColumn, textio::formatF(d.loadY[i - 1], 10, 2));
+    showIntAt(t, r, NumberColumn, i, 2);
+    showRealAt(t, r, XColumn, d.loadX[i - 1]);
+    showRealAt(t, r, YColumn, d.loadY[i - 1]);
   }
 }
 
@@ -49,7 +48,7 @@ void readLocations(FormContext& c) {
   const int count = clampCount(d.loadCount, MaxLoads);
   for (int i = 1; i <= count; ++i) {
     const int r = locationRow(i);
-    putTextAt(t, r, NumberColumn, textio::formatI(i, 2));
+    showIntAt(t, r, NumberColumn, i, 2);
     if (readRealAt(t, r, XColumn, d.loadX[i - 1]) == ExitF2 ||
         readRealAt(t, r, YColumn, d.loadY[i - 1]) == ExitF2)
       break;

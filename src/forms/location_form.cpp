@@ -31,16 +31,16 @@ void drawLocationForm(FormContext& c) {
   const ProblemDataSet& d = c.dataSet;
   drawFormScreen(t, c.images.locationFormImage);
   showOnRow(t, HintRow, "CR: To Next Data Field; F2: Skip to End of Screen");
-  putTextAt(t, PointCountRow, CountColumn, textio::formatI(d.pointCount, 2));
-  putTextAt(t, DepthCountRow, CountColumn, textio::formatI(d.depthCount, 2));
+  showIntAt(t, PointCountRow, CountColumn, d.pointCount, 2);
+  showIntAt(t, DepthCountRow, CountColumn, d.depthCount, 2);
   for (int i = 1; i <= clampCount(d.pointCount, MaxPoints); ++i) {
-    putTextAt(t, tableRow(i), PointNumberColumn, textio::formatI(i, 2));
-    putTextAt(t, tableRow(i), XColumn, textio::formatF(d.pointX[i - 1], 10, 2));
-    putTextAt(t, tableRow(i), YColumn, textio::formatF(d.pointY[i - 1], 10, 2));
+    showIntAt(t, tableRow(i), PointNumberColumn, i, 2);
+    showRealAt(t, tableRow(i), XColumn, d.pointX[i - 1]);
+    showRealAt(t, tableRow(i), YColumn, d.pointY[i - 1]);
   }
   for (int i = 1; i <= clampCount(d.depthCount, MaxDepths); ++i) {
-    putTextAt(t, tableRow(i), DepthNumberColumn, textio::formatI(i, 2));
-    putTextAt(t, tableRow(i), ZColumn, textio::formatF(d.depthZ[i - 1], 10, 2));
+    showIntAt(t, tableRow(i), DepthNumberColumn, i, 2);
+    showRealAt(t, tableRow(i), ZColumn, d.depthZ[i - 1]);
   }
 }
 
@@ -49,7 +49,7 @@ bool readPositions(FormContext& c) {
   terminal::Terminal& t = c.terminal;
   ProblemDataSet& d = c.dataSet;
   for (int i = 1; i <= clampCount(d.pointCount, MaxPoints); ++i) {
-    putTextAt(t, tableRow(i), PointNumberColumn, textio::formatI(i, 2));
+    showIntAt(t, tableRow(i), PointNumberColumn, i, 2);
     if (readRealAt(t, tableRow(i), XColumn, d.pointX[i - 1]) == ExitF2 ||
         readRealAt(t, tableRow(i), YColumn, d.pointY[i - 1]) == ExitF2)
       return true;
@@ -78,7 +78,7 @@ void readDepths(FormContext& c) {
   ProblemDataSet& d = c.dataSet;
   const auto complaint = [&c](float z) { return depthComplaint(c.rigidBase, z); };
   for (int i = 1; i <= clampCount(d.depthCount, MaxDepths); ++i) {
-    putTextAt(t, tableRow(i), DepthNumberColumn, textio::formatI(i, 2));
+    showIntAt(t, tableRow(i), DepthNumberColumn, i, 2);
     if (readCheckedReal(t, tableRow(i), ZColumn, d.depthZ[i - 1], complaint) == ExitF2) return;
   }
 }

@@ -33,29 +33,34 @@ struct KeyRun {
   explicit KeyRun(const std::string& keys) { console.bytes(keys); }
 };
 
-struct RealCase {
+// A numeric field's script and what it must leave: the value, the exit
+// code, the exact echo and how many keys were not read.
+template <typename T>
+struct NumericCase {
   const char* name;
   int width;
   std::string keys;
-  float expectedValue;  // the field starts at 3.5
+  T expectedValue;
   int expectedExit;
   std::string expectedEcho;
   std::size_t keysLeft = 0;
 };
 
-class GetrTable : public ::testing::TestWithParam<RealCase> {};
-
-TEST_P(GetrTable, ValueExitAndEcho) {
-  const RealCase& c = GetParam();
+template <typename T, typename Reader>
+void expectField(const NumericCase<T>& c, T startValue, Reader read) {
   KeyRun run(c.keys);
-  float value = 3.5f;
+  T value = startValue;
   int exitCode = -1;
-  GETR(run.terminal, value, exitCode, c.width);
+  read(run.terminal, value, exitCode, c.width);
   EXPECT_EQ(value, c.expectedValue);
   EXPECT_EQ(exitCode, c.expectedExit);
   EXPECT_EQ(run.console.output(), c.expectedEcho);
   EXPECT_EQ(run.console.remainingInput(), c.keysLeft);
 }
+
+using RealCase = NumericCase<float>;  // the field starts at 3.5
+class GetrTable : public ::testing::TestWithParam<RealCase> {};
+TEST_P(GetrTable, ValueExitAndEcho) { expectField(GetParam(), 3.5f, GETR); }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, GetrTable,
@@ -92,29 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"WidthOneCompletesAtOnce", 1, "8" + CR, 8.0f, 0, "8", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct IntCase {
-  const char* name;
-  int width;
-  std::string keys;
-  int expectedValue;  // the field starts at 4
-  int expectedExit;
-  std::string expectedEcho;
-  std::size_t keysLeft = 0;
-};
-
+using IntCase = NumericCase<std::int32_t>;  // the field starts at 4
 class GetiTable : public ::testing::TestWithParam<IntCase> {};
-
-TEST_P(GetiTable, ValueExitAndEcho) {
-  const IntCase& c = GetParam();
-  KeyRun run(c.keys);
-  std::int32_t value = 4;
-  int exitCode = -1;
-  GETI(run.terminal, value, exitCode, c.width);
-  EXPECT_EQ(value, c.expectedValue);
-  EXPECT_EQ(exitCode, c.expectedExit);
-  EXPECT_EQ(run.console.output(), c.expectedEcho);
-  EXPECT_EQ(run.console.remainingInput(), c.keysLeft);
-}
+TEST_P(GetiTable, ValueExitAndEcho) { expectField(GetParam(), std::int32_t{4}, GETI); }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, GetiTable,
