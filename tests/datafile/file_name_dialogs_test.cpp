@@ -126,6 +126,12 @@ TEST_F(FileNameDialogTest, AFailedReplaceIsReportedLikeAFailedCreate) {
   rlimit none = saved;
   none.rlim_cur = static_cast<rlim_t>(lowestFree);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  // The descriptors come back once the failure is on the screen, before the
+  // end of the script unwinds the dialog.
+  console.beforeRead = [&] {
+    if (console.output().find("OCCURED WHILE OPENING FILE.") != std::string::npos)
+      setrlimit(RLIMIT_NOFILE, &saved);
+  };
   EXPECT_THROW(askCreateFileName(ctx), terminal::InputClosed) << "still asking after the failure";
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
   const auto screen = this->screen();
