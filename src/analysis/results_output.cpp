@@ -53,7 +53,7 @@ void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& result
     if (name.empty()) continue;
     const int status = resultsOut.openForWriting(name);
     if (status == 0 && resultsOut.isOpen()) return;
-    terminal.records().write("");
+    terminal.records().finish();
     terminal.records().write(" " + name + " CAN NOT BE OPENED: " + textio::errorText(status));
   }
 }
@@ -87,7 +87,7 @@ void closeResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resul
   const int status = resultsOut.close();
   if (written && status == 0) return;
   textio::RecordWriter& records = terminal.records();
-  records.write("");
+  records.finish();
   records.emptyRecord();
   records.write(" THE RESULTS COULD NOT ALL BE WRITTEN TO " + name + ": " +
                 textio::errorText(status != 0 ? status : EIO));
