@@ -116,10 +116,11 @@ TEST(MainMenu, InvalidKeysLeaveNoTraceAndFiveEndsTheProgram) {
 }
 
 TEST(MainMenu, CreateAndModifySetTheEditModeAndReturnToTheMenu) {
+  // 6 leaves the create menu, 7 the modify menu.
   struct Case {
     const char* keys;
     EditMode mode;
-  } cases[] = {{"2", EditMode::Create}, {"3", EditMode::Modify}, {"4", EditMode::None}, {"34", EditMode::Modify}};
+  } cases[] = {{"26", EditMode::Create}, {"37", EditMode::Modify}, {"4", EditMode::None}, {"374", EditMode::Modify}};
   for (const auto& c : cases) {
     Session s;
     s.console.text(c.keys);
