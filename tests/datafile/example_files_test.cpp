@@ -10,11 +10,6 @@
 namespace lamso5::datafile {
 namespace {
 
-std::filesystem::path examplesDirectory() {
-  const char* fromEnvironment = std::getenv("LAMSO5_EXAMPLES");
-  return fromEnvironment ? fromEnvironment : LAMSO5_EXAMPLES_DIR;
-}
-
 bool regenerating() {
   const char* flag = std::getenv("LAMSO5_REGENERATE_EXAMPLES");
   return flag && std::string(flag) == "1";
@@ -22,7 +17,7 @@ bool regenerating() {
 
 class ExampleFileTest : public DataFileTest {
  protected:
-  ExampleFileTest() : examples_(std::filesystem::absolute(examplesDirectory())) {}
+  ExampleFileTest() : examples_(LAMSO5_EXAMPLES_FOLDER) {}
 
   // The file's bytes as the writer produces them through an output channel.
   std::string writtenByTheWriter(const ExampleFile& example) {
