@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "analysis/run_analysis.h"
 #include "forms/edit_menu.h"
 #include "textio/file_channel.h"
 
@@ -63,7 +64,9 @@ Application::Application(terminal::Console& console, std::vector<std::string> co
       terminal_(console),
       commandLineWords_(std::move(commandLineWords)),
       instructionsFiles_(std::move(instructionsFiles)),
-      channels_(textio::DeviceContext{&console, "lp"}, commandLineWords_) {}
+      devices_{&console, "lp"},
+      channels_(devices_, commandLineWords_),
+      workArea_(std::make_unique<analysis::AnalysisWorkArea>()) {}
 
 int Application::readMenuSelection() {
   for (;;) {
@@ -95,6 +98,7 @@ int Application::runMainMenu() {
         runEditMenu();
         break;
       case 4:
+        performAnalysis();
         break;
       case 5:
         terminal_.setAttribute(0);
@@ -111,6 +115,14 @@ void Application::runEditMenu() {
   forms::FormContext context{terminal_,    screenImages_,  dataSet_,
                              programState_, rigidBaseInfo_, channels_};
   forms::runEditMenu(context);
+}
+
+void Application::performAnalysis() {
+  if (programState_.editMode == EditMode::None) {
+    datafile::DataFileContext context{terminal_, channels_, dataSet_};
+    if (!datafile::readDataSetForAnalysis(context)) return;
+  }
+  analysis::runAnalysis(terminal_, dataSet_, *workArea_, devices_);
 }
 
 void Application::showInstructions() {

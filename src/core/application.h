@@ -3,9 +3,11 @@
 // file channels) and runs the main menu and the instructions viewer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/work_area.h"
 #include "core/problem_data.h"
 #include "datafile/datafile.h"
 #include "terminal/console.h"
@@ -35,6 +37,9 @@ class Application {
   void showInstructions(const std::string& fileName);
   // The create or modify menu, as editMode says.
   void runEditMenu();
+  // "Perform Analysis": while no create or modify work has started, first
+  // the next data set of an input data file, and only if one was read.
+  void performAnalysis();
 
   ProblemDataSet& dataSet() { return dataSet_; }
   ProgramState& programState() { return programState_; }
@@ -56,7 +61,10 @@ class Application {
   terminal::Terminal terminal_;
   std::vector<std::string> commandLineWords_;
   std::vector<std::string> instructionsFiles_;
+  textio::DeviceContext devices_;
   datafile::DataFileChannels channels_;
+  // Large, so allocated once here and reused by every analysis.
+  std::unique_ptr<analysis::AnalysisWorkArea> workArea_;
 };
 
 }  // namespace lamso5::core

@@ -120,7 +120,7 @@ TEST(MainMenu, CreateAndModifySetTheEditModeAndReturnToTheMenu) {
   struct Case {
     const char* keys;
     EditMode mode;
-  } cases[] = {{"26", EditMode::Create}, {"37", EditMode::Modify}, {"4", EditMode::None}, {"374", EditMode::Modify}};
+  } cases[] = {{"26", EditMode::Create}, {"37", EditMode::Modify}};  // choice 4: perform_analysis_test.cpp
   for (const auto& c : cases) {
     Session s;
     s.console.text(c.keys);
