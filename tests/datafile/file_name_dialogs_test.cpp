@@ -118,6 +118,10 @@ TEST_F(FileNameDialogTest, AFailedReplaceIsReportedLikeAFailedCreate) {
   writeFile("OLD.DAT", "KEEP ME\r\n");
   console.text("OLD.DAT").enter().text("2");
   DataFileContext ctx = context();
+  // The sanitizers' runtime needs a descriptor to check a virtual call the
+  // first time it meets it; make those first calls while there are some.
+  ctx.terminal.write("");
+  ctx.terminal.console().flush();
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   const int lowestFree = dup(0);
