@@ -1,0 +1,121 @@
+// The real program in a pseudo-terminal: an analysis of a sample data file
+// with the results saved to a file, every table of every depth looked at,
+// and the results file checked afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/pty_runner.h"
+
+namespace lamso5::testsupport {
+namespace {
+
+constexpr int WaitMs = 10000;
+
+std::string program() {
+  std::string fromEnvironment = PtyRunner::programPath();
+  return fromEnvironment.empty() ? LAMSO5_TEST_PROGRAM : fromEnvironment;
+}
+
+// A private copy of the examples folder as the current directory of the
+// program, so that the results file lands in a place of its own.
+class AnalysisSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(access(program().c_str(), X_OK), 0) << program() << " is not there to run";
+    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    std::filesystem::copy(LAMSO5_TEST_EXAMPLES, folder_, std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  std::vector<std::string> resultLines(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(bytes.substr(at, end - at));
+    EXPECT_EQ(at, bytes.size()) << "the results file ends with a whole record";
+    return lines;
+  }
+
+  std::filesystem::path folder_;
+};
+
+// The first value of a component line following the line zLine.
+double firstValue(const std::vector<std::string>& lines, const std::string& zLine, const std::string& name) {
+  auto it = std::find(lines.begin(), lines.end(), zLine);
+  const std::string prefix = "    " + (name + "     ").substr(0, 5);
+  while (it != lines.end() && it->rfind(prefix, 0) != 0) ++it;
+  if (it == lines.end()) {
+    ADD_FAILURE() << name << " after " << zLine;
+    return NAN;
+  }
+  return std::stod(it->substr(9, 11));
+}
+
+TEST_F(AnalysisSession, EveryTableOfEveryDepthThenTheResultsFile) {
+  PtyRunner run(program(), {}, folder_.string());
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
+  run.send("4");
+  ASSERT_TRUE(run.waitForText("ENTER THE INPUT DATA FILE NAME", WaitMs)) << run.screen().dump();
+  run.send("halfspc.dat\r");
+  ASSERT_TRUE(run.waitForText("Do you wish the Results Saved on a File (Y/N) ==> ", WaitMs)) << run.screen().dump();
+  run.send("x");  // erased
+  run.send("y");
+  ASSERT_TRUE(run.waitForText("Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==> ", WaitMs)) << run.screen().dump();
+  EXPECT_EQ(run.screen().rowTrimmed(7), std::string(14, ' ') + "Do you wish the Results Saved on a File (Y/N) ==> y");
+  run.send("results.txt\r");
+
+  const char* const depths[] = {"    .00", "   6.00", "  12.00", "  24.00"};
+  for (const char* depth : depths) {
+    const std::string menuLine = std::string("LAYER =  1      Z = ") + depth;
+    ASSERT_TRUE(run.waitForText(menuLine, WaitMs)) << depth << "\n" << run.screen().dump();
+    ASSERT_TRUE(run.waitForText("Selection ==> ", WaitMs)) << run.screen().dump();
+    run.send("1");
+    ASSERT_TRUE(run.waitForText("PSS1", WaitMs)) << depth << "\n" << run.screen().dump();
+    run.send("2");
+    ASSERT_TRUE(run.waitForText("PSE1", WaitMs)) << depth << "\n" << run.screen().dump();
+    run.send("3");
+    ASSERT_TRUE(run.waitForText("UX        UY", WaitMs)) << depth << "\n" << run.screen().dump();
+    if (depth == depths[0]) {
+      // On the load axis at the surface: UZ = 2 (1 - nu^2) q a / E = 0.1018.
+      EXPECT_EQ(run.screen().text(6, 1, 45), "   .00    .00  .000E+00   .000E+00   .102E+00") << run.screen().dump();
+    }
+    run.send("4");
+  }
+  ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
+  EXPECT_TRUE(run.screen().contains("MAIN MENU")) << run.screen().dump();
+  run.send("5");
+  EXPECT_EQ(run.waitForExit(WaitMs), 0);
+
+  const std::vector<std::string> lines = resultLines("results.txt");
+  ASSERT_GT(lines.size(), 200u);
+  EXPECT_EQ(lines[1], "    ELASTIC SYSTEM - SUBGRADE HALF-SPACE ");
+  // radius = sqrt(9000 x 0.3183099 / 80) = 5.984
+  EXPECT_EQ(lines[11], "    LOAD RADIUS....       5.98 IN");
+  EXPECT_EQ(lines[20], "    Z=    .00   6.00  12.00  24.00");
+  // E 7500, nu 0.45, q 80, a 5.984 on the load axis at z = 0: SZZ = -q,
+  // SXX = -q (1 + 2 nu) / 2 = -76, UZ = 0.1018; at z = 6:
+  // SZZ = -q (1 - (z / sqrt(a^2 + z^2))^3) = -51.60.
+  const std::string surface = "      Z=    .00 LAYER NO,  1";
+  EXPECT_NEAR(firstValue(lines, surface, "SZZ"), -80.0, 0.2);
+  EXPECT_NEAR(firstValue(lines, surface, "SXX"), -76.0, 0.2);
+  EXPECT_NEAR(firstValue(lines, surface, "UZ"), 0.1018, 0.0002);
+  EXPECT_NEAR(firstValue(lines, "      Z=   6.00 LAYER NO,  1", "SZZ"), -51.60, 0.2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "      Z=  24.00 LAYER NO,  1"), lines.end());
+}
+
+}  // namespace
+}  // namespace lamso5::testsupport
