@@ -51,8 +51,7 @@ bool writeToOutput(DataFileContext& context) {
   textio::FileChannel& output = context.channels.dataOutput;
   textio::RecordWriter& messages = context.terminal.records();
   std::string badField;
-  if (writeDataSetRecords(output.records(), context.dataSet, badField) && output.writesSucceeded())
-    return true;
+  if (writeDataSetRecords(output.records(), context.dataSet, badField) && output.flush()) return true;
   if (!badField.empty()) {
     // Nothing of this data set reached the file, which stays open as it was.
     messages.emptyRecord();

@@ -370,6 +370,12 @@ ReadStatus FileChannel::readLine(std::string& line) {
   return ReadStatus::Ok;
 }
 
+bool FileChannel::flush() {
+  if (impl_->mode != Impl::Mode::Writing) return false;
+  if (auto* d = impl_->descriptorSink(); d != nullptr) d->flush();
+  return writesSucceeded();
+}
+
 RecordWriter& FileChannel::records() {
   if (impl_->mode != Impl::Mode::Writing) return impl_->closedWriter;
   return *impl_->writer;

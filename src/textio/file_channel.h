@@ -64,6 +64,10 @@ class FileChannel {
   // disk-full error may only show here).
   int close();
 
+  // Hands buffered output to the system now, so that a full disk shows
+  // before success is reported; false (status set) when it was refused.
+  bool flush();
+
   ReadStatus readLine(std::string& line);  // accepts LF or CR LF endings
   RecordWriter& records();                 // valid while open for writing
   // True when every write since the open succeeded.

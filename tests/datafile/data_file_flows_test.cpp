@@ -209,14 +209,17 @@ TEST_F(DataFileFlowTest, AFailedWriteOrCloseIsReportedWithTheSystemsReason) {
   EXPECT_FALSE(channels().dataOutput.isOpen());
   console.failWrites(false);
 
-  // A disk that is full, found when the buffered data is written out.
+  // A full disk: the data set is handed to the system before success is
+  // reported, so the failure shows instead of "DATA SUCCESSFULLY WRITTEN".
   std::filesystem::create_symlink("/dev/full", "FULL.DAT");
-  console.text("FULL.DAT").enter().text("2").text("Y");
+  console.text("FULL.DAT").enter().text("2");
   newPauses();
   writeDataSet(ctx);
   screen = newScreen();
-  EXPECT_TRUE(screen.contains("ERROR   28 OCCURRED WHILE CLOSING THE FILE: No space left on device"))
+  EXPECT_TRUE(screen.contains("ERROR   28 OCCURRED - DATA NOT WRITTEN: No space left on device"))
       << screen.dump();
+  EXPECT_FALSE(screen.contains("SUCCESSFULLY WRITTEN"));
+  EXPECT_FALSE(channels().dataOutput.isOpen());
   EXPECT_EQ(newPauses(), Pauses{15});
 }
 
