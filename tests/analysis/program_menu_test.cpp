@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/results_menu.h"
 #include "program_fixture.h"
@@ -113,41 +115,45 @@ std::string secondRow(std::initializer_list<int> groups) {
   return row;
 }
 
-TEST_F(MenuTest, StressTable) {
-  ScriptedConsole keys;
-  keys.text("1").text("4");
-  const ScreenModel s = run(keys);
-  EXPECT_EQ(s.rowTrimmed(3), std::string(18, ' ') + "Normal Stresses                Shear Stresses");
-  EXPECT_EQ(s.rowTrimmed(5), "   XP     YP      SXX       SYY       SZZ        SXY        SXZ         SYZ");
-  EXPECT_EQ(s.rowTrimmed(6), "   .00    .00 -.110E+03  -.120E+03  -.130E+03  -.210E+03  -.220E+03  -.230E+03");
-  EXPECT_EQ(s.rowTrimmed(7), secondRow({1, 2}));
-  EXPECT_EQ(s.rowTrimmed(9), "               Principal  -- Stresses             Shear Stresses");
-  EXPECT_EQ(s.rowTrimmed(11), "   XP     YP      PS1       PS2       PS3        PSS1       PSS2        PSS3");
-  EXPECT_EQ(s.rowTrimmed(13), secondRow({3, 4}));
-  expectMenu(s, 14, "4");
-}
+struct TableCase {
+  const char* key;
+  std::vector<std::pair<int, std::string>> rows;  // screen row, its text
+  int menuTop;
+};
 
-TEST_F(MenuTest, StrainTable) {
-  ScriptedConsole keys;
-  keys.text("2").text("4");
-  const ScreenModel s = run(keys);
-  EXPECT_EQ(s.rowTrimmed(3), std::string(18, ' ') + "Normal Strains                 Shear Strains");
-  EXPECT_EQ(s.rowTrimmed(5), "   XP     YP      EXX       EYY       EZZ        EXY        EXZ         EYZ");
-  EXPECT_EQ(s.rowTrimmed(7), secondRow({6, 7}));
-  EXPECT_EQ(s.rowTrimmed(9), "               Principal --  Strains              Shear Strains");
-  EXPECT_EQ(s.rowTrimmed(11), "   XP     YP      PE 1      PE 2      PE 3       PSE1       PSE2        PSE3");
-  EXPECT_EQ(s.rowTrimmed(13), secondRow({8, 9}));
-  expectMenu(s, 14, "4");
-}
+const TableCase tableCases[] = {
+    {"1",
+     {{3, std::string(18, ' ') + "Normal Stresses                Shear Stresses"},
+      {5, "   XP     YP      SXX       SYY       SZZ        SXY        SXZ         SYZ"},
+      {6, "   .00    .00 -.110E+03  -.120E+03  -.130E+03  -.210E+03  -.220E+03  -.230E+03"},
+      {7, secondRow({1, 2})},
+      {9, "               Principal  -- Stresses             Shear Stresses"},
+      {11, "   XP     YP      PS1       PS2       PS3        PSS1       PSS2        PSS3"},
+      {13, secondRow({3, 4})}},
+     14},
+    {"2",
+     {{3, std::string(18, ' ') + "Normal Strains                 Shear Strains"},
+      {5, "   XP     YP      EXX       EYY       EZZ        EXY        EXZ         EYZ"},
+      {7, secondRow({6, 7})},
+      {9, "               Principal --  Strains              Shear Strains"},
+      {11, "   XP     YP      PE 1      PE 2      PE 3       PSE1       PSE2        PSE3"},
+      {13, secondRow({8, 9})}},
+     14},
+    {"3",
+     {{3, "                     Displacements"},
+      {5, "    XP     YP      UX        UY        UZ"},
+      {7, secondRow({5})}},
+     8},
+};
 
-TEST_F(MenuTest, DisplacementTable) {
-  ScriptedConsole keys;
-  keys.text("3").text("4");
-  const ScreenModel s = run(keys);
-  EXPECT_EQ(s.rowTrimmed(3), "                     Displacements");
-  EXPECT_EQ(s.rowTrimmed(5), "    XP     YP      UX        UY        UZ");
-  EXPECT_EQ(s.rowTrimmed(7), secondRow({5}));
-  expectMenu(s, 8, "4");
+TEST_F(MenuTest, EachChoiceShowsItsTableWithTheMenuBelow) {
+  for (const TableCase& c : tableCases) {
+    ScriptedConsole keys;
+    keys.text(c.key).text("4");
+    const ScreenModel s = run(keys);
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(s.rowTrimmed(row), text) << "choice " << c.key << " row " << row;
+    expectMenu(s, c.menuTop, "4");
+  }
 }
 
 TEST_F(MenuTest, ChoosingAgainShowsTheSameTable) {
