@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/batch.h"
 #include "terminal/posix_console.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
+  // Options start with "--", which no DOS file name can; without them the
+  // words are the interactive program's fallback file names.
+  if (lamso5::core::isBatchCommandLine(words)) return lamso5::core::runBatchCommand(words);
   lamso5::terminal::PosixConsole console;
   try {
     lamso5::core::Application application(console, words);

@@ -99,14 +99,20 @@ ReadOutcome readFields(LineSource& lines, ProblemDataSet& d) {
 
 }  // namespace
 
-ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
-                        terminal::Terminal& terminal) {
+ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dataSet) {
   LineSource lines(channel);
   const ReadOutcome outcome = readFields(lines, dataSet);
-  if (outcome != ReadOutcome::ReadError) return outcome;
   // A line that did not convert leaves the file in error, so that reading
   // on from the middle of a data set is refused until the file is closed.
-  if (channel.errorStatus() <= 0) channel.setErrorStatus(ConversionErrorStatus);
+  if (outcome == ReadOutcome::ReadError && channel.errorStatus() <= 0)
+    channel.setErrorStatus(ConversionErrorStatus);
+  return outcome;
+}
+
+ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
+                        terminal::Terminal& terminal) {
+  const ReadOutcome outcome = readDataSetQuietly(channel, dataSet);
+  if (outcome != ReadOutcome::ReadError) return outcome;
   textio::RecordWriter& records = terminal.records();
   records.emptyRecord();
   records.write(" DATA UNSUCCESSFULLY READ.....", true);

@@ -59,6 +59,9 @@ enum class ReadOutcome { Read, EndOfFile, ReadError };
 // and leaves the channel with ConversionErrorStatus.
 ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
                         terminal::Terminal& terminal);
+// The same read without a word or a pause: for callers with no terminal
+// (the batch command), which report the outcome themselves.
+ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dataSet);
 
 // Why a data set cannot be written: the field that does not fit its column
 // layout, in words ("MODULUS OF LAYER 3"); empty when everything fits.
