@@ -86,12 +86,19 @@ void setBaseBlocks(SolverWorkArea& work, float m, float u) {
   t.baseRows[1] = multiply(interfaceBlock(t, t.lastInterfaceRow + 3), t.baseBlock);
 }
 
-// The block of interface i for block-row offset q inside one selection; the
-// bottom layer's image goes through the rigid base.
-Matrix2 selectionBlock(const SolverWorkArea& work, int i, int q) {
+// The four blocks of every interface as one selection uses them: entry
+// [i][q] is block row 4i + q, except that the bottom layer's image (odd q at
+// the last interface) goes through the rigid base.
+using SelectionBlocks = std::array<std::array<Matrix2, 4>, MaxInterfaces>;
+
+void collectSelectionBlocks(const SolverWorkArea& work, SelectionBlocks& blocks) {
   const LayerSystemTables& t = work.layerTables;
-  if (hasRigidBase(work) && i == work.interfaceCount - 1 && (q & 1)) return t.baseRows[q >> 1];
-  return interfaceBlock(t, 4 * i + q);
+  for (int i = 0; i < work.interfaceCount; ++i)
+    for (int q = 0; q < 4; ++q) blocks[i][q] = interfaceBlock(t, 4 * i + q);
+  if (hasRigidBase(work)) {
+    blocks[work.interfaceCount - 1][1] = t.baseRows[0];
+    blocks[work.interfaceCount - 1][3] = t.baseRows[1];
+  }
 }
 
 void storeCoefficients(SolverWorkArea& work, int layer, int slot, float a, float b, float c, float d) {
@@ -145,9 +152,11 @@ void assembleSurfaceSystem(SolverWorkArea& work, float m) {
   LayerSystemTables& t = work.layerTables;
   const int interfaces = work.interfaceCount;
   const int step = work.bottomCase;
+  SelectionBlocks blocks;
+  collectSelectionBlocks(work, blocks);
   // kept[i] is W0 x Blk(q0) x ... x Blk(qi) of the last selection multiplied
   // out; a selection recomputes only from its first differing interface.
-  std::array<Matrix2, MaxInterfaces> kept{};
+  std::array<Matrix2, MaxInterfaces> kept;
   std::array<int, MaxInterfaces> keptRow{};
   Matrix2 sum{};
   int selection = 0;  // 0-based index into imageSum
@@ -158,17 +167,15 @@ void assembleSurfaceSystem(SolverWorkArea& work, float m) {
     for (int n = 0; n < t.pathCount; ++n, selection += step) {
       const double exponent = double(m) * work.imageSum[selection];
       if (exponent > work.exponentLimit) continue;
+      std::array<int, MaxInterfaces> row;
       int from = validCount;
-      for (int i = 0; i < validCount; ++i) {
-        const int q = (selection / t.digitWeight[i]) % 4;
-        if (q != keptRow[i]) {
-          from = i;
-          break;
-        }
+      for (int i = interfaces - 1; i >= 0; --i) {
+        row[i] = (selection / t.digitWeight[i]) % 4;
+        if (i < validCount && row[i] != keptRow[i]) from = i;
       }
       for (int i = from; i < interfaces; ++i) {
-        keptRow[i] = (selection / t.digitWeight[i]) % 4;
-        kept[i] = multiply(i == 0 ? start : kept[i - 1], selectionBlock(work, i, keptRow[i]));
+        keptRow[i] = row[i];
+        kept[i] = multiply(i == 0 ? start : kept[i - 1], blocks[i][row[i]]);
       }
       validCount = interfaces;
       const double weight = std::exp(-exponent);
