@@ -22,7 +22,8 @@ void computeResponses(AnalysisWorkArea& work);
 
 // Superposes the loads and derives principal values and strains for one
 // depth (0-based index into the sorted, trimmed depths); fills work.results
-// and work.depthResults[depthIndex], sets currentLayer and depthIndex.
+// and work.depthResults[depthIndex], sets currentLayer and depthIndex. An
+// index outside the depths of the run changes nothing.
 void evaluatePointResults(AnalysisWorkArea& work, int depthIndex);
 
 // All of the above for every depth: 0 and complete results, or the error

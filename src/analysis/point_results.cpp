@@ -111,6 +111,7 @@ void completePointResults(PointResults& r, int point, float modulus, float nu) {
 }
 
 void evaluatePointResults(AnalysisWorkArea& work, int depthIndex) {
+  if (depthIndex < 0 || depthIndex >= clampCount(work.depthCount, MaxDepths)) return;
   work.depthIndex = depthIndex;
   const int layer = work.depthLayer[depthIndex];
   work.currentLayer = layer;
