@@ -1,0 +1,131 @@
+// Shared by the batch command tests: a temporary current directory, data
+// files written from data sets, the sample files, and one in-process run
+// of the batch command with its output and diagnostics captured.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/batch.h"
+#include "core/problem_data.h"
+#include "datafile/datafile.h"
+#include "textio/byte_sink.h"
+#include "textio/record_writer.h"
+
+namespace lamso5::core {
+
+class CaptureSink : public textio::ByteSink {
+ public:
+  bool writeBytes(std::string_view bytes) override {
+    bytes_ += bytes;
+    return true;
+  }
+  std::string bytes_;
+};
+
+struct BatchRun {
+  int status = -1;
+  std::string output;
+  std::string diagnostics;
+};
+
+inline BatchRun runBatch(const BatchOptions& options) {
+  CaptureSink output;
+  CaptureSink diagnostics;
+  textio::RecordWriter records(output, textio::Carriage::DiskFile);
+  BatchRun run;
+  run.status = analyzeFiles(options, records, diagnostics, false);
+  run.output = output.bytes_;
+  run.diagnostics = diagnostics.bytes_;
+  return run;
+}
+
+inline BatchOptions optionsFor(std::vector<std::string> files, BatchFormat format, int jobs = 2) {
+  BatchOptions options;
+  options.inputFiles = std::move(files);
+  options.format = format;
+  options.jobs = jobs;
+  return options;
+}
+
+inline std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> sampleFiles() {
+  std::vector<std::string> files;
+  for (const char* name : {"basemods.dat", "dualtire.dat", "fivelayr.dat", "halfspc.dat", "rigidff.dat", "rigidnf.dat"})
+    files.push_back(std::string(LAMSO5_EXAMPLES_FOLDER) + "/" + name);
+  return files;
+}
+
+// The data sets of a data file, read as the batch command reads them.
+inline std::vector<ProblemDataSet> dataSetsOf(const std::string& file) {
+  textio::FileChannel channel("test", textio::DeviceContext{});
+  EXPECT_EQ(channel.openForReading(file), 0) << file;
+  std::vector<ProblemDataSet> sets;
+  for (ProblemDataSet d; datafile::readDataSetQuietly(channel, d) == datafile::ReadOutcome::Read; d = {})
+    sets.push_back(d);
+  return sets;
+}
+
+// A two-layer system under one load, two positions and two depths, which
+// the input check accepts; tests change single fields of it.
+inline ProblemDataSet acceptedDataSet(std::string_view title) {
+  ProblemDataSet d;
+  d.runTitle.assign(title);
+  d.layerCount = 2;
+  d.loadCount = 1;
+  d.pointCount = 2;
+  d.depthCount = 2;
+  d.thickness = {8.0f, 0.0f};
+  d.poissonRatio = {0.35f, 0.45f};
+  d.modulus = {300000.0f, 10000.0f};
+  d.totalLoad = 9000.0f;
+  d.contactPressure = 80.0f;
+  d.pointX = {0.0f, 10.0f};
+  d.depthZ = {0.0f, 8.0f};
+  return d;
+}
+
+inline std::string fileLines(const std::vector<ProblemDataSet>& sets) {
+  std::string text;
+  for (const ProblemDataSet& d : sets)
+    for (const std::string& line : datafile::dataSetLines(d)) text += line + "\r\n";
+  return text;
+}
+
+class BatchTest : public ::testing::Test {
+ protected:
+  BatchTest() : home_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-batch-XXXXXX").string();
+    directory_ = mkdtemp(pattern.data());
+    std::filesystem::current_path(directory_);
+  }
+  ~BatchTest() override {
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  static std::string writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+    return name;
+  }
+  static std::string writeDataFile(const std::string& name, const std::vector<ProblemDataSet>& sets) {
+    return writeFile(name, fileLines(sets));
+  }
+
+  std::filesystem::path directory_;
+
+ private:
+  std::filesystem::path home_;
+};
+
+}  // namespace lamso5::core
