@@ -227,14 +227,15 @@ TEST_F(BatchCommandTest, ASignalMidRunLeavesNoPartialOutput) {
 }
 
 TEST_F(BatchCommandTest, ProgressIsShownOnATerminal) {
-  write("some.dat", dataFileText(600, 10, 10));
-  PtyRunner running(program(), {"--analyze", "some.dat", "--output", "out.txt", "--jobs", "2"}, directory_);
+  write("some.dat", dataFileText(300, 10, 10));
+  PtyRunner running(program(), {"--analyze", "some.dat", "--output", "out.csv", "--format", "csv", "--jobs", "2"},
+                    directory_);
   ASSERT_TRUE(running.started());
   EXPECT_TRUE(running.waitForText(" data sets done, ", 20000)) << running.screen().dump();
   EXPECT_TRUE(running.screen().contains(" per second")) << running.screen().dump();
   EXPECT_EQ(running.waitForExit(60000), 0);
   EXPECT_FALSE(running.screen().contains("data sets done")) << "the line is cleared at the end";
-  EXPECT_TRUE(fs::exists(directory_ / "out.txt"));
+  EXPECT_TRUE(fs::exists(directory_ / "out.csv"));
 }
 
 }  // namespace
