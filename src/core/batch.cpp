@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "analysis/depth_report.h"
@@ -77,12 +78,7 @@ class CommandParser {
   explicit CommandParser(const std::vector<std::string>& words) : words_(words) {}
 
   BatchCommand parse() {
-    BatchCommand command;
-    command.request = BatchRequest::Analyze;
-    bool analyzeSeen = false;
-    bool outputSeen = false;
-    bool formatSeen = false;
-    bool jobsSeen = false;
+    BatchCommand command{BatchRequest::Analyze, {}, {}};
     for (at_ = 0; at_ < words_.size(); ++at_) {
       const std::string& word = words_[at_];
       if (!isOption(word)) return invalid("unexpected argument \"" + word + "\"");
@@ -93,39 +89,39 @@ class CommandParser {
         if (inlineValue_) return invalid(name + " takes no value");
         return {name == "--help" ? BatchRequest::Help : BatchRequest::Version, {}, {}};
       }
-      if (name == "--analyze") {
-        if (analyzeSeen) return invalid("--analyze given twice");
-        analyzeSeen = true;
-        if (inlineValue_) command.options.inputFiles.push_back(*inlineValue_);
-        while (at_ + 1 < words_.size() && !isOption(words_[at_ + 1])) command.options.inputFiles.push_back(words_[++at_]);
-        if (command.options.inputFiles.empty()) return invalid("--analyze needs at least one file");
-      } else if (name == "--output") {
-        const std::optional<std::string> value = takeValue();
-        if (!value || value->empty() || outputSeen) return invalid("--output needs one file name");
-        outputSeen = true;
-        command.options.outputFile = *value;
-      } else if (name == "--format") {
-        const std::optional<std::string> value = takeValue();
-        const std::optional<BatchFormat> format = value ? formatNamed(*value) : std::nullopt;
-        if (!format || formatSeen) return invalid("--format needs one of report, csv, json");
-        formatSeen = true;
-        command.options.format = *format;
-      } else if (name == "--jobs") {
-        const std::optional<std::string> value = takeValue();
-        const std::optional<int> jobs = value ? jobCount(*value) : std::nullopt;
-        if (!jobs || jobsSeen) return invalid("--jobs needs one whole number from 1 to " + std::to_string(maxJobs));
-        jobsSeen = true;
-        command.options.jobs = *jobs;
-      } else {
-        return invalid("unknown option \"" + name + "\"");
-      }
+      if (!seen_.insert(name).second) return invalid(name + " given twice");
+      if (const std::string error = takeOption(name, command.options); !error.empty()) return invalid(error);
     }
-    if (!analyzeSeen) return invalid("--analyze FILE... is required");
+    if (seen_.count("--analyze") == 0) return invalid("--analyze FILE... is required");
     return command;
   }
 
  private:
   static BatchCommand invalid(std::string error) { return {BatchRequest::Invalid, {}, std::move(error)}; }
+
+  // One option and its value into options; what is wrong with it, or empty.
+  std::string takeOption(const std::string& name, BatchOptions& options) {
+    if (name == "--analyze") {
+      if (inlineValue_) options.inputFiles.push_back(*inlineValue_);
+      while (at_ + 1 < words_.size() && !isOption(words_[at_ + 1])) options.inputFiles.push_back(words_[++at_]);
+      return options.inputFiles.empty() ? "--analyze needs at least one file" : "";
+    }
+    if (name != "--output" && name != "--format" && name != "--jobs") return "unknown option \"" + name + "\"";
+    const std::optional<std::string> value = takeValue();
+    if (name == "--output") {
+      if (!value || value->empty()) return "--output needs one file name";
+      options.outputFile = *value;
+    } else if (name == "--format") {
+      const std::optional<BatchFormat> format = value ? formatNamed(*value) : std::nullopt;
+      if (!format) return "--format needs one of report, csv, json";
+      options.format = *format;
+    } else {
+      const std::optional<int> jobs = value ? jobCount(*value) : std::nullopt;
+      if (!jobs) return "--jobs needs one whole number from 1 to " + std::to_string(maxJobs);
+      options.jobs = *jobs;
+    }
+    return "";
+  }
 
   std::optional<std::string> takeValue() {
     if (inlineValue_) return inlineValue_;
@@ -136,6 +132,7 @@ class CommandParser {
   const std::vector<std::string>& words_;
   std::size_t at_ = 0;
   std::optional<std::string> inlineValue_;
+  std::set<std::string> seen_;
 };
 
 int processorCount() {
