@@ -70,7 +70,7 @@ bool allZero(const std::string& digits) {
 std::string exponentPart(int exponent) {
   const char sign = exponent < 0 ? '-' : '+';
   const int magnitude = std::abs(exponent);
-  char text[8];
+  char text[16];  // room for any int exponent
   if (magnitude <= 99) {
     std::snprintf(text, sizeof text, "E%c%02d", sign, magnitude);
   } else {
