@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "terminal/prompt_key.h"
+
 namespace lamso5::datafile {
 
 namespace {
@@ -21,10 +23,10 @@ char matchAnswer(std::string_view answers, int code) {
 char readAnswerKey(terminal::Terminal& terminal, std::string_view answers, bool bold) {
   for (;;) {
     if (bold) terminal.setAttribute(1);
-    const terminal::KeyEvent key = terminal.readKeyEcho();
+    const terminal::KeyEvent key = terminal::readPromptKey(terminal);
     if (bold) terminal.setAttribute(0);
     if (char answer = matchAnswer(answers, key.code)) return answer;
-    terminal.write("\b \b");
+    terminal::erasePromptKey(terminal, key);
   }
 }
 

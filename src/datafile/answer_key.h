@@ -8,7 +8,9 @@
 namespace lamso5::datafile {
 
 // Reads keys with echo until one whose code is among answers, in either
-// letter case; every other key is erased with backspace, blank, backspace.
+// letter case; every other key is erased with backspace, blank, backspace
+// (a key that shows no character, such as Enter or an arrow, leaves the
+// question untouched).
 // Only the code is compared, not whether the key was an extended one.
 // With bold the key is read under attribute 1. Returns the answer as given
 // in answers.
