@@ -115,9 +115,6 @@ TEST_F(FileNameDialogTest, FailedOpensForWritingAreReportedAndTheNameAskedAgain)
 // With no file descriptor left, replacing an existing file fails; the
 // dialog says so and asks for a name again instead of returning closed.
 TEST_F(FileNameDialogTest, AFailedReplaceIsReportedLikeAFailedCreate) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own at every virtual call";
-#endif
   writeFile("OLD.DAT", "KEEP ME\r\n");
   console.text("OLD.DAT").enter().text("2");
   DataFileContext ctx = context();
