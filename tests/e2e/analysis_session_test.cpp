@@ -6,50 +6,34 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/program_paths.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::testsupport {
 namespace {
 
 constexpr int WaitMs = 10000;
 
-std::string program() {
-  std::string fromEnvironment = PtyRunner::programPath();
-  return fromEnvironment.empty() ? LAMSO5_TEST_PROGRAM : fromEnvironment;
-}
-
 // A private copy of the examples folder as the current directory of the
 // program, so that the results file lands in a place of its own.
 class AnalysisSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(access(program().c_str(), X_OK), 0) << program() << " is not there to run";
-    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::copy(LAMSO5_TEST_EXAMPLES, folder_, std::filesystem::copy_options::recursive);
-  }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    ASSERT_EQ(access(lamso5Program().c_str(), X_OK), 0) << lamso5Program() << " is not there to run";
+    std::filesystem::copy(LAMSO5_EXAMPLES_FOLDER, folder_, std::filesystem::copy_options::recursive);
   }
 
   std::vector<std::string> resultLines(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
-      lines.push_back(bytes.substr(at, end - at));
-    EXPECT_EQ(at, bytes.size()) << "the results file ends with a whole record";
-    return lines;
+    return wholeCrlfLines(readFile(folder_ / name), "the results file ends with a whole record");
   }
 
-  std::filesystem::path folder_;
+  TempDir scratch_{"lamso5-e2e"};
+  const std::filesystem::path folder_ = scratch_.path();
 };
 
 // The first value of a component line following the line zLine.
@@ -65,7 +49,7 @@ double firstValue(const std::vector<std::string>& lines, const std::string& zLin
 }
 
 TEST_F(AnalysisSession, EveryTableOfEveryDepthThenTheResultsFile) {
-  PtyRunner run(program(), {}, folder_.string());
+  PtyRunner run(lamso5Program(), {}, folder_.string());
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
   run.send("4");

@@ -12,28 +12,19 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/program_paths.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::testsupport {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string program() {
-  std::string fromEnvironment = PtyRunner::programPath();
-  return fromEnvironment.empty() ? LAMSO5_TEST_PROGRAM : fromEnvironment;
-}
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // One data set in the file layout: three layers with the given moduli and
 // thicknesses on a semi-infinite subgrade, dual tires, `points` positions
@@ -73,16 +64,9 @@ struct Finished {
 
 class BatchCommandTest : public ::testing::Test {
  protected:
-  BatchCommandTest() {
-    std::string pattern = (fs::temp_directory_path() / "lamso5-batch-e2e-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-  }
-  ~BatchCommandTest() override { fs::remove_all(directory_); }
-  void SetUp() override { ASSERT_EQ(access(program().c_str(), X_OK), 0) << program() << " is not there to run"; }
+  void SetUp() override { ASSERT_EQ(access(lamso5Program().c_str(), X_OK), 0) << lamso5Program() << " is not there to run"; }
 
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(directory_ / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { writeFile(directory_ / name, bytes); }
 
   // Runs the program in the test directory with standard output into
   // stdoutPath (a file of the directory unless absolute).
@@ -97,7 +81,7 @@ class BatchCommandTest : public ::testing::Test {
       dup2(none, 0);
       dup2(out, 1);
       dup2(err, 2);
-      std::vector<std::string> words = {program()};
+      std::vector<std::string> words = {lamso5Program()};
       words.insert(words.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (std::string& w : words) argv.push_back(w.data());
@@ -109,8 +93,8 @@ class BatchCommandTest : public ::testing::Test {
     waitpid(pid, &wstatus, 0);
     Finished finished;
     finished.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    if (stdoutPath[0] != '/') finished.out = readAll(directory_ / stdoutPath);
-    finished.err = readAll(directory_ / "stderr.txt");
+    if (stdoutPath[0] != '/') finished.out = readFile(directory_ / stdoutPath);
+    finished.err = readFile(directory_ / "stderr.txt");
     fs::remove(directory_ / "stderr.txt");
     if (stdoutPath[0] != '/') fs::remove(directory_ / stdoutPath);
     return finished;
@@ -124,7 +108,8 @@ class BatchCommandTest : public ::testing::Test {
     return found;
   }
 
-  fs::path directory_;
+  TempDir folder_{"lamso5-batch-e2e"};
+  const fs::path directory_ = folder_.path();
 };
 
 TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
@@ -181,7 +166,7 @@ TEST_F(BatchCommandTest, OutputFileHoldsWhatStandardOutputWouldAndNothingIsLeftB
     const Finished toFile = run({"--analyze", "good.dat", "--format", format, "--output", "out.csv"});
     EXPECT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
-    EXPECT_TRUE(readAll(directory_ / "out.csv") == toStandardOutput.out);
+    EXPECT_TRUE(readFile(directory_ / "out.csv") == toStandardOutput.out);
     EXPECT_EQ(names(), (std::vector<std::string>{"good.dat", "out.csv"}));
   }
   mode_t mask = umask(0);
@@ -216,19 +201,19 @@ TEST_F(BatchCommandTest, ASignalMidRunLeavesNoPartialOutput) {
   for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signalNumber);
     write("results.txt", "the results of an earlier run\r\n");
-    PtyRunner running(program(), {"--analyze", "large.dat", "--output", "results.txt", "--jobs", "2"}, directory_);
+    PtyRunner running(lamso5Program(), {"--analyze", "large.dat", "--output", "results.txt", "--jobs", "2"}, directory_);
     ASSERT_TRUE(running.started());
     ASSERT_TRUE(outputStarted(directory_, "results.txt", 20000)) << "no output was begun";
     running.signal(signalNumber);
     EXPECT_EQ(running.waitForExit(20000), 128 + signalNumber) << "the run ends by the signal";
     EXPECT_EQ(names(), (std::vector<std::string>{"large.dat", "results.txt"})) << "the temporary is removed";
-    EXPECT_EQ(readAll(directory_ / "results.txt"), "the results of an earlier run\r\n");
+    EXPECT_EQ(readFile(directory_ / "results.txt"), "the results of an earlier run\r\n");
   }
 }
 
 TEST_F(BatchCommandTest, ProgressIsShownOnATerminal) {
   write("some.dat", dataFileText(300, 10, 10));
-  PtyRunner running(program(), {"--analyze", "some.dat", "--output", "out.csv", "--format", "csv", "--jobs", "2"},
+  PtyRunner running(lamso5Program(), {"--analyze", "some.dat", "--output", "out.csv", "--format", "csv", "--jobs", "2"},
                     directory_);
   ASSERT_TRUE(running.started());
   EXPECT_TRUE(running.waitForText(" data sets done, ", 20000)) << running.screen().dump();

@@ -6,12 +6,13 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/program_paths.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::testsupport {
 namespace {
@@ -19,38 +20,21 @@ namespace {
 constexpr int WaitMs = 10000;
 constexpr const char* F2 = "\x1bOQ";
 
-std::string program() {
-  std::string fromEnvironment = PtyRunner::programPath();
-  return fromEnvironment.empty() ? LAMSO5_TEST_PROGRAM : fromEnvironment;
-}
-
 // An empty folder of its own as the program's current directory.
 class DataEntrySession : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(access(program().c_str(), X_OK), 0) << program() << " is not there to run";
-    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-entry-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    ASSERT_EQ(access(lamso5Program().c_str(), X_OK), 0) << lamso5Program() << " is not there to run";
   }
 
   // The records of a file, each of which must end with CR LF.
   std::vector<std::string> fileLines(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    EXPECT_TRUE(in.is_open()) << name << " was not written";
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
-      lines.push_back(bytes.substr(at, end - at));
-    EXPECT_EQ(at, bytes.size()) << "the file ends with a whole record";
-    return lines;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / name)) << name << " was not written";
+    return wholeCrlfLines(readFile(folder_ / name), "the file ends with a whole record");
   }
 
-  std::filesystem::path folder_;
+  TempDir scratch_{"lamso5-entry"};
+  const std::filesystem::path folder_ = scratch_.path();
 };
 
 // Sends keys once the screen shows what the program is waiting at.
@@ -92,7 +76,7 @@ struct AxisLoad {
 };
 
 TEST_F(DataEntrySession, FormsToDataFileThenAnalysisOfTheDataSetInMemory) {
-  PtyRunner run(program(), {}, folder_.string());
+  PtyRunner run(lamso5Program(), {}, folder_.string());
   ASSERT_TRUE(run.started());
 
   answer(run, "Selection:", "2");

@@ -6,23 +6,19 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/program_paths.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::testsupport {
 namespace {
 
 constexpr int WaitMs = 10000;
-
-std::string program() {
-  std::string fromEnvironment = PtyRunner::programPath();
-  return fromEnvironment.empty() ? LAMSO5_TEST_PROGRAM : fromEnvironment;
-}
 
 // Keys to send, and the text on the screen once they have been taken.
 struct Step {
@@ -58,7 +54,7 @@ struct WayOut {
 
 class FaultAtWaits : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(access(program().c_str(), X_OK), 0) << program() << " is not there to run"; }
+  void SetUp() override { ASSERT_EQ(access(lamso5Program().c_str(), X_OK), 0) << lamso5Program() << " is not there to run"; }
 
   // Sends the steps of the wait, each after the screen has shown the
   // previous one; false (with a failure) when a text never came.
@@ -84,7 +80,7 @@ TEST_F(FaultAtWaits, SignalsRestoreTheTerminalModes) {
   for (const Wait& wait : waits()) {
     for (const WayOut& way : ways) {
       SCOPED_TRACE(std::string(wait.name) + ", " + way.name);
-      PtyRunner run(program(), {}, LAMSO5_TEST_EXAMPLES);
+      PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
       ASSERT_TRUE(run.started());
       if (!reach(run, wait)) continue;
       ASSERT_FALSE(sameModes(run.initialModes(), run.currentModes())) << "raw mode is on while waiting";
@@ -98,7 +94,7 @@ TEST_F(FaultAtWaits, SignalsRestoreTheTerminalModes) {
 TEST_F(FaultAtWaits, HangUpEndsTheProgram) {
   for (const Wait& wait : waits()) {
     SCOPED_TRACE(wait.name);
-    PtyRunner run(program(), {}, LAMSO5_TEST_EXAMPLES);
+    PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
     if (!reach(run, wait)) continue;
     run.hangUp();
     EXPECT_TRUE(run.waitForExit(WaitMs).has_value()) << "ends instead of spinning or waiting";
@@ -106,18 +102,18 @@ TEST_F(FaultAtWaits, HangUpEndsTheProgram) {
 }
 
 TEST_F(FaultAtWaits, PipedKeysRunningOutEndTheProgramCleanly) {
-  const std::string keysFile = ::testing::TempDir() + "lamso5-fault-keys-" + std::to_string(getpid());
+  const TempDir scratch("lamso5-fault-keys");
+  const std::string keysFile = (scratch.path() / "keys").string();
   for (const Wait& wait : waits()) {
     SCOPED_TRACE(wait.name);
     std::string keys;
     for (const Step& step : wait.steps) keys += step.keys;
-    std::ofstream(keysFile, std::ios::binary) << keys;
-    PtyRunner run(program(), {}, LAMSO5_TEST_EXAMPLES, keysFile);
+    writeFile(keysFile, keys);
+    PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER, keysFile);
     EXPECT_EQ(run.waitForExit(WaitMs), 1) << run.screen().dump();
     EXPECT_TRUE(run.screen().contains(wait.steps.back().shown)) << run.screen().dump();
     EXPECT_TRUE(sameModes(run.initialModes(), run.currentModes()));
   }
-  std::remove(keysFile.c_str());
 }
 
 }  // namespace

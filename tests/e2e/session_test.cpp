@@ -4,35 +4,26 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 
+#include "support/file_bytes.h"
+#include "support/program_paths.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::testsupport {
 namespace {
 
 constexpr int WaitMs = 10000;
 
-std::string program() {
-  std::string fromEnvironment = PtyRunner::programPath();
-  return fromEnvironment.empty() ? LAMSO5_TEST_PROGRAM : fromEnvironment;
-}
-
-std::string examples() {
-  std::string fromEnvironment = PtyRunner::examplesPath();
-  return fromEnvironment.empty() ? LAMSO5_TEST_EXAMPLES : fromEnvironment;
-}
-
 class ProgramInPty : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(access(program().c_str(), X_OK), 0) << program() << " is not there to run"; }
+  void SetUp() override { ASSERT_EQ(access(lamso5Program().c_str(), X_OK), 0) << lamso5Program() << " is not there to run"; }
 };
 
 TEST_F(ProgramInPty, MenuInstructionsAndExitLeaveTheTerminalAsItWas) {
-  PtyRunner run(program(), {}, examples());
+  PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
   EXPECT_EQ(run.screen().text(12, 31, 9), "MAIN MENU");
@@ -75,7 +66,7 @@ TEST_F(ProgramInPty, InterruptsRestoreTheTerminalModes) {
       {"SIGHUP", [](PtyRunner& r) { r.signal(SIGHUP); }, 128 + SIGHUP},
   };
   for (const auto& way : ways) {
-    PtyRunner run(program(), {}, examples());
+    PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
     ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << way.name << "\n" << run.screen().dump();
     ASSERT_FALSE(sameModes(run.initialModes(), run.currentModes())) << way.name << ": raw mode is on";
     way.leave(run);
@@ -85,20 +76,20 @@ TEST_F(ProgramInPty, InterruptsRestoreTheTerminalModes) {
 }
 
 TEST_F(ProgramInPty, HangUpEndsTheProgram) {
-  PtyRunner run(program(), {}, examples());
+  PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
   ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
   run.hangUp();
   EXPECT_TRUE(run.waitForExit(WaitMs).has_value()) << "the program ends instead of spinning or waiting";
 }
 
 TEST_F(ProgramInPty, PipedKeysRunningOutEndTheProgramCleanly) {
-  std::string keys = ::testing::TempDir() + "lamso5-keys-" + std::to_string(getpid());
-  std::ofstream(keys) << "1";
-  PtyRunner run(program(), {}, examples(), keys);
+  const TempDir scratch("lamso5-keys");
+  const std::string keys = (scratch.path() / "keys").string();
+  writeFile(keys, "1");
+  PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER, keys);
   EXPECT_EQ(run.waitForExit(WaitMs), 1) << run.screen().dump();
   EXPECT_TRUE(run.screen().contains("PRESS <CR> TO CONTINUE....")) << run.screen().dump();
   EXPECT_TRUE(sameModes(run.initialModes(), run.currentModes()));
-  std::remove(keys.c_str());
 }
 
 }  // namespace

@@ -16,11 +16,6 @@
 namespace lamso5::testsupport {
 namespace {
 
-std::string envOrEmpty(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 int decodeStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -53,9 +48,6 @@ int millisecondsLeft(Clock::time_point deadline) {
 }
 
 }  // namespace
-
-std::string PtyRunner::programPath() { return envOrEmpty("LAMSO5_BINARY"); }
-std::string PtyRunner::examplesPath() { return envOrEmpty("LAMSO5_EXAMPLES"); }
 
 PtyRunner::PtyRunner(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workingDirectory, const std::string& stdinFile) {

@@ -2,7 +2,7 @@
 // keys go in through the pty, everything the program writes is fed to a
 // ScreenModel, and the pty's terminal modes can be read before and after.
 //
-//   PtyRunner run(PtyRunner::programPath(), {}, examplesDir);
+//   PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
 //   ASSERT_TRUE(run.waitForText("Selection:", 5000)) << run.screen().dump();
 //   run.send("5");
 //   EXPECT_EQ(run.waitForExit(5000), 0);
@@ -22,11 +22,6 @@ namespace lamso5::testsupport {
 
 class PtyRunner {
  public:
-  // The program from env LAMSO5_BINARY (set by ctest); empty when unset.
-  static std::string programPath();
-  // The examples folder from env LAMSO5_EXAMPLES; empty when unset.
-  static std::string examplesPath();
-
   // Starts program with args in workingDirectory on a new 80x25 pty whose
   // modes are the usual cooked ones (echo, canonical input, signals).
   // stdinFile, when given, becomes the program's standard input instead of
