@@ -41,7 +41,9 @@ bool readSaveAnswer(terminal::Terminal& terminal) {
 // without its surrounding blanks.
 std::string readResultsName(terminal::Terminal& terminal) {
   textio::RecordWriter& records = terminal.records();
-  records.write("");  // ends the line that holds the question or the last name
+  // The layout's "//": the first record continues the open question (no
+  // advance) or, after a typed name, is an empty line of its own.
+  records.write("");
   records.emptyRecord();
   records.write(Record().x(15).text("Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==> "), true);
   return std::string(trimmed(terminal.readLine(ResultsNameLength)));

@@ -75,7 +75,14 @@ std::string Terminal::readLine(int maxLength) {
   for (;;) {
     KeyEvent k = keys_.read(console_);
     if (!k.normal) continue;
-    if (k.code == key::Enter) return line;
+    if (k.code == key::Enter) {
+      // Enter ends the record the prompt left open, so the next record
+      // starts a new line, and echoes as a carriage return only, as DOS
+      // buffered keyboard input does.
+      records_.finish();
+      write("\r");
+      return line;
+    }
     if (k.code == key::Backspace) {
       if (!line.empty()) {
         line.pop_back();

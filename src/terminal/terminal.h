@@ -27,7 +27,9 @@ class Terminal {
   KeyEvent readKeyEcho();
   KeyEvent readKeyNoEcho();
   // One typed line, echoed and editable with Backspace, ended by Enter; at
-  // most maxLength characters are kept.
+  // most maxLength characters are kept. Enter ends the console record left
+  // open by the prompt and returns the cursor to column 1 of the typed line,
+  // so the next record (an empty one gives a blank line) starts below it.
   std::string readLine(int maxLength);
 
   // ESC [ 2 J, then ESC [ 0 1 ; 0 1 H: the cursor goes home as it does on

@@ -87,9 +87,12 @@ TEST_F(DialogTest, BlankAndUnopenableNamesAreAskedAgain) {
   EXPECT_EQ(s.rowTrimmed(7), std::string(14, ' ') + question + "y");
   EXPECT_EQ(s.rowTrimmed(8), "");
   EXPECT_EQ(s.rowTrimmed(9) + " ", std::string(14, ' ') + namePrompt);  // the blank name
-  EXPECT_EQ(s.rowTrimmed(11), std::string(14, ' ') + namePrompt + "nodir/out.txt");
-  EXPECT_EQ(s.rowTrimmed(12), "nodir/out.txt CAN NOT BE OPENED: No such file or directory");
-  EXPECT_EQ(s.rowTrimmed(15), std::string(14, ' ') + namePrompt + " out.txt");
+  // The typed line is ended, so the prompt's two line ends give two blank lines.
+  EXPECT_EQ(s.rowTrimmed(10), "") << s.dump();
+  EXPECT_EQ(s.rowTrimmed(11), "");
+  EXPECT_EQ(s.rowTrimmed(12), std::string(14, ' ') + namePrompt + "nodir/out.txt");
+  EXPECT_EQ(s.rowTrimmed(13), "nodir/out.txt CAN NOT BE OPENED: No such file or directory");
+  EXPECT_EQ(s.rowTrimmed(16), std::string(14, ' ') + namePrompt + " out.txt");
 
   resultsOut.records().write(" FIRST RECORD");
   EXPECT_EQ(resultsOut.close(), 0);

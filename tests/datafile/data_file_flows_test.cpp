@@ -44,7 +44,8 @@ TEST_F(DataFileFlowTest, AnalysisReadsTwoDataSetsInTurnThenReportsTheEndAndClose
   EXPECT_EQ(dataSet, first);
   auto screen = newScreen();
   EXPECT_EQ(screen.rowTrimmed(22), "ENTER THE INPUT DATA FILE NAME : two.dat");
-  EXPECT_EQ(screen.rowTrimmed(23), "DATA SUCCESSFULLY READ.....") << screen.dump();
+  EXPECT_EQ(screen.rowTrimmed(23), "") << screen.dump();
+  EXPECT_EQ(screen.rowTrimmed(24), "DATA SUCCESSFULLY READ.....");
   EXPECT_EQ(newPauses(), Pauses{10});
 
   console.text("U");
@@ -82,7 +83,8 @@ TEST_F(DataFileFlowTest, ModifyReadsOneDataSetAndClosesAtTheEnd) {
   EXPECT_EQ(dataSet, first);
   auto screen = newScreen();
   EXPECT_EQ(screen.rowTrimmed(22), "ENTER THE NAME OF DATA FILE TO BE MODIFIED: ONE.DAT");
-  EXPECT_EQ(screen.rowTrimmed(23), "DATA SUCCESSFULLY READ.....");
+  EXPECT_EQ(screen.rowTrimmed(23), "");
+  EXPECT_EQ(screen.rowTrimmed(24), "DATA SUCCESSFULLY READ.....");
   EXPECT_EQ(newPauses(), Pauses{15});
   EXPECT_TRUE(channels().modifyInput.isOpen());
 
@@ -117,7 +119,8 @@ TEST_F(DataFileFlowTest, AReadErrorLeavesTheFileInErrorUntilItIsClosed) {
   console.text("BAD.DAT").enter();
   EXPECT_FALSE(readDataSetForAnalysis(ctx));
   auto screen = newScreen();
-  EXPECT_EQ(screen.rowTrimmed(23), "DATA UNSUCCESSFULLY READ.....");
+  EXPECT_EQ(screen.rowTrimmed(23), "");
+  EXPECT_EQ(screen.rowTrimmed(24), "DATA UNSUCCESSFULLY READ.....");
   EXPECT_FALSE(screen.contains("DATA SUCCESSFULLY"));
   EXPECT_EQ(newPauses(), (Pauses{1, 10}));
   EXPECT_TRUE(channels().analysisInput.isOpen());
@@ -151,7 +154,9 @@ TEST_F(DataFileFlowTest, WritingAppendsAfterNAndClosesAfterY) {
   console.text("out.dat").enter().text("q").text("N");
   writeDataSet(ctx);
   auto screen = newScreen();
-  EXPECT_EQ(screen.rowTrimmed(22), "ENTER THE NAME OF THE DATA FILE TO BE CREATED:out.dat");
+  // One line more than the screen holds below row 21: it scrolls up by one.
+  EXPECT_EQ(screen.rowTrimmed(21), "ENTER THE NAME OF THE DATA FILE TO BE CREATED:out.dat");
+  EXPECT_EQ(screen.rowTrimmed(22), "") << screen.dump();
   EXPECT_EQ(screen.rowTrimmed(23), "DATA SUCCESSFULLY WRITTEN.....");
   EXPECT_EQ(screen.rowTrimmed(24), "");
   EXPECT_EQ(screen.rowTrimmed(25), "IS THIS THE LAST DATA SET FOR THE FILE (Y/N)? N");

@@ -39,19 +39,24 @@ TEST_F(FileNameDialogTest, ReadDialogAsksAgainUntilANameOpens) {
   console.text("b:Data1.dat").enter();
   DataFileContext ctx = context();
   askModifyFileName(ctx);
-  // Every answer scrolls the screen up; the dialog began on row 22.
+  // Every answer scrolls the screen up; the dialog began on row 22. Each
+  // typed name ends its line, and the empty record before a message leaves
+  // a blank line under it.
   const char* const expectedRows[] = {
       "ENTER THE NAME OF DATA FILE TO BE MODIFIED: DATA_1.DAT",
+      "",
       "DATA_1.DAT     IS NOT A VALID DOS FILENAME, TRY AGAIN...",
       "ENTER THE NAME OF DATA FILE TO BE MODIFIED: MISSING.DAT",
+      "",
       "MISSING.DAT    CAN NOT BE FOUND, TRY AGAIN...",
       "ENTER THE NAME OF DATA FILE TO BE MODIFIED: CON",
+      "",
       " ERROR NUMBER   13 OCCURED IN OPENING THE FILE.",
       "TRY AGAIN...",
       "ENTER THE NAME OF DATA FILE TO BE MODIFIED: b:Data1.dat",
   };
   const auto screen = this->screen();
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(screen.rowTrimmed(18 + i), expectedRows[i]) << screen.dump();
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(screen.rowTrimmed(15 + i), expectedRows[i]) << screen.dump();
   ASSERT_TRUE(ctx.channels.modifyInput.isOpen());
   EXPECT_EQ(firstLine(ctx.channels.modifyInput), "HELLO") << "drive dropped, case ignored";
   EXPECT_EQ(console.remainingInput(), 0u);
@@ -68,9 +73,39 @@ TEST_F(FileNameDialogTest, ATypedNameIsCutToFourteenCharacters) {
   askAnalysisFileName(ctx);
   testsupport::ScreenModel screen;
   screen.feed(console.takeOutput());
-  // The prompt's record is still open, so the question continues it.
-  EXPECT_EQ(screen.rowTrimmed(21),
-            " ABCDEFGHIJKLMN IS CURRENTLY OPENED! SHOULD IT BE USED OR CLOSED (U/C)? U");
+  // The typed name ended the prompt's record: the question is a record of
+  // its own, one line below row 21 like the prompt.
+  EXPECT_EQ(screen.rowTrimmed(22),
+            "ABCDEFGHIJKLMN IS CURRENTLY OPENED! SHOULD IT BE USED OR CLOSED (U/C)? U");
+}
+
+struct InvalidNameCase {
+  void (*dialog)(DataFileContext&);
+  const char* prompt;
+  const char* message;
+  const char* goodName;  // one the dialog takes: an existing file to read, a new one to create
+};
+
+// An invalid typed name, then a good one: the name's line, a blank line, the
+// message, and the prompt again on the last row.
+TEST_F(FileNameDialogTest, AnInvalidNameIsAnsweredBelowABlankLine) {
+  const InvalidNameCase cases[] = {
+      {askModifyFileName, "ENTER THE NAME OF DATA FILE TO BE MODIFIED: ",
+       " IS NOT A VALID DOS FILENAME, TRY AGAIN...", "DATA1.DAT"},
+      {askCreateFileName, "ENTER THE NAME OF THE DATA FILE TO BE CREATED:",
+       " IS NOT A VALID DOS NAME.  PLEASE TRY AGAIN...", "NEW.DAT"},
+  };
+  for (const auto& c : cases) {
+    console.text("DATA-1").enter().text(c.goodName).enter();
+    DataFileContext ctx = context();
+    c.dialog(ctx);
+    testsupport::ScreenModel screen;
+    screen.feed(console.takeOutput());
+    EXPECT_EQ(screen.rowTrimmed(22), std::string(c.prompt) + "DATA-1") << screen.dump();
+    EXPECT_EQ(screen.rowTrimmed(23), "") << c.prompt;
+    EXPECT_EQ(screen.rowTrimmed(24), std::string("DATA-1        ") + c.message) << c.prompt;
+    EXPECT_EQ(screen.rowTrimmed(25), std::string(c.prompt) + c.goodName) << c.prompt;
+  }
 }
 
 TEST_F(FileNameDialogTest, CreateDialogOffersToReenterOrReplaceAnExistingFile) {

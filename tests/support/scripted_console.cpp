@@ -19,6 +19,12 @@ ScriptedConsole& ScriptedConsole::gap() {
   return *this;
 }
 
+ScreenModel ScriptedConsole::screen() const {
+  ScreenModel model;
+  model.feed(output_);
+  return model;
+}
+
 std::string ScriptedConsole::takeOutput() {
   std::string recent = output_.substr(taken_);
   taken_ = output_.size();

@@ -4,7 +4,7 @@
 //   ScriptedConsole console;
 //   console.text("1").enter().f1().text("x");
 //   Terminal terminal(console);   ... run the code under test ...
-//   ScreenModel screen; screen.feed(console.output());
+//   ScreenModel screen = console.screen();
 //
 // When the script runs out, an untimed readByte throws InputClosed (so the
 // code under test unwinds instead of waiting) and a timed one returns -1.
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "terminal/console.h"
+#include "support/screen_model.h"
 #include "terminal/keys.h"
 
 namespace lamso5::testsupport {
@@ -41,6 +42,8 @@ class ScriptedConsole : public terminal::Console {
 
   // What was written, in order (escape sequences included).
   const std::string& output() const { return output_; }
+  // The screen after everything written so far.
+  ScreenModel screen() const;
   // The output since the last call (or since the start).
   std::string takeOutput();
   // Every pause, in pause units, in call order.

@@ -113,6 +113,28 @@ TEST(TerminalLines, ReadLineEchoesEditsAndLimits) {
   }
 }
 
+// Enter ends the prompt's open record and returns to column 1, so an empty
+// record gives one blank line under the typed line.
+TEST(TerminalLines, ATypedLineEndsThePromptsRecord) {
+  ScriptedConsole console;
+  console.text("DATA-1").enter();
+  Terminal terminal(console);
+  terminal.moveCursor(21, 1);
+  terminal.records().write(" NAME: ", true);
+  EXPECT_EQ(terminal.readLine(14), "DATA-1");
+  EXPECT_FALSE(terminal.records().recordOpen());
+  ScreenModel screen;
+  screen.feed(console.takeOutput());
+  EXPECT_EQ(screen.cursorRow(), 22);
+  EXPECT_EQ(screen.cursorColumn(), 1) << "Enter echoes a carriage return only";
+  terminal.records().emptyRecord();
+  terminal.records().write(" NEXT");
+  screen.feed(console.takeOutput());
+  EXPECT_EQ(screen.rowTrimmed(22), "NAME: DATA-1") << screen.dump();
+  EXPECT_EQ(screen.rowTrimmed(23), "");
+  EXPECT_EQ(screen.rowTrimmed(24), "NEXT");
+}
+
 TEST(TerminalRecords, ConsoleRecordsUseDeviceCarriage) {
   ScriptedConsole console;
   Terminal terminal(console);

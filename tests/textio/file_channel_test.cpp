@@ -10,48 +10,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/file_bytes.h"
+#include "support/string_sink.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::textio {
 namespace {
 
 namespace fs = std::filesystem;
 
-class CaptureSink : public ByteSink {
- public:
-  bool writeBytes(std::string_view bytes) override {
-    bytes_ += bytes;
-    return true;
-  }
-  std::string bytes_;
-};
+using testsupport::readFile;
+using testsupport::StringSink;
+using testsupport::writeFile;
 
 // Runs each test in a fresh temporary directory and restores the current
 // directory afterwards.
 class ChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "lamso5-textio-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
-
-  static void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string readFile(const fs::path& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   // A shell script in the test directory, for the printer command.
   std::string script(const std::string& name, const std::string& body) const {
     const fs::path path = dir_ / name;
@@ -68,9 +46,9 @@ class ChannelTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path saved_;
-  fs::path dir_;
-  CaptureSink console_;
+  testsupport::TempCurrentDir scratch_{"lamso5-textio"};
+  const fs::path dir_ = scratch_.path();
+  StringSink console_;
   DeviceContext devices_{&console_, "lp"};
 };
 
@@ -287,7 +265,7 @@ TEST_F(ChannelTest, NullDeviceDiscardsAndReadsAsEnd) {
   std::string line;
   EXPECT_EQ(channel.readLine(line), ReadStatus::EndOfFile);
   EXPECT_EQ(channel.errorStatus(), -1);
-  EXPECT_TRUE(console_.bytes_.empty());
+  EXPECT_TRUE(console_.bytes().empty());
 }
 
 TEST_F(ChannelTest, ConsoleDeviceWritesConsoleRecords) {
@@ -297,7 +275,7 @@ TEST_F(ChannelTest, ConsoleDeviceWritesConsoleRecords) {
   channel.records().write(" LINE", true);
   channel.records().write(" MORE");
   EXPECT_EQ(channel.close(), 0);
-  EXPECT_EQ(console_.bytes_, "\r\n\f\b \rPAGE\r\nLINE MORE");
+  EXPECT_EQ(console_.bytes(), "\r\n\f\b \rPAGE\r\nLINE MORE");
   EXPECT_FALSE(fs::exists(dir_ / "CON"));
 
   FileChannel noConsole("resultsOut", DeviceContext{nullptr, "lp"});

@@ -7,24 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/string_sink.h"
 #include "textio/record.h"
 
 namespace lamso5::textio {
 namespace {
 
-class CaptureSink : public ByteSink {
- public:
-  explicit CaptureSink(bool accepts = true) : accepts_(accepts) {}
-  bool writeBytes(std::string_view bytes) override {
-    bytes_ += bytes;
-    return accepts_;
-  }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  bool accepts_;
-  std::string bytes_;
-};
+using testsupport::StringSink;
 
 // One step of a sequence: a record's text and whether it is left open;
 // finish() when text is null.
@@ -34,7 +23,7 @@ struct Step {
 };
 
 std::string run(Carriage kind, const std::vector<Step>& steps) {
-  CaptureSink sink;
+  StringSink sink;
   RecordWriter writer(sink, kind);
   for (const auto& s : steps) {
     if (s.text == nullptr) {
@@ -83,12 +72,12 @@ TEST(RecordWriter, DiskFileRecords) {
 }
 
 TEST(RecordWriter, FailedSinkWriteIsRemembered) {
-  CaptureSink refusing(false);
+  StringSink refusing(false);
   RecordWriter failing(refusing, Carriage::DiskFile);
   failing.write("A");
   EXPECT_TRUE(failing.failed());
 
-  CaptureSink accepting;
+  StringSink accepting;
   RecordWriter good(accepting, Carriage::DiskFile);
   good.write("A");
   good.emptyRecord();
@@ -96,7 +85,7 @@ TEST(RecordWriter, FailedSinkWriteIsRemembered) {
 }
 
 TEST(RecordWriter, CountsRecordsStarted) {
-  CaptureSink sink;
+  StringSink sink;
   RecordWriter writer(sink, Carriage::DiskFile);
   writer.write("A", true);
   writer.write("B");
