@@ -102,9 +102,7 @@ TEST_F(DialogTest, BlankAndUnopenableNamesAreAskedAgain) {
 TEST_F(DialogTest, NameIsCutAt64CharactersAndAnExistingFileReplaced) {
   const std::string typed(70, 'a');
   const std::string kept(64, 'a');
-  {
-    std::ofstream(kept) << "old contents";
-  }
+  writeFile(kept, "old contents");
   console.text("Y").text(typed).enter();
   textio::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);

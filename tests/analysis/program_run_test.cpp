@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,7 +121,7 @@ std::vector<std::string> fileLines(const std::filesystem::path& path) { return d
 void expectReference(const std::string& produced, const std::string& referenceName) {
   const std::filesystem::path reference = referenceFolder / referenceName;
   if (std::getenv("LAMSO5_REGENERATE_RESULTS") != nullptr) {
-    std::ofstream(reference, std::ios::binary) << produced;
+    writeFile(reference, produced);
     GTEST_SKIP() << "wrote " << reference;
   }
   ASSERT_TRUE(std::filesystem::exists(reference)) << reference;

@@ -4,17 +4,15 @@
 #include "forms/edit_menu.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "form_rig.h"
 #include "forms/number_parser.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::forms {
 namespace {
@@ -31,31 +29,12 @@ int clearCount(const std::string& output) {
 // relative to the current directory.
 class InScratchDirectory : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-forms-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    std::filesystem::current_path(scratch_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(scratch_);
-  }
   static std::vector<std::string> fileLines(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    std::vector<std::string> lines;
-    std::string all = content.str();
-    for (std::size_t start = 0, end; (end = all.find("\r\n", start)) != std::string::npos;
-         start = end + 2)
-      lines.push_back(all.substr(start, end - start));
-    return lines;
+    return testsupport::splitCrlf(testsupport::readFile(name)).lines;
   }
 
  private:
-  std::filesystem::path previous_, scratch_;
+  testsupport::TempCurrentDir scratch_{"lamso5-forms"};
 };
 
 using CreateMenu = InScratchDirectory;
@@ -107,12 +86,10 @@ TEST_F(CreateMenu, TwoLayerDataSetThroughEveryFormWrittenToAFile) {
 using ModifyMenu = InScratchDirectory;
 
 TEST_F(ModifyMenu, ReadsADataSetAndShowsItInTheForms) {
-  {
-    std::ofstream file("OLD.DAT", std::ios::binary);
-    file << "FROM A FILE\r\n  1  1  1  1NF\r\n      12.000        .400    3000.000\r\n"
-            "    5000.000        .000       5.000\r\n        .000        .000\r\n"
-            "       1.000       2.000\r\n       3.000\r\n";
-  }
+  testsupport::writeFile("OLD.DAT",
+                         "FROM A FILE\r\n  1  1  1  1NF\r\n      12.000        .400    3000.000\r\n"
+                         "    5000.000        .000       5.000\r\n        .000        .000\r\n"
+                         "       1.000       2.000\r\n       3.000\r\n");
   FormRig rig;
   rig.state.editMode = EditMode::Modify;
   rig.keys("5" + std::string("OLD.DAT") + CR + "2").runUntilKeysEnd(runEditMenu);

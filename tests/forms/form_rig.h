@@ -41,11 +41,7 @@ struct FormRig {
     console.bytes(typed);
     return *this;
   }
-  testsupport::ScreenModel screen() const {
-    testsupport::ScreenModel model;
-    model.feed(console.output());
-    return model;
-  }
+  testsupport::ScreenModel screen() const { return console.screen(); }
   // Runs a form whose script stops while it still waits for a key.
   template <typename Form>
   void runUntilKeysEnd(Form form) {
