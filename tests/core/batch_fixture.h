@@ -4,30 +4,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/batch.h"
 #include "core/problem_data.h"
 #include "datafile/datafile.h"
-#include "textio/byte_sink.h"
+#include "support/file_bytes.h"
+#include "support/string_sink.h"
+#include "support/temp_dir.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::core {
 
-class CaptureSink : public textio::ByteSink {
- public:
-  bool writeBytes(std::string_view bytes) override {
-    bytes_ += bytes;
-    return true;
-  }
-  std::string bytes_;
-};
+using testsupport::readFile;
+using testsupport::StringSink;
 
 struct BatchRun {
   int status = -1;
@@ -36,13 +28,13 @@ struct BatchRun {
 };
 
 inline BatchRun runBatch(const BatchOptions& options) {
-  CaptureSink output;
-  CaptureSink diagnostics;
+  StringSink output;
+  StringSink diagnostics;
   textio::RecordWriter records(output, textio::Carriage::DiskFile);
   BatchRun run;
   run.status = analyzeFiles(options, records, diagnostics, false);
-  run.output = output.bytes_;
-  run.diagnostics = diagnostics.bytes_;
+  run.output = output.bytes();
+  run.diagnostics = diagnostics.bytes();
   return run;
 }
 
@@ -52,11 +44,6 @@ inline BatchOptions optionsFor(std::vector<std::string> files, BatchFormat forma
   options.format = format;
   options.jobs = jobs;
   return options;
-}
-
-inline std::string readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::vector<std::string> sampleFiles() {
@@ -98,34 +85,22 @@ inline ProblemDataSet acceptedDataSet(std::string_view title) {
 inline std::string fileLines(const std::vector<ProblemDataSet>& sets) {
   std::string text;
   for (const ProblemDataSet& d : sets)
-    for (const std::string& line : datafile::dataSetLines(d)) text += line + "\r\n";
+    text += testsupport::crlfLines(datafile::dataSetLines(d));
   return text;
 }
 
 class BatchTest : public ::testing::Test {
  protected:
-  BatchTest() : home_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-batch-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(directory_);
-  }
-  ~BatchTest() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(directory_);
-  }
-
   static std::string writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+    testsupport::writeFile(name, bytes);
     return name;
   }
   static std::string writeDataFile(const std::string& name, const std::vector<ProblemDataSet>& sets) {
     return writeFile(name, fileLines(sets));
   }
 
-  std::filesystem::path directory_;
-
  private:
-  std::filesystem::path home_;
+  testsupport::TempCurrentDir scratch_{"lamso5-batch"};
 };
 
 }  // namespace lamso5::core

@@ -17,13 +17,8 @@ namespace lamso5::core {
 namespace {
 
 // The lines of the output; every line must end with CR LF.
-std::vector<std::string> crlfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(bytes.substr(at, end - at));
-  EXPECT_EQ(at, bytes.size()) << "the output does not end with CR LF";
-  return lines;
+std::vector<std::string> outputLines(const std::string& bytes) {
+  return testsupport::wholeCrlfLines(bytes, "the output does not end with CR LF");
 }
 
 // The fields of one CSV line; quoted fields lose their quotes, doubled
@@ -240,7 +235,7 @@ TEST_F(BatchFormatTest, CsvRowsAreTheEngineResultsOfEverySampleDataSet) {
   const BatchRun run = runBatch(optionsFor(sampleFiles(), BatchFormat::Csv, 3));
   EXPECT_EQ(run.status, BatchAllAnalysed);
   EXPECT_EQ(run.diagnostics, "");
-  const std::vector<std::string> lines = crlfLines(run.output);
+  const std::vector<std::string> lines = outputLines(run.output);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0],
             "file,dataset,title,z,layer,x,y,SXX,SYY,SZZ,SXY,SXZ,SYZ,PS1,PS2,PS3,PSS1,PSS2,PSS3,"
@@ -280,7 +275,7 @@ std::string interactiveResultsFile(const ProblemDataSet& dataSet, int depths) {
   auto work = std::make_unique<analysis::AnalysisWorkArea>();
   analysis::runAnalysis(terminal, copy, *work, textio::DeviceContext{&console});
   EXPECT_EQ(console.remainingInput(), 0u);
-  return readWholeFile("results.txt");
+  return readFile("results.txt");
 }
 
 TEST_F(BatchFormatTest, ReportIsTheInteractiveResultsFileOfEachDataSetInTurn) {
@@ -299,7 +294,7 @@ TEST_F(BatchFormatTest, ReportIsTheInteractiveResultsFileOfEachDataSetInTurn) {
 TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
   const BatchRun run = runBatch(optionsFor(sampleFiles(), BatchFormat::Json, 4));
   EXPECT_EQ(run.status, BatchAllAnalysed);
-  crlfLines(run.output);
+  outputLines(run.output);
   const Json document = parseJson(run.output);
   const std::vector<Analysed> samples = analysedSamples();
   ASSERT_EQ(document.kind, Json::Array);
@@ -369,7 +364,7 @@ TEST_F(BatchFormatTest, TitlesAndFileNamesAreQuotedAndEscaped) {
   const std::string file = writeDataFile("odd, \"names\".dat", sets);
 
   const BatchRun csv = runBatch(optionsFor({file}, BatchFormat::Csv));
-  const std::vector<std::string> lines = crlfLines(csv.output);
+  const std::vector<std::string> lines = outputLines(csv.output);
   ASSERT_EQ(lines.size(), 1 + 4 * cases.size());
   const BatchRun json = runBatch(optionsFor({file}, BatchFormat::Json));
   const Json document = parseJson(json.output);

@@ -194,11 +194,11 @@ TEST_F(BatchRunTest, AFailedWriteEndsTheRunWithFailure) {
   writeDataFile("many.dat", variedDataSets(300));
   FillingSink full(20000);
   textio::RecordWriter records(full, textio::Carriage::DiskFile);
-  CaptureSink diagnostics;
+  StringSink diagnostics;
   EXPECT_EQ(analyzeFiles(optionsFor({"many.dat"}, BatchFormat::Report, 4), records, diagnostics, false), BatchFailed);
   // The run stopped at the failure: it did not go on to report the rejected
   // data set in the middle of the file.
-  EXPECT_EQ(diagnostics.bytes_, "");
+  EXPECT_EQ(diagnostics.bytes(), "");
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 // The main menu and the instructions viewer, driven by scripted keys and
 // checked on the screen model.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
+#include "support/file_bytes.h"
 #include "support/scripted_console.h"
 #include "support/screen_model.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::core {
 namespace {
@@ -21,22 +20,15 @@ using testsupport::ScriptedConsole;
 // A scratch folder with instruction files of given lines.
 class InstructionFiles {
  public:
-  InstructionFiles() {
-    dir_ = std::filesystem::temp_directory_path() / ("lamso5-menu-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(dir_);
-  }
-  ~InstructionFiles() { std::filesystem::remove_all(dir_); }
   std::string write(const std::string& name, const std::vector<std::string>& lines) {
-    std::string path = (dir_ / name).string();
-    std::ofstream out(path, std::ios::binary);
-    for (const auto& l : lines) out << l << "\r\n";
+    std::string path = (folder_.path() / name).string();
+    testsupport::writeFile(path, testsupport::crlfLines(lines));
     return path;
   }
-  std::string missing() const { return (dir_ / "NOFILE.DAT").string(); }
+  std::string missing() const { return (folder_.path() / "NOFILE.DAT").string(); }
 
  private:
-  static inline int counter_ = 0;
-  std::filesystem::path dir_;
+  testsupport::TempDir folder_{"lamso5-menu"};
 };
 
 // The whole screen as one text, rows run together as wrapped lines are.

@@ -1,14 +1,14 @@
 // Main menu choice 4 and the analysis input channel it shares with the
 // instructions viewer: which data set is analysed, and when a file is asked.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/application.h"
+#include "support/file_bytes.h"
 #include "support/scripted_console.h"
+#include "support/temp_dir.h"
 
 namespace lamso5::core {
 namespace {
@@ -19,17 +19,9 @@ using testsupport::ScriptedConsole;
 // data file of three data sets and a one-line instructions file.
 class PerformAnalysisTest : public ::testing::Test {
  protected:
-  PerformAnalysisTest() : home_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lamso5-analysis-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    std::filesystem::copy_file(std::filesystem::path(LAMSO5_EXAMPLES_FOLDER) / "basemods.dat",
-                               directory_ / "basemods.dat");
-    std::ofstream(directory_ / "LAMINS.DAT") << " HELP\r\n";
-    std::filesystem::current_path(directory_);
-  }
-  ~PerformAnalysisTest() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(directory_);
+  PerformAnalysisTest() {
+    std::filesystem::copy_file(std::filesystem::path(LAMSO5_EXAMPLES_FOLDER) / "basemods.dat", "basemods.dat");
+    testsupport::writeFile("LAMINS.DAT", " HELP\r\n");
   }
 
   static int occurrences(const std::string& text, const std::string& what) {
@@ -41,8 +33,7 @@ class PerformAnalysisTest : public ::testing::Test {
   ScriptedConsole console;
 
  private:
-  std::filesystem::path home_;
-  std::filesystem::path directory_;
+  testsupport::TempCurrentDir scratch_{"lamso5-analysis"};
 };
 
 // Results not saved, then the results menu of each of the four depths left.
@@ -70,8 +61,8 @@ TEST_F(PerformAnalysisTest, AtStartUpEachAnalysisReadsTheNextDataSetAndInstructi
 }
 
 TEST_F(PerformAnalysisTest, NoAnalysisWhenNoDataSetWasRead) {
-  std::ofstream("BAD.DAT") << "BAD\r\n  1  1  1  1\r\n************\r\n";
-  std::ofstream("EMPTY.DAT");
+  testsupport::writeFile("BAD.DAT", "BAD\r\n  1  1  1  1\r\n************\r\n");
+  testsupport::writeFile("EMPTY.DAT", "");
   console.text("4").text("BAD.DAT").enter();
   console.text("4").text("C").text("EMPTY.DAT").enter();  // BAD.DAT is still open
   console.text("5");
