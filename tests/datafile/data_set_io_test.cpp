@@ -10,20 +10,11 @@
 namespace lamso5::datafile {
 namespace {
 
-class StringSink : public textio::ByteSink {
- public:
-  bool writeBytes(std::string_view bytes) override {
-    bytes_ += bytes;
-    return true;
-  }
-  std::string bytes_;
-};
-
 std::string writtenBytes(const ProblemDataSet& d, std::string& badField) {
   StringSink sink;
   textio::RecordWriter records(sink, textio::Carriage::DiskFile);
   writeDataSetRecords(records, d, badField);
-  return sink.bytes_;
+  return sink.bytes();
 }
 
 ProblemDataSet twoLayerSet() {
