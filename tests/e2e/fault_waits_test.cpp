@@ -3,10 +3,8 @@
 // a hang-up and piped keys running out must all end it with the terminal
 // modes as they were before it started.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,12 +44,6 @@ const std::vector<Wait>& waits() {
   return all;
 }
 
-struct WayOut {
-  const char* name;
-  std::function<void(PtyRunner&)> leave;
-  int status;
-};
-
 class FaultAtWaits : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(access(lamso5Program().c_str(), X_OK), 0) << lamso5Program() << " is not there to run"; }
@@ -72,13 +64,8 @@ class FaultAtWaits : public ::testing::Test {
 };
 
 TEST_F(FaultAtWaits, SignalsRestoreTheTerminalModes) {
-  const WayOut ways[] = {
-      {"Ctrl-C", [](PtyRunner& r) { r.send("\x03"); }, 128 + SIGINT},
-      {"SIGTERM", [](PtyRunner& r) { r.signal(SIGTERM); }, 128 + SIGTERM},
-      {"SIGHUP", [](PtyRunner& r) { r.signal(SIGHUP); }, 128 + SIGHUP},
-  };
   for (const Wait& wait : waits()) {
-    for (const WayOut& way : ways) {
+    for (const WayOut& way : interruptions()) {
       SCOPED_TRACE(std::string(wait.name) + ", " + way.name);
       PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
       ASSERT_TRUE(run.started());

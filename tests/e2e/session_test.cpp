@@ -1,10 +1,8 @@
 // The real program in a pseudo-terminal: a whole session through the main
 // menu and the instructions, and the terminal modes on every way out.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 
 #include "support/file_bytes.h"
@@ -53,19 +51,8 @@ TEST_F(ProgramInPty, MenuInstructionsAndExitLeaveTheTerminalAsItWas) {
   EXPECT_TRUE(sameModes(run.initialModes(), run.currentModes()));
 }
 
-struct WayOut {
-  const char* name;
-  std::function<void(PtyRunner&)> leave;
-  int status;
-};
-
 TEST_F(ProgramInPty, InterruptsRestoreTheTerminalModes) {
-  const WayOut ways[] = {
-      {"Ctrl-C", [](PtyRunner& r) { r.send("\x03"); }, 128 + SIGINT},
-      {"SIGTERM", [](PtyRunner& r) { r.signal(SIGTERM); }, 128 + SIGTERM},
-      {"SIGHUP", [](PtyRunner& r) { r.signal(SIGHUP); }, 128 + SIGHUP},
-  };
-  for (const auto& way : ways) {
+  for (const WayOut& way : interruptions()) {
     PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
     ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << way.name << "\n" << run.screen().dump();
     ASSERT_FALSE(sameModes(run.initialModes(), run.currentModes())) << way.name << ": raw mode is on";

@@ -154,4 +154,13 @@ bool sameModes(const termios& a, const termios& b) {
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+const std::vector<WayOut>& interruptions() {
+  static const std::vector<WayOut> ways = {
+      {"Ctrl-C", [](PtyRunner& r) { r.send("\x03"); }, 128 + SIGINT},
+      {"SIGTERM", [](PtyRunner& r) { r.signal(SIGTERM); }, 128 + SIGTERM},
+      {"SIGHUP", [](PtyRunner& r) { r.signal(SIGHUP); }, 128 + SIGHUP},
+  };
+  return ways;
+}
+
 }  // namespace lamso5::testsupport

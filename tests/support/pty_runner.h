@@ -68,4 +68,14 @@ class PtyRunner {
 // raw mode changes.
 bool sameModes(const termios& a, const termios& b);
 
+// One way of interrupting the running program and the status it must end
+// with (128 + the signal number).
+struct WayOut {
+  const char* name;
+  void (*leave)(PtyRunner&);
+  int status;
+};
+// Ctrl-C typed at the terminal, SIGTERM and SIGHUP.
+const std::vector<WayOut>& interruptions();
+
 }  // namespace lamso5::testsupport
