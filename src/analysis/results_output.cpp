@@ -49,6 +49,14 @@ std::string readResultsName(terminal::Terminal& terminal) {
   return std::string(trimmed(terminal.readLine(ResultsNameLength)));
 }
 
+// The system's reason; for the printer, also what was being started, since
+// "No such file or directory" alone does not say that the spooler is missing.
+std::string openFailureText(const std::string& name, int status) {
+  std::string text = textio::errorText(status);
+  if (textio::deviceOf(name) == textio::Device::Printer) text += " (the print spooler)";
+  return text;
+}
+
 void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut) {
   for (;;) {
     const std::string name = readResultsName(terminal);
@@ -56,7 +64,7 @@ void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& result
     const int status = resultsOut.openForWriting(name);
     if (status == 0 && resultsOut.isOpen()) return;
     terminal.records().finish();
-    terminal.records().write(" " + name + " CAN NOT BE OPENED: " + textio::errorText(status));
+    terminal.records().write(" " + name + " CAN NOT BE OPENED: " + openFailureText(name, status));
   }
 }
 

@@ -144,7 +144,7 @@ TEST_F(DialogTest, MissingSpoolerIsReportedAndTheNameAskedAgain) {
   textio::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);
   EXPECT_EQ(resultsOut.fileName(), "NUL");
-  EXPECT_EQ(screen().rowTrimmed(10), "LPT1 CAN NOT BE OPENED: No such file or directory");
+  EXPECT_EQ(screen().rowTrimmed(10), "LPT1 CAN NOT BE OPENED: No such file or directory (the print spooler)");
 }
 
 TEST_F(DialogTest, PauseWaitsForReturnOnly) {
