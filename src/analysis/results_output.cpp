@@ -63,7 +63,6 @@ void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& result
     if (name.empty()) continue;
     const int status = resultsOut.openForWriting(name);
     if (status == 0 && resultsOut.isOpen()) return;
-    terminal.records().finish();
     terminal.records().write(" " + name + " CAN NOT BE OPENED: " + openFailureText(name, status));
   }
 }

@@ -26,8 +26,7 @@ std::string BlankNameList::nextName(terminal::Terminal& terminal, std::string_vi
   while (names_.empty()) {
     records.finish();
     records.write(" Enter a file name for " + std::string(channelName) + ": ", true);
-    append(terminal.readLine(79));
-    records.finish();
+    append(terminal.readLine(79));  // the typed line ends the prompt's record
     if (names_.empty()) records.write(" File name missing or blank - Please enter name");
   }
   std::string name = std::move(names_.front());
