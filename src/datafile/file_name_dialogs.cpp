@@ -1,6 +1,9 @@
 // The dialogs that make sure a data file channel holds an open file, and
 // the validator of the DOS file names they accept.
 #include <cctype>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "datafile/answer_key.h"
 #include "datafile/datafile.h"
@@ -47,6 +50,14 @@ std::string openTarget(DataFileContext& context, const textio::FileChannel& chan
   return trimmedName(name);
 }
 
+// A message from its pieces. Appending, rather than " " + name + text, also
+// keeps GCC 12 at -O3 from taking the concatenation for an overlapping copy.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
 // The name shown for the file a channel holds, in its 14 columns.
 std::string shownName(const textio::FileChannel& channel) {
   return std::string(FileName(channel.fileName()).view());
@@ -56,7 +67,7 @@ FileName readFileName(terminal::Terminal& terminal) { return FileName(terminal.r
 
 void writeTryAgain(textio::RecordWriter& records, const FileName& name, const char* complaint) {
   records.emptyRecord();
-  records.write(" " + std::string(name.view()) + complaint);
+  records.write(joined({" ", name.view(), complaint}));
 }
 
 void writeOpenError(textio::RecordWriter& records, const textio::Record& report) {
@@ -74,7 +85,7 @@ void askReadFileName(DataFileContext& context, textio::FileChannel& channel, con
   terminal.moveCursor(21, 1);
   terminal.eraseToEndOfLine();
   if (channel.isOpen()) {
-    records.write(" " + shownName(channel) + " IS CURRENTLY OPENED! SHOULD IT BE USED OR CLOSED (U/C)? ");
+    records.write(joined({" ", shownName(channel), " IS CURRENTLY OPENED! SHOULD IT BE USED OR CLOSED (U/C)? "}));
     if (readAnswerKey(terminal, "UC") == 'U') return;
     channel.close();
   }
@@ -101,10 +112,10 @@ bool chooseReplace(terminal::Terminal& terminal, const FileName& name) {
   textio::RecordWriter& records = terminal.records();
   const std::string shown(name.view());
   records.emptyRecord();
-  records.write(" " + shown + " ALREADY EXISTS! SELECT ONE OF THE FOLLOWING:");
+  records.write(joined({" ", shown, " ALREADY EXISTS! SELECT ONE OF THE FOLLOWING:"}));
   records.emptyRecord();
   records.write("     1. RE-ENTER A NEW DATA FILE NAME");
-  records.write("     2. DELETE " + shown + " AND REPLACE IT WITH A NEW DATA FILE");
+  records.write(joined({"     2. DELETE ", shown, " AND REPLACE IT WITH A NEW DATA FILE"}));
   records.write("        NOTE: A DELETED DATA FILE CAN NOT BE MODIFIED");
   records.emptyRecord();
   records.write("            SELECTION: ");
@@ -151,7 +162,7 @@ void askCreateFileName(DataFileContext& context) {
   terminal.moveCursor(21, 1);
   if (output.isOpen()) {
     records.emptyRecord();
-    records.write(" " + shownName(output) + " IS CURRENTLY OPENED.  SHOULD IT BE CLOSED");
+    records.write(joined({" ", shownName(output), " IS CURRENTLY OPENED.  SHOULD IT BE CLOSED"}));
     records.write(" SO THAT A NEW DATA FILE MAY BE CREATED (Y/N)? ");
     if (readAnswerKey(terminal, "YN") == 'N') return;
     closeOutput(terminal, output);
