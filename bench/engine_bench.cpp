@@ -1,10 +1,14 @@
 // Time of one whole analysis (input check, distances and depths, results of
-// every depth) for three structures of growing size.
+// every depth) for structures of growing size, by the classic engine and by
+// the converged engine at its default tolerance, and of the surface
+// deflection basin that backcalculation evaluates over and over.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "analysis/engine.h"
+#include "converged/classic_conversion.h"
+#include "converged/converged_engine.h"
 
 namespace {
 
@@ -89,8 +93,54 @@ void runAnalysis(benchmark::State& state, ProblemDataSet (*make)()) {
   state.counters["distances"] = work->radiusCount;
 }
 
+// (e) a 200 in top layer (the case that breaks an unscaled formulation):
+// the load axis and an offset at the surface, in the thick layer and below.
+ProblemDataSet thickTopLayer() {
+  ProblemDataSet d;
+  setLayers(d, {{400000, 0.35f, 200}, {30000, 0.4f, 12}, {7500, 0.45f, 0}});
+  d.loadCount = 1;
+  d.pointCount = 2;
+  d.pointX[1] = 12;
+  d.depthCount = 6;
+  const float depths[] = {0, 6, 100, 200, 212, 250};
+  for (int i = 0; i < 6; ++i) d.depthZ[i] = depths[i];
+  d.totalLoad = 4500;
+  d.contactPressure = 80;
+  return d;
+}
+
+void runConverged(benchmark::State& state, ProblemDataSet (*make)()) {
+  const std::optional<lamso5::converged::Problem> problem = lamso5::converged::problemFromDataSet(make());
+  if (!problem) {
+    state.SkipWithError("data set not converted");
+    return;
+  }
+  for (auto _ : state) {
+    lamso5::converged::Results results = lamso5::converged::analyze(*problem);
+    benchmark::DoNotOptimize(results.points.data());
+  }
+  state.counters["points"] = static_cast<double>(problem->points.size());
+}
+
+// (d) a falling-weight deflection basin: three layers (mm, MPa), one
+// 150 mm plate, nine sensors from 0 to 1800 mm.
+void deflectionBasin(benchmark::State& state) {
+  const lamso5::converged::Structure structure{{{150, 3000, 0.30}, {600, 200, 0.35}, {0, 40, 0.40}}, {}, {}};
+  const lamso5::converged::Load plate{0, 0, 0.707, 150};
+  const std::vector<double> offsets = {0, 200, 300, 450, 600, 900, 1200, 1500, 1800};
+  for (auto _ : state) {
+    std::vector<double> basin = lamso5::converged::surfaceDeflections(structure, plate, offsets);
+    benchmark::DoNotOptimize(basin.data());
+  }
+}
+
 BENCHMARK_CAPTURE(runAnalysis, single_layer, singleLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runAnalysis, three_layers_dual_tyres, dualTyres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runAnalysis, five_layers_rigid_base_ten_loads, fiveLayersOnRigidBase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runAnalysis, thick_top_layer, thickTopLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runConverged, three_layers_dual_tyres, dualTyres)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runConverged, five_layers_rigid_base_ten_loads, fiveLayersOnRigidBase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runConverged, thick_top_layer, thickTopLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(deflectionBasin)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

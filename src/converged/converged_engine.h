@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "converged/converged_problem.h"
 
@@ -16,5 +17,12 @@ std::optional<std::string> checkProblem(const Problem& problem);
 // Solves an accepted problem (checkProblem returned nullopt). Throws
 // std::invalid_argument with checkProblem's message otherwise.
 Results analyze(const Problem& problem, const Options& options = {});
+
+// The surface vertical displacement (positive downwards) of one load at
+// each offset from its centre: the deflection basin that backcalculation
+// fits, with only what that needs computed. Throws std::invalid_argument
+// on an unsolvable structure or load, or a negative offset.
+std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
+                                       const std::vector<double>& offsets, const Options& options = {});
 
 }  // namespace lamso5::converged

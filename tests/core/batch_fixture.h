@@ -11,6 +11,7 @@
 #include "core/batch.h"
 #include "core/problem_data.h"
 #include "datafile/datafile.h"
+#include "support/data_set_files.h"
 #include "support/file_bytes.h"
 #include "support/string_sink.h"
 #include "support/temp_dir.h"
@@ -53,15 +54,7 @@ inline std::vector<std::string> sampleFiles() {
   return files;
 }
 
-// The data sets of a data file, read as the batch command reads them.
-inline std::vector<ProblemDataSet> dataSetsOf(const std::string& file) {
-  textio::FileChannel channel("test", textio::DeviceContext{});
-  EXPECT_EQ(channel.openForReading(file), 0) << file;
-  std::vector<ProblemDataSet> sets;
-  for (ProblemDataSet d; datafile::readDataSetQuietly(channel, d) == datafile::ReadOutcome::Read; d = {})
-    sets.push_back(d);
-  return sets;
-}
+using testsupport::dataSetsOf;
 
 // A two-layer system under one load, two positions and two depths, which
 // the input check accepts; tests change single fields of it.

@@ -1,0 +1,197 @@
+// Transform integrals of the six axisymmetric responses.
+//
+// Each depth's kernels are tabulated once over the grid (one layer solution
+// per parameter, shared by every depth), each distance's Bessel products
+// once (shared by every depth), and every response is then seven dot
+// products. A depth's integral stops at the parameter where its kernels'
+// e^(-m z) decay has brought the remaining contribution below the
+// tolerance, whatever the number of nodes that takes. On the surface (z =
+// 0) nothing decays; there the top layer's half-space kernel is taken out,
+// which leaves the reflections from below (decaying like e^(-2 m h1)), and
+// the half-space's surface response is added back in closed form.
+#include "converged/axisymmetric_responses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "converged/bessel_functions.h"
+#include "converged/hankel_grid.h"
+
+namespace lamso5::converged {
+namespace {
+
+enum Table { Vertical, Shear, RadialDisplacement, VerticalDisplacement, Hoop, RadialExtra, RadialExtraOverM, TableCount };
+
+struct DepthPlan {
+  bool subtractHalfSpace = false;
+  double cutoff = 0;  // 0: nothing to integrate
+  int nodes = 0;
+};
+
+// The longest length over which kernels vary: the total thickness, longer
+// under stiff layers on a softer bottom (the radius of relative stiffness
+// grows with the cube root of the modulus ratio), plus the load radius.
+double featureLength(const LayerSystem& system, double radius) {
+  double thickness = 0, stiffest = 0;
+  const int n = system.layerCount();
+  for (int i = 0; i < n; ++i) {
+    if (std::isfinite(system.bottom(i))) thickness = system.bottom(i);
+    stiffest = std::max(stiffest, system.layer(i).modulus);
+  }
+  const double contrast = std::cbrt(stiffest / system.layer(n - 1).modulus);
+  return thickness * contrast + radius;
+}
+
+DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius, double tolerance) {
+  DepthPlan plan;
+  if (d.z > 0) {
+    plan.cutoff = cutoffParameter(d.z, radius, tolerance);
+    return plan;
+  }
+  plan.subtractHalfSpace = true;
+  // A lone semi-infinite layer is the half-space itself: no remainder.
+  if (std::isfinite(system.bottom(0))) plan.cutoff = cutoffParameter(2 * system.bottom(0), radius, tolerance);
+  return plan;
+}
+
+void storeKernel(const DepthKernel& k, double m, double* row, std::size_t stride, std::size_t node) {
+  row[Vertical * stride + node] = k.vertical;
+  row[Shear * stride + node] = k.shear;
+  row[RadialDisplacement * stride + node] = k.radialDisplacement;
+  row[VerticalDisplacement * stride + node] = k.verticalDisplacement;
+  row[Hoop * stride + node] = k.hoop;
+  row[RadialExtra * stride + node] = k.radialExtra;
+  row[RadialExtraOverM * stride + node] = k.radialExtra / m;
+}
+
+// The top layer's half-space kernel on the surface (B = -1, A = -2 nu).
+DepthKernel halfSpaceKernel(const LayerSystem& system, double m) {
+  const double nu = system.layer(0).poisson, twoGm = 2 * system.shearModulus(0) * m;
+  DepthKernel k;
+  k.vertical = -1;
+  k.radialExtra = -(1 - 2 * nu);
+  k.radialDisplacement = k.radialExtra / twoGm;
+  k.verticalDisplacement = 2 * (1 - nu) / twoGm;
+  k.hoop = -2 * nu;
+  return k;
+}
+
+DepthKernel minus(DepthKernel a, const DepthKernel& b) {
+  a.vertical -= b.vertical;
+  a.shear -= b.shear;
+  a.radialDisplacement -= b.radialDisplacement;
+  a.verticalDisplacement -= b.verticalDisplacement;
+  a.hoop -= b.hoop;
+  a.radialExtra -= b.radialExtra;
+  return a;
+}
+
+double dot(const double* a, const double* b, int n) {
+  double s = 0;
+  for (int k = 0; k < n; ++k) s += a[k] * b[k];
+  return s;
+}
+
+}  // namespace
+
+std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, const std::vector<DepthKey>& depths,
+                                                        const std::vector<DistanceKey>& distances,
+                                                        const std::vector<ResponseKey>& keys, double tolerance,
+                                                        Fields fields) {
+  double rMax = 0, aMax = 0;
+  for (const DistanceKey& d : distances) {
+    rMax = std::max(rMax, d.r);
+    aMax = std::max(aMax, d.radius);
+  }
+  std::vector<DepthPlan> plans;
+  double upper = 0;
+  for (const DepthKey& d : depths) {
+    plans.push_back(planDepth(system, d, aMax, tolerance));
+    upper = std::max(upper, plans.back().cutoff);
+  }
+
+  HankelGrid grid;
+  int nodeCount = 0;
+  if (upper > 0) {
+    grid = buildGrid({rMax + aMax, featureLength(system, aMax), upper, nodesForTolerance(tolerance)});
+    for (DepthPlan& p : plans) {
+      p.nodes = p.cutoff > 0 ? grid.nodesUpTo(p.cutoff) : 0;
+      nodeCount = std::max(nodeCount, p.nodes);
+    }
+  }
+  const std::size_t stride = nodeCount;
+
+  // Kernel tables, depth by depth, table by table, node by node.
+  std::vector<double> kernels(depths.size() * TableCount * stride, 0.0);
+  std::vector<LayerCoefficients> coefficients;
+  for (int k = 0; k < nodeCount; ++k) {
+    const double m = grid.m[k];
+    system.solve(m, coefficients);
+    for (std::size_t d = 0; d < depths.size(); ++d) {
+      if (k >= plans[d].nodes) continue;
+      const int layer = depths[d].layer;
+      DepthKernel kernel = system.kernelAt(m, layer, depths[d].z, coefficients[layer]);
+      if (plans[d].subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m));
+      storeKernel(kernel, m, &kernels[d * TableCount * stride], stride, k);
+    }
+  }
+
+  // Nodes each distance needs: the most of any depth it is paired with.
+  std::vector<int> distanceNodes(distances.size(), 0);
+  for (const ResponseKey& key : keys)
+    distanceNodes[key.distance] = std::max(distanceNodes[key.distance], plans[key.depth].nodes);
+
+  std::vector<double> g0(stride), g1(stride), g1r(stride);
+  std::vector<AxisymmetricResponse> out(keys.size());
+  std::vector<std::vector<int>> keysOfDistance(distances.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) keysOfDistance[keys[i].distance].push_back(static_cast<int>(i));
+
+  for (std::size_t di = 0; di < distances.size(); ++di) {
+    if (keysOfDistance[di].empty()) continue;
+    const double r = distances[di].r, a = distances[di].radius;
+    const int n = distanceNodes[di];
+    for (int k = 0; k < n; ++k) {
+      const double m = grid.m[k];
+      const double load = grid.weight[k] * besselJ1(m * a);
+      g0[k] = load * besselJ0(m * r);
+      if (fields == Fields::All) {
+        const double j1 = r > 0 ? besselJ1(m * r) : 0;
+        g1[k] = load * j1;
+        // J1(m r) / r, tending to m / 2 on the axis.
+        g1r[k] = r > 0 ? load * j1 / r : load * m / 2;
+      }
+    }
+    for (int index : keysOfDistance[di]) {
+      const int d = keys[index].depth;
+      const int nd = plans[d].nodes;
+      const double* t = &kernels[d * TableCount * stride];
+      AxisymmetricResponse& res = out[index];
+      res.w = a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
+      if (fields == Fields::All) {
+        res.vertical = a * dot(t + Vertical * stride, g0.data(), nd);
+        res.shear = a * dot(t + Shear * stride, g1.data(), nd);
+        res.u = a * dot(t + RadialDisplacement * stride, g1.data(), nd);
+        const double hoop0 = dot(t + Hoop * stride, g0.data(), nd);
+        const double extra0 = dot(t + RadialExtra * stride, g0.data(), nd);
+        const double extra1 = dot(t + RadialExtraOverM * stride, g1r.data(), nd);
+        res.radial = a * (hoop0 + extra0 - extra1);
+        res.hoop = a * (hoop0 + extra1);
+      }
+      if (plans[d].subtractHalfSpace) {
+        const AxisymmetricResponse h = halfSpaceSurface(r, a, system.layer(0).modulus, system.layer(0).poisson);
+        res.w += h.w;
+        if (fields == Fields::All) {
+          res.vertical += h.vertical;
+          res.shear += h.shear;
+          res.u += h.u;
+          res.radial += h.radial;
+          res.hoop += h.hoop;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace lamso5::converged

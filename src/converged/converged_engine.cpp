@@ -1,0 +1,119 @@
+// The engine's entry: the problem reduced to distinct depths (with their
+// layer) and distinct (distance, load radius) pairs, their axisymmetric
+// responses computed together, then superposed load by load in the X-Y-Z
+// frame and completed into the 27 quantities.
+#include "converged/converged_engine.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "converged/axisymmetric_responses.h"
+#include "converged/point_quantities.h"
+#include "converged/problem_check.h"
+
+namespace lamso5::converged {
+namespace {
+
+// Index of a key in a list of distinct keys, appending it when new.
+template <typename Key>
+int indexOf(std::map<Key, int>& seen, const Key& key) {
+  const auto [it, inserted] = seen.try_emplace(key, static_cast<int>(seen.size()));
+  return it->second;
+}
+
+std::vector<double> layerBottoms(const LayerSystem& system) {
+  std::vector<double> bottoms;
+  for (int i = 0; i < system.layerCount(); ++i) bottoms.push_back(system.bottom(i));
+  return bottoms;
+}
+
+void addLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, double dx, double dy) {
+  const double distance = std::hypot(dx, dy);
+  if (distance == 0) {
+    f.sxx += pressure * r.radial;
+    f.syy += pressure * r.hoop;
+    f.szz += pressure * r.vertical;
+    f.uz += pressure * r.w;
+    return;
+  }
+  const double c = dx / distance, s = dy / distance;
+  f.sxx += pressure * (c * c * r.radial + s * s * r.hoop);
+  f.syy += pressure * (s * s * r.radial + c * c * r.hoop);
+  f.szz += pressure * r.vertical;
+  f.sxy += pressure * (r.radial - r.hoop) * c * s;
+  f.sxz += pressure * c * r.shear;
+  f.syz += pressure * s * r.shear;
+  f.ux += pressure * c * r.u;
+  f.uy += pressure * s * r.u;
+  f.uz += pressure * r.w;
+}
+
+}  // namespace
+
+Results analyze(const Problem& problem, const Options& options) {
+  if (auto message = checkProblem(problem)) throw std::invalid_argument(*message);
+  if (auto message = toleranceProblem(options)) throw std::invalid_argument(*message);
+  LayerSystem system(problem.structure);
+  const std::vector<double> bottoms = layerBottoms(system);
+
+  std::map<std::pair<int, double>, int> depthIndex;
+  std::map<std::pair<double, double>, int> distanceIndex;
+  std::map<std::pair<int, int>, int> keyIndex;
+  std::vector<int> pointLayer, pointKeys;  // pointKeys: point-major, load-minor
+  for (const Point& p : problem.points) {
+    const int layer = layerOfDepth(bottoms, p.z, p.side);
+    pointLayer.push_back(layer);
+    const int depth = indexOf(depthIndex, std::pair{layer, p.z});
+    for (const Load& l : problem.loads) {
+      const int distance = indexOf(distanceIndex, std::pair{std::hypot(p.x - l.x, p.y - l.y), l.radius});
+      pointKeys.push_back(indexOf(keyIndex, std::pair{distance, depth}));
+    }
+  }
+  std::vector<DepthKey> depths(depthIndex.size());
+  for (const auto& [key, i] : depthIndex) depths[i] = {key.first, key.second};
+  std::vector<DistanceKey> distances(distanceIndex.size());
+  for (const auto& [key, i] : distanceIndex) distances[i] = {key.first, key.second};
+  std::vector<ResponseKey> keys(keyIndex.size());
+  for (const auto& [key, i] : keyIndex) keys[i] = {key.first, key.second};
+
+  const std::vector<AxisymmetricResponse> responses =
+      axisymmetricResponses(system, depths, distances, keys, options.tolerance);
+
+  Results results;
+  const std::size_t loadCount = problem.loads.size();
+  for (std::size_t p = 0; p < problem.points.size(); ++p) {
+    const Point& point = problem.points[p];
+    FieldValues field;
+    for (std::size_t l = 0; l < loadCount; ++l) {
+      const Load& load = problem.loads[l];
+      addLoad(field, responses[pointKeys[p * loadCount + l]], load.pressure, point.x - load.x, point.y - load.y);
+    }
+    const Layer& layer = problem.structure.layers[pointLayer[p]];
+    results.points.push_back({pointLayer[p], pointQuantities(field, layer.modulus, layer.poisson)});
+  }
+  return results;
+}
+
+std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
+                                       const std::vector<double>& offsets, const Options& options) {
+  if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
+  if (auto message = loadProblem(load, 0)) throw std::invalid_argument(*message);
+  if (auto message = toleranceProblem(options)) throw std::invalid_argument(*message);
+  LayerSystem system(structure);
+  std::vector<DistanceKey> distances;
+  std::vector<ResponseKey> keys;
+  for (double r : offsets) {
+    if (!(std::isfinite(r) && r >= 0)) throw std::invalid_argument("a sensor offset must be zero or positive");
+    keys.push_back({static_cast<int>(distances.size()), 0});
+    distances.push_back({r, load.radius});
+  }
+  const std::vector<AxisymmetricResponse> responses = axisymmetricResponses(
+      system, {DepthKey{0, 0.0}}, distances, keys, options.tolerance, Fields::VerticalDisplacementOnly);
+  std::vector<double> out;
+  for (const AxisymmetricResponse& r : responses) out.push_back(load.pressure * r.w);
+  return out;
+}
+
+}  // namespace lamso5::converged

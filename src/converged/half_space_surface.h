@@ -1,0 +1,20 @@
+// The homogeneous half-space under a uniform circular pressure, on its
+// surface, in closed form: the part of the surface response that the engine
+// takes out of the transform integrals and adds back exactly.
+#pragma once
+
+namespace lamso5::converged {
+
+// Axisymmetric responses at a distance from a load centre, per unit
+// pressure: stresses positive in tension, u outwards, w downwards.
+struct AxisymmetricResponse {
+  double radial = 0, hoop = 0, vertical = 0, shear = 0, u = 0, w = 0;
+};
+
+// Response at distance r on the surface of a half-space (E, nu) under
+// pressure 1 on radius a (Timoshenko and Goodier; the vertical displacement
+// through complete elliptic integrals). At r = a the stresses take the mean
+// of their values on both sides, which is what the transform integrals give.
+AxisymmetricResponse halfSpaceSurface(double r, double a, double modulus, double nu);
+
+}  // namespace lamso5::converged

@@ -1,0 +1,42 @@
+// The one grid of Hankel parameters shared by every distance and depth of
+// an analysis: Gauss-Legendre pieces graded geometrically from near zero,
+// then of constant length, each no longer than half a period of the
+// fastest Bessel product.
+#pragma once
+
+#include <vector>
+
+namespace lamso5::converged {
+
+struct GridSpec {
+  double oscillation = 0;   // largest distance + largest load radius
+  double featureLength = 0; // longest length over which the kernels vary
+  double upper = 0;         // the grid reaches at least this parameter
+  int nodesPerPiece = 8;
+};
+
+struct HankelGrid {
+  std::vector<double> m;          // nodes, ascending
+  std::vector<double> weight;     // Gauss-Legendre weights times piece length / 2
+  std::vector<double> pieceStart; // start of piece p; its nodes begin at p * nodesPerPiece
+  int nodesPerPiece = 0;
+
+  // Number of leading nodes that cover [0, upper]: whole pieces, the last
+  // one the first piece that reaches upper.
+  int nodesUpTo(double upper) const;
+};
+
+HankelGrid buildGrid(const GridSpec& spec);
+
+// Gauss-Legendre nodes and weights on [-1, 1], ascending.
+void gaussLegendre(int n, std::vector<double>& nodes, std::vector<double>& weights);
+
+// The parameter beyond which an integrand decaying like e^(-m depth), with
+// a polynomial factor, contributes less than `tolerance` relative to its
+// scale; `loadRadius` widens it for depths small against the load.
+double cutoffParameter(double depth, double loadRadius, double tolerance);
+
+// Gauss-Legendre nodes per piece for a tolerance.
+int nodesForTolerance(double tolerance);
+
+}  // namespace lamso5::converged

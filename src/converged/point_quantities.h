@@ -1,0 +1,23 @@
+// The 27 result quantities of a point from its stresses and displacements
+// in the X-Y-Z frame and the elastic constants of its layer.
+#pragma once
+
+#include "converged/converged_problem.h"
+
+namespace lamso5::converged {
+
+struct FieldValues {
+  double sxx = 0, syy = 0, szz = 0, sxy = 0, sxz = 0, syz = 0;
+  double ux = 0, uy = 0, uz = 0;
+};
+
+// Principal stresses largest first, principal shear stresses
+// (PS1-PS3)/2, (PS1-PS2)/2, (PS2-PS3)/2, strains by Hooke's law, shear
+// strains as engineering strains (stress / G), principal strains and
+// principal shear strains likewise.
+Quantities pointQuantities(const FieldValues& field, double modulus, double nu);
+
+// Eigenvalues of a symmetric 3 x 3 matrix, largest first.
+std::array<double, 3> principalValues(double xx, double yy, double zz, double xy, double xz, double yz);
+
+}  // namespace lamso5::converged

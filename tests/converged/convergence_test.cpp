@@ -1,0 +1,64 @@
+// Results that depend on the tolerance only: halving it moves them by less
+// than the tolerance, a point gives the same value alone or among 100
+// others, and two analyses at once give exactly what they give one by one.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "converged_test_support.h"
+
+namespace lamso5::converged {
+namespace {
+
+using namespace testing;
+
+Problem dualWheels(std::vector<Point> points) {
+  Problem p;
+  p.structure = layers({{150, 3000, 0.30}, {600, 200, 0.35}, {0, 40, 0.40}});
+  p.loads = {{0, 0, 1.1, 150}, {300, 0, 1.1, 150}};
+  p.points = std::move(points);
+  return p;
+}
+
+const std::vector<Point> probes = {{150, 0, 0}, {150, 0, 10}, {150, 0, 1000}, {0, 0, 0.25},
+                                   {450, 80, 150}, {1200, 0, 0}, {300, 0, 749.5}};
+
+TEST(Convergence, HalvingTheToleranceMovesResultsLessThanTheTolerance) {
+  for (double tolerance : {1e-4, 1e-6, 1e-8}) {
+    SCOPED_TRACE(tolerance);
+    const Results coarse = analyze(dualWheels(probes), {tolerance});
+    const Results fine = analyze(dualWheels(probes), {tolerance / 2});
+    expectSameFields(coarse, fine, tolerance * 1.1, tolerance);
+  }
+}
+
+TEST(Convergence, APointGivesTheSameValueAloneOrAmongOthers) {
+  std::vector<Point> many;
+  for (int i = 0; i < 100; ++i) many.push_back({37.0 * i, 11.0 * (i % 7), 25.0 * (i % 9)});
+  const std::size_t first = many.size();
+  many.insert(many.end(), probes.begin(), probes.end());
+  const Results crowd = analyze(dualWheels(many));
+  const Results alone = analyze(dualWheels(probes));
+  Results tail;
+  tail.points.assign(crowd.points.begin() + first, crowd.points.end());
+  expectSameFields(tail, alone, 1e-6 * 1.1, 1e-6);
+}
+
+TEST(Convergence, TwoAnalysesAtOnceMatchThemOneByOne) {
+  const Problem a = dualWheels(probes);
+  Problem b = a;
+  b.structure.interfaces = {{Bond::Spring, 0.5}, {Bond::Frictionless, 0}};
+  const Results expectA = analyze(a), expectB = analyze(b);
+  Results gotA, gotB;
+  std::thread first([&] { gotA = analyze(a); });
+  std::thread second([&] { gotB = analyze(b); });
+  first.join();
+  second.join();
+  for (std::size_t i = 0; i < probes.size(); ++i) {
+    EXPECT_EQ(gotA.points[i].values, expectA.points[i].values);
+    EXPECT_EQ(gotB.points[i].values, expectB.points[i].values);
+  }
+}
+
+}  // namespace
+}  // namespace lamso5::converged

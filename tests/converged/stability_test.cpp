@@ -1,0 +1,88 @@
+// Structures that defeat an unscaled formulation: a 200 in top layer, a
+// 0.01 in one, 20 layers, modulus ratios of 1e5 either way, incompressible
+// layers. The surface condition and the interface conditions must still
+// hold, with every value finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "converged_test_support.h"
+
+namespace lamso5::converged {
+namespace {
+
+using namespace testing;
+
+// Loads the surface at (0, 0) with q on radius a; asks for the surface on
+// and off the load and both sides of every interface on and off the axis.
+Results analyzeConditions(const Structure& s, double q, double a, std::vector<double>& interfaceDepths) {
+  Problem p;
+  p.structure = s;
+  p.loads = {{0, 0, q, a}};
+  p.points = {{0, 0, 0}, {0.5 * a, 0, 0}, {3 * a, 0, 0}};
+  interfaceDepths.clear();
+  double depth = 0;
+  for (std::size_t i = 0; i + 1 < s.layers.size(); ++i) {
+    depth += s.layers[i].thickness;
+    interfaceDepths.push_back(depth);
+    for (double x : {0.0, 1.5 * a}) {
+      p.points.push_back({x, 0, depth, InterfaceSide::Upper});
+      p.points.push_back({x, 0, depth, InterfaceSide::Lower});
+    }
+  }
+  return analyze(p);
+}
+
+void expectConditionsHold(const Structure& s, double q, double a) {
+  std::vector<double> depths;
+  const Results r = analyzeConditions(s, q, a, depths);
+  for (const PointResult& p : r.points)
+    for (double v : p.values) ASSERT_TRUE(std::isfinite(v));
+  const double w = largestDisplacement(r);
+  EXPECT_NEAR(r.points[0].values[SZZ], -q, 1e-6 * q);
+  EXPECT_NEAR(r.points[1].values[SZZ], -q, 1e-6 * q);
+  EXPECT_NEAR(r.points[2].values[SZZ], 0, 1e-6 * q);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.points[i].values[SXZ], 0, 1e-6 * q);
+  for (std::size_t k = 3; k < r.points.size(); k += 2) {
+    SCOPED_TRACE(::testing::Message() << "interface point " << (k - 3) / 2);
+    const auto& up = r.points[k].values;
+    const auto& down = r.points[k + 1].values;
+    for (int c : {SZZ, SXZ}) EXPECT_NEAR(up[c], down[c], 1e-6 * q) << c;
+    for (int c : {UX, UZ}) EXPECT_NEAR(up[c], down[c], 1e-6 * w) << c;
+  }
+}
+
+TEST(Stability, AThickTopLayerCarriesThePressureAtTheSurface) {
+  const Structure s = layers({{200, 400000, 0.35}, {12, 30000, 0.40}, {0, 7500, 0.45}});
+  const double q = 80, a = std::sqrt(4500 / (std::acos(-1.0) * q));
+  expectConditionsHold(s, q, a);
+}
+
+TEST(Stability, VeryThinAndVeryThickLayers) {
+  expectConditionsHold(layers({{0.01, 400000, 0.35}, {1000, 30000, 0.4}, {0, 7500, 0.45}}), 100, 6);
+  expectConditionsHold(layers({{6, 400000, 0.35}, {0.01, 30000, 0.4}, {0, 7500, 0.45}}), 100, 6);
+}
+
+TEST(Stability, TwentyLayers) {
+  std::vector<Layer> list;
+  for (int i = 0; i < 20; ++i) list.push_back({0.5 + 0.25 * i, i % 2 ? 50000.0 : 300000.0 / (1 + i), 0.25 + 0.012 * i});
+  list.back().thickness = 0;
+  expectConditionsHold(layers(list), 100, 6);
+  list.back().thickness = 5;
+  expectConditionsHold(layers(list, Bottom::RigidFullFriction), 100, 6);
+}
+
+TEST(Stability, ModulusRatiosOfOneHundredThousandBothWays) {
+  expectConditionsHold(layers({{5, 1e9, 0.3}, {0, 1e4, 0.4}}), 100, 6);
+  expectConditionsHold(layers({{5, 1e4, 0.3}, {0, 1e9, 0.4}}), 100, 6);
+  expectConditionsHold(layers({{5, 1e4, 0.3}, {10, 1e9, 0.3}, {0, 1e4, 0.4}}), 100, 6);
+}
+
+TEST(Stability, IncompressibleLayers) {
+  expectConditionsHold(layers({{5, 400000, 0.5}, {10, 30000, 0.35}, {0, 7500, 0.5}}), 100, 6);
+  expectConditionsHold(layers({{5, 400000, 0.35}, {10, 30000, 0.5}}, Bottom::RigidFullFriction), 100, 6);
+  expectConditionsHold(layers({{5, 400000, 0.35}, {10, 30000, 0.5}}, Bottom::RigidNoFriction), 100, 6);
+}
+
+}  // namespace
+}  // namespace lamso5::converged
