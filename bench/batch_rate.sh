@@ -6,12 +6,12 @@
 #
 #   bench/batch_rate.sh [PROGRAM] [DATA SETS] [FORMAT]
 #
-# PROGRAM defaults to build/src/core/lamso5, DATA SETS to 10000, FORMAT to
+# PROGRAM defaults to build/src/app/lamso5, DATA SETS to 10000, FORMAT to
 # csv. Prints, for each run, data sets per second and the peak resident set
 # size (from /usr/bin/time -v when it is there).
 set -eu
 
-program=${1:-build/src/core/lamso5}
+program=${1:-build/src/app/lamso5}
 count=${2:-10000}
 format=${3:-csv}
 cores=$(nproc 2>/dev/null || echo 1)

@@ -1,8 +1,14 @@
-# lamso5_library(NAME [DEPS ...]): one static library from every .cpp in the
-# current folder; a folder without sources yet becomes a header-only target.
+# lamso5_library(NAME [DEPS ...] [EXCLUDE file...]): one static library from
+# every .cpp in the current folder but the excluded ones; a folder without
+# sources yet becomes a header-only target. DEPS are the folders this one may
+# include, as the README's folder graph allows (tools/check_layout.py checks
+# both).
 function(lamso5_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")

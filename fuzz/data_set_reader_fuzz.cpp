@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "datafile/datafile.h"
+#include "datafile/data_set_reader.h"
+#include "datafile/data_set_writer.h"
+#include "interactive/data_file_flows.h"
 #include "fuzz_console.h"
 
 namespace lamso5::fuzz {
@@ -40,9 +42,9 @@ void checkRoundTrip(const ProblemDataSet& dataSet, terminal::Terminal& terminal)
   textio::FileChannel in("modifyInput", {});
   require(in.openForReading("ROUND.DAT") == 0);
   ProblemDataSet reread = dataSet;
-  require(datafile::readDataSet(in, reread, terminal) == datafile::ReadOutcome::Read);
+  require(interactive::readDataSet(in, reread, terminal) == datafile::ReadOutcome::Read);
   require(datafile::dataSetLines(reread) == datafile::dataSetLines(dataSet));
-  require(datafile::readDataSet(in, reread, terminal) == datafile::ReadOutcome::EndOfFile);
+  require(interactive::readDataSet(in, reread, terminal) == datafile::ReadOutcome::EndOfFile);
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(channel.openForReading("FUZZ.DAT") == 0);
   ProblemDataSet dataSet;
   for (int i = 0; i < fuzz::MaxDataSets; ++i) {
-    if (datafile::readDataSet(channel, dataSet, terminal) != datafile::ReadOutcome::Read) break;
+    if (interactive::readDataSet(channel, dataSet, terminal) != datafile::ReadOutcome::Read) break;
     fuzz::checkRoundTrip(dataSet, terminal);
   }
   return 0;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "analysis/depth_report.h"
+#include "reports/depth_report.h"
 #include "analysis/engine.h"
-#include "analysis/input_echo.h"
-#include "analysis/results_menu.h"
+#include "reports/input_echo.h"
+#include "interactive/results_menu.h"
 #include "fuzz_console.h"
 #include "terminal/terminal.h"
 
@@ -96,13 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::NullSink sink;
   textio::RecordWriter report(sink, textio::Carriage::DiskFile);
-  analysis::writeInputEcho(report, dataSet, *work);
+  reports::writeInputEcho(report, dataSet, *work);
   static const std::uint8_t menuKeys[] = {'1', '2', '3', '4'};
   for (int depth = 0; depth < work->depthCount; ++depth) {
-    analysis::writeDepthReport(report, *work, depth);
+    reports::writeDepthReport(report, *work, depth);
     fuzz::FuzzConsole console(menuKeys, sizeof menuKeys);
     terminal::Terminal terminal(console);
-    analysis::showResultsMenu(terminal, *work, depth);
+    interactive::showResultsMenu(terminal, *work, depth);
   }
   return 0;
 }

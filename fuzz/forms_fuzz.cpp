@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "forms/data_forms.h"
+#include "forms/layer_form.h"
+#include "forms/load_form.h"
+#include "forms/location_form.h"
 #include "fuzz_console.h"
 
 namespace {
@@ -53,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RigidBaseInfo rigidBase;
   fuzz::FuzzConsole console(data + SetupBytes, size - SetupBytes);
   terminal::Terminal terminal(console);
-  datafile::DataFileChannels channels(textio::DeviceContext{}, {});
-  forms::FormContext context{terminal, images, dataSet, state, rigidBase, channels};
+  forms::FormContext context{terminal, images, dataSet, state, rigidBase};
   try {
     switch (data[0] % 3) {
       case 0: forms::editLayerData(context); break;

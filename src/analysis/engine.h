@@ -3,10 +3,10 @@
 // analysis, the batch command, the tests and the benchmarks all call it.
 #pragma once
 
-#include <string_view>
-
+#include "analysis/input_check.h"    // inputErrorMessage
+#include "analysis/point_results.h"  // evaluatePointResults
 #include "analysis/work_area.h"
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 
 namespace lamso5::analysis {
 
@@ -20,17 +20,11 @@ int validateInput(ProblemDataSet& dataSet, AnalysisWorkArea& work);
 // integration). Needs an accepted validateInput on the same work area.
 void computeResponses(AnalysisWorkArea& work);
 
-// Superposes the loads and derives principal values and strains for one
-// depth (0-based index into the sorted, trimmed depths); fills work.results
-// and work.depthResults[depthIndex], sets currentLayer and depthIndex. An
-// index outside the depths of the run changes nothing.
-void evaluatePointResults(AnalysisWorkArea& work, int depthIndex);
+// evaluatePointResults (point_results.h) then gives the results of one
+// depth, and inputErrorMessage (input_check.h) the words of an error number.
 
 // All of the above for every depth: 0 and complete results, or the error
 // number.
 int runEngine(ProblemDataSet& dataSet, AnalysisWorkArea& work);
-
-// The message of input error 1..8, unpadded; empty for any other number.
-std::string_view inputErrorMessage(int errorNumber);
 
 }  // namespace lamso5::analysis

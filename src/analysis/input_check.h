@@ -3,8 +3,10 @@
 // tables derived for the solution.
 #pragma once
 
+#include <string_view>
+
 #include "analysis/work_area.h"
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 
 namespace lamso5::analysis {
 
@@ -17,5 +19,8 @@ void copyDataSet(const ProblemDataSet& dataSet, AnalysisWorkArea& work);
 // number 1..8 of the first error found. A derived total load is stored into
 // dataSet.totalLoad.
 int checkInput(ProblemDataSet& dataSet, AnalysisWorkArea& work);
+
+// The message of input error 1..8, unpadded; empty for any other number.
+std::string_view inputErrorMessage(int errorNumber);
 
 }  // namespace lamso5::analysis

@@ -16,4 +16,10 @@ void superposeLoads(const AnalysisWorkArea& work, int depthIndex, PointResults& 
 // strains, with the modulus and Poisson's ratio of the depth's layer.
 void completePointResults(PointResults& results, int point, float modulus, float poissonRatio);
 
+// Superposes the loads and derives principal values and strains for one
+// depth (0-based index into the sorted, trimmed depths); fills work.results
+// and work.depthResults[depthIndex], sets currentLayer and depthIndex. An
+// index outside the depths of the run changes nothing.
+void evaluatePointResults(AnalysisWorkArea& work, int depthIndex);
+
 }  // namespace lamso5::analysis

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 #include "solver/solver_work_area.h"
 
 namespace lamso5::analysis {

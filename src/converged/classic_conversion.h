@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "converged/converged_problem.h"
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 
 namespace lamso5::converged {
 

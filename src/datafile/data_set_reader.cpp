@@ -1,7 +1,8 @@
 // The reader of one data set in the fixed-column file layout.
+#include "datafile/data_set_reader.h"
+
 #include <initializer_list>
 
-#include "datafile/datafile.h"
 #include "textio/field_reader.h"
 
 namespace lamso5::datafile {
@@ -106,17 +107,6 @@ ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dat
   // on from the middle of a data set is refused until the file is closed.
   if (outcome == ReadOutcome::ReadError && channel.errorStatus() <= 0)
     channel.setErrorStatus(ConversionErrorStatus);
-  return outcome;
-}
-
-ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
-                        terminal::Terminal& terminal) {
-  const ReadOutcome outcome = readDataSetQuietly(channel, dataSet);
-  if (outcome != ReadOutcome::ReadError) return outcome;
-  textio::RecordWriter& records = terminal.records();
-  records.emptyRecord();
-  records.write(" DATA UNSUCCESSFULLY READ.....", true);
-  terminal.pause(1);
   return outcome;
 }
 

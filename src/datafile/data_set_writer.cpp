@@ -1,8 +1,9 @@
 // The writer of one data set in the fixed-column file layout.
+#include "datafile/data_set_writer.h"
+
 #include <initializer_list>
 #include <string>
 
-#include "datafile/datafile.h"
 #include "textio/number_format.h"
 #include "textio/record.h"
 

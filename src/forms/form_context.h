@@ -1,9 +1,8 @@
-// What the menus and forms of data entry work on: the terminal, the screen
-// images, the shared records and the data file channels.
+// What the forms of data entry work on: the terminal, the screen images and
+// the shared records.
 #pragma once
 
-#include "core/problem_data.h"
-#include "datafile/datafile.h"
+#include "model/problem_data.h"
 #include "terminal/screen_image.h"
 #include "terminal/terminal.h"
 
@@ -15,7 +14,6 @@ struct FormContext {
   ProblemDataSet& dataSet;
   ProgramState& state;
   RigidBaseInfo& rigidBase;
-  datafile::DataFileChannels& channels;
 };
 
 }  // namespace lamso5::forms

@@ -1,8 +1,9 @@
 // The elastic layer form: the layer table, the deletion of layers in the
 // modify path, and the rigid base under a bottom layer of finite thickness.
+#include "forms/layer_form.h"
+
 #include <string>
 
-#include "forms/data_forms.h"
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
 #include "terminal/keys.h"

@@ -1,6 +1,7 @@
 // The load form: the three load quantities, stored as typed, and the load
 // locations.
-#include "forms/data_forms.h"
+#include "forms/load_form.h"
+
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
 

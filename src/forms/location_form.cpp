@@ -1,8 +1,9 @@
 // The evaluation location form: X-Y positions and depths, each depth
 // checked against the surface and, when there is one, the rigid base.
+#include "forms/location_form.h"
+
 #include <string>
 
-#include "forms/data_forms.h"
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
 #include "textio/number_format.h"

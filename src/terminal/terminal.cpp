@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "terminal/cp437.h"
+#include "textio/cp437.h"
 
 namespace lamso5::terminal {
 namespace {
@@ -33,7 +33,7 @@ std::string cursorSequence(int row, int column) {
 std::string charBytes(int c) {
   auto byte = static_cast<std::uint8_t>(c);
   if (byte == 7 || byte == 8 || byte == 10 || byte == 13) return std::string(1, static_cast<char>(byte));
-  return cp437ToUtf8(byte);
+  return textio::cp437ToUtf8(byte);
 }
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey)
@@ -132,7 +132,7 @@ void Terminal::showScreenImage(const ScreenImage& image) {
         out += pcAttributeSequence(static_cast<std::uint8_t>(attribute));
         current = attribute;
       }
-      out += cp437ToUtf8(image.character(row, column));
+      out += textio::cp437ToUtf8(image.character(row, column));
     }
   }
   out += "\x1b[u";

@@ -3,6 +3,7 @@
 // status of every step.
 #include "textio/file_channel.h"
 
+#include "textio/file_names.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>

@@ -1,14 +1,14 @@
 // What a typed DOS file name stands for here: a device, or a file in the
 // current directory found with the drive letter dropped and, failing an
 // exact match, by a name that differs only in letter case.
+#include "textio/file_names.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
-
-#include "textio/file_channel.h"
 
 namespace lamso5::textio {
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine_test_data.h"
+#include "analysis/engine_test_data.h"
 #include "solver/layer_coefficients.h"
 
 namespace lamso5::analysis {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine_test_data.h"
+#include "analysis/engine_test_data.h"
 
 namespace lamso5::analysis {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine_test_data.h"
+#include "analysis/engine_test_data.h"
 
 namespace lamso5::analysis {
 namespace {

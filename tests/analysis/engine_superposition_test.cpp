@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "analysis/point_results.h"
-#include "engine_test_data.h"
+#include "analysis/engine_test_data.h"
 
 namespace lamso5::analysis {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "analysis/engine.h"
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 
 namespace lamso5::analysis::testdata {
 

@@ -9,15 +9,19 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/depth_report.h"
-#include "analysis/input_echo.h"
-#include "analysis/results_menu.h"
-#include "engine_test_data.h"
-#include "program_fixture.h"
+#include "reports/depth_report.h"
+#include "reports/input_echo.h"
+#include "interactive/results_menu.h"
+#include "analysis/engine_test_data.h"
+#include "interactive/program_fixture.h"
 
 namespace lamso5::analysis {
 namespace {
 
+using interactive::showResultsMenu;
+using reports::writeDepthReport;
+using reports::writeInputEcho;
+using testsupport::StringSink;
 using testdata::Layer;
 using testdata::Position;
 

@@ -4,11 +4,18 @@
 #include <limits>
 #include <random>
 
-#include "datafile_fixture.h"
-#include "sample_data_sets.h"
+#include "datafile/data_set_reader.h"
+#include "datafile/data_set_writer.h"
+#include "interactive/data_file_fixture.h"
+#include "datafile/sample_data_sets.h"
 
 namespace lamso5::datafile {
 namespace {
+
+using testsupport::crlfLines;
+using testsupport::readFile;
+using testsupport::StringSink;
+using testsupport::writeFile;
 
 std::string writtenBytes(const ProblemDataSet& d, std::string& badField) {
   StringSink sink;
@@ -90,14 +97,14 @@ TEST(DataSetWriter, AcceptsTheWidestValuesThatFit) {
   EXPECT_NE(bytes.find("-9999999.000        .35099999992.000\r\n"), std::string::npos) << bytes;
 }
 
-class DataSetReaderTest : public DataFileTest {
+class DataSetReaderTest : public interactive::DataFileTest {
  protected:
   ReadOutcome readFrom(const std::string& bytes) {
     writeFile("in.dat", bytes);
     EXPECT_EQ(channels().modifyInput.openForReading("in.dat"), 0);
     return readNext();
   }
-  ReadOutcome readNext() { return readDataSet(channels().modifyInput, dataSet, terminal); }
+  ReadOutcome readNext() { return interactive::readDataSet(channels().modifyInput, dataSet, terminal); }
 };
 
 TEST_F(DataSetReaderTest, ReadsHandMadeFieldsByTheFixedColumnRules) {

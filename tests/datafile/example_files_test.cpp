@@ -4,18 +4,25 @@
 #include <memory>
 
 #include "analysis/engine.h"
-#include "datafile_fixture.h"
-#include "sample_data_sets.h"
+#include "datafile/data_set_reader.h"
+#include "datafile/data_set_writer.h"
+#include "interactive/data_file_fixture.h"
+#include "datafile/sample_data_sets.h"
 
 namespace lamso5::datafile {
 namespace {
+
+using testsupport::crlfLines;
+using testsupport::readFile;
+using testsupport::StringSink;
+using testsupport::writeFile;
 
 bool regenerating() {
   const char* flag = std::getenv("LAMSO5_REGENERATE_EXAMPLES");
   return flag && std::string(flag) == "1";
 }
 
-class ExampleFileTest : public DataFileTest {
+class ExampleFileTest : public interactive::DataFileTest {
  protected:
   ExampleFileTest() : examples_(LAMSO5_EXAMPLES_FOLDER) {}
 
@@ -51,13 +58,13 @@ TEST_F(ExampleFileTest, SampleFilesReadBackAndPassTheAnalysisInputCheck) {
         << example.fileName;
     for (const ProblemDataSet& expected : example.dataSets) {
       dataSet = ProblemDataSet();
-      ASSERT_EQ(readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::Read);
+      ASSERT_EQ(interactive::readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::Read);
       EXPECT_EQ(dataSet, expected) << example.fileName;
       EXPECT_EQ(analysis::validateInput(dataSet, *work), 0)
           << example.fileName << ": " << expected.runTitle.view();
     }
     dataSet = ProblemDataSet();
-    EXPECT_EQ(readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::EndOfFile)
+    EXPECT_EQ(interactive::readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::EndOfFile)
         << example.fileName << " holds nothing more";
   }
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 
 namespace lamso5::datafile {
 

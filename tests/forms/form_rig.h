@@ -34,8 +34,7 @@ struct FormRig {
   ProblemDataSet data;
   ProgramState state;
   RigidBaseInfo base;
-  datafile::DataFileChannels channels{textio::DeviceContext{&console}, {}};
-  FormContext context{terminal, images, data, state, base, channels};
+  FormContext context{terminal, images, data, state, base};
 
   FormRig& keys(const std::string& typed) {
     console.bytes(typed);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "form_rig.h"
-#include "forms/data_forms.h"
+#include "forms/layer_form.h"
 
 namespace lamso5::forms {
 namespace {

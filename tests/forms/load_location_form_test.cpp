@@ -5,7 +5,8 @@
 #include <string>
 
 #include "form_rig.h"
-#include "forms/data_forms.h"
+#include "forms/load_form.h"
+#include "forms/location_form.h"
 
 namespace lamso5::forms {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/problem_data.h"
-#include "datafile/datafile.h"
+#include "model/problem_data.h"
+#include "datafile/data_set_reader.h"
 #include "textio/file_channel.h"
 
 namespace lamso5::testsupport {

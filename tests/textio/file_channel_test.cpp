@@ -1,6 +1,7 @@
 // File channels: disk files through a temporary directory, line endings,
 // name resolution, the devices NUL, CON and PRN, and reported failures.
 #include "textio/file_channel.h"
+#include "textio/file_names.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,0 +1,32 @@
+// Program entry: a console on the process's terminal, the application, its
+// main menu; the terminal is restored however the program ends.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "batch/batch.h"
+#include "terminal/posix_console.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  // Options start with "--", which no DOS file name can; without them the
+  // words are the interactive program's fallback file names.
+  if (lamso5::batch::isBatchCommandLine(words)) return lamso5::batch::runBatchCommand(words);
+  lamso5::terminal::PosixConsole console;
+  try {
+    lamso5::app::Application application(console, words);
+    return application.runMainMenu();
+  } catch (const lamso5::terminal::InputClosed&) {
+    // The keys ran out before "5. Exit": end without a menu choice.
+    console.writeBytes("\x1b[00m\r\n");
+    return 1;
+  } catch (const std::exception& error) {
+    console.writeBytes("\x1b[00m\r\n");
+    console.flush();
+    console.restore();
+    std::fprintf(stderr, "lamso5: %s\n", error.what());
+    return 2;
+  }
+}

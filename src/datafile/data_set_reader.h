@@ -1,0 +1,22 @@
+// The reader of the fixed-column data set layout: one data set at a time
+// from an open file channel.
+#pragma once
+
+#include "model/problem_data.h"
+#include "textio/file_channel.h"
+
+namespace lamso5::datafile {
+
+// The status a read channel keeps after a field that would not convert; it
+// lies above the system's error numbers so that the two are never confused.
+inline constexpr int ConversionErrorStatus = 1000;
+
+enum class ReadOutcome { Read, EndOfFile, ReadError };
+
+// Reads the next data set of an open channel without a word to the user.
+// Counts beyond the capacities are kept and all their lines are read, but
+// only what fits is stored. A field that does not convert leaves the
+// channel with ConversionErrorStatus.
+ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dataSet);
+
+}  // namespace lamso5::datafile

@@ -1,0 +1,138 @@
+// The menu flows on the data file channels: read one data set for
+// modification, read the next one for the analysis, write one.
+#include "interactive/data_file_flows.h"
+
+#include "datafile/data_set_writer.h"
+#include "interactive/answer_key.h"
+#include "interactive/file_name_dialogs.h"
+#include "interactive/output_close.h"
+#include "textio/record.h"
+
+namespace lamso5::interactive {
+
+namespace {
+
+constexpr double ShortPause = 2.0 / 3.0;  // pause units, of a tenth of a second each
+
+// After its dialog, a read channel must be open and clear of errors;
+// otherwise says why nothing is read and pauses. These messages are free
+// format records, so they begin with one more blank.
+bool readableAfterDialog(terminal::Terminal& terminal, const textio::FileChannel& channel) {
+  textio::RecordWriter& records = terminal.records();
+  const int status = channel.errorStatus();
+  if (!channel.isOpen())
+    records.write("  NO FILE IS BEING MODIFIED.  THIS OPTION CAN NOT BE CHOSEN.");
+  else if (status < 0)
+    records.write("  END OF FILE REACHED BEFORE ANY DATA WAS READ. COMMAND IGNORED.");
+  else if (status > 0)
+    records.write(textio::Record("  FILE ERROR ").i(status, 13).text(" OCCURRED.").text(" NO DATA WAS READ."));
+  else
+    return true;
+  terminal.pause(ShortPause);
+  return false;
+}
+
+void reportEndOfInput(textio::RecordWriter& records) {
+  records.emptyRecord();
+  records.write(" END OF INPUT DATA FILE- NO DATA SET BE READ IN");
+}
+
+void reportRead(textio::RecordWriter& records) {
+  records.emptyRecord();
+  records.write(" DATA SUCCESSFULLY READ.....");
+}
+
+// Writes the data set to the open output channel; false, with a message,
+// when nothing or not all of it could be written.
+bool writeToOutput(DataFileContext& context) {
+  textio::FileChannel& output = context.channels.dataOutput;
+  textio::RecordWriter& messages = context.terminal.records();
+  std::string badField;
+  if (datafile::writeDataSetRecords(output.records(), context.dataSet, badField) && output.flush()) return true;
+  if (!badField.empty()) {
+    // Nothing of this data set reached the file, which stays open as it was.
+    messages.emptyRecord();
+    messages.write(" DATA NOT WRITTEN: " + badField + " DOES NOT FIT THE FILE LAYOUT.");
+  } else {
+    // The file now ends in part of a data set; close it so it is not extended.
+    reportWriteFailure(messages, " OCCURRED - DATA NOT WRITTEN: ", output.errorStatus());
+    output.close();
+  }
+  context.terminal.pause(15);
+  return false;
+}
+
+}  // namespace
+
+datafile::ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
+                                  terminal::Terminal& terminal) {
+  const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, dataSet);
+  if (outcome != datafile::ReadOutcome::ReadError) return outcome;
+  textio::RecordWriter& records = terminal.records();
+  records.emptyRecord();
+  records.write(" DATA UNSUCCESSFULLY READ.....", true);
+  terminal.pause(1);
+  return outcome;
+}
+
+void readDataSetForModify(DataFileContext& context) {
+  textio::FileChannel& input = context.channels.modifyInput;
+  askModifyFileName(context);
+  if (!readableAfterDialog(context.terminal, input)) return;
+  textio::RecordWriter& records = context.terminal.records();
+  switch (readDataSet(input, context.dataSet, context.terminal)) {
+    case datafile::ReadOutcome::EndOfFile:
+      reportEndOfInput(records);
+      input.close();
+      break;
+    case datafile::ReadOutcome::Read: reportRead(records); break;
+    case datafile::ReadOutcome::ReadError: break;
+  }
+  context.terminal.pause(15);
+}
+
+bool readDataSetForAnalysis(DataFileContext& context) {
+  textio::FileChannel& input = context.channels.analysisInput;
+  askAnalysisFileName(context);
+  if (!readableAfterDialog(context.terminal, input)) return false;
+  textio::RecordWriter& records = context.terminal.records();
+  switch (readDataSet(input, context.dataSet, context.terminal)) {
+    case datafile::ReadOutcome::EndOfFile:
+      reportEndOfInput(records);
+      records.write(" RETURN TO MAIN MENU");
+      context.terminal.pause(10);
+      input.close();
+      context.terminal.pause(10);
+      return false;
+    case datafile::ReadOutcome::Read:
+      reportRead(records);
+      context.terminal.pause(10);
+      return true;
+    case datafile::ReadOutcome::ReadError: break;
+  }
+  context.terminal.pause(10);
+  return false;
+}
+
+void writeDataSet(DataFileContext& context) {
+  textio::FileChannel& output = context.channels.dataOutput;
+  textio::RecordWriter& records = context.terminal.records();
+  askCreateFileName(context);
+  if (!output.isOpen()) askCreateFileName(context);
+  if (!output.isOpen()) {
+    records.write("  NO DATA FILE IS OPEN.  NO DATA WAS WRITTEN.");
+    context.terminal.pause(15);
+    return;
+  }
+  if (!writeToOutput(context)) return;
+
+  records.emptyRecord();
+  records.write(" DATA SUCCESSFULLY WRITTEN.....", true);
+  records.emptyRecord();
+  records.emptyRecord();
+  records.write(" IS THIS THE LAST DATA SET FOR THE FILE (Y/N)? ", true);
+  if (readAnswerKey(context.terminal, "YN") == 'N') return;
+  closeOutput(context.terminal, output);
+}
+
+}  // namespace lamso5::interactive

@@ -1,0 +1,18 @@
+// Closing the data output file, where buffered data may still fail to
+// reach the disk, and the report of a failed write or close.
+#pragma once
+
+#include "terminal/terminal.h"
+#include "textio/file_channel.h"
+#include "textio/record_writer.h"
+
+namespace lamso5::interactive {
+
+// The system's reason for a failed write or close, in one record.
+void reportWriteFailure(textio::RecordWriter& records, const char* what, int status);
+
+// Closes the channel; when the close fails, reports the system's reason and
+// pauses, so that an incomplete file is never passed over in silence.
+void closeOutput(terminal::Terminal& terminal, textio::FileChannel& output);
+
+}  // namespace lamso5::interactive

@@ -1,0 +1,114 @@
+// The results menu and its three screen tables.
+#include "interactive/results_menu.h"
+
+#include <array>
+#include <string_view>
+
+#include "interactive/analysis_keys.h"
+#include "textio/record.h"
+
+namespace lamso5::interactive {
+namespace {
+
+using textio::Record;
+
+// One part of a screen table: its heading line and its column line (each
+// written as two pieces joined), and the result groups whose three
+// components fill each row.
+struct TableSection {
+  std::array<std::string_view, 2> heading;
+  std::array<std::string_view, 2> columns;
+  std::array<int, 2> groups;  // -1: no second group
+};
+
+constexpr TableSection stressSections[] = {
+    {{"                   Normal Stresses                Shear Stresses", ""},
+     {"    XP     YP      SXX       SYY       SZZ     ", "   SXY        SXZ         SYZ"},
+     {analysis::NormalStresses, analysis::ShearStresses}},
+    {{"                Principal  -- Stresses       ", "      Shear Stresses"},
+     {"    XP     YP      PS1       PS2       PS3     ", "   PSS1       PSS2        PSS3"},
+     {analysis::PrincipalStresses, analysis::PrincipalShearStresses}},
+};
+
+constexpr TableSection strainSections[] = {
+    {{"                   Normal Strains                 Shear Strains", ""},
+     {"    XP     YP      EXX       EYY       EZZ     ", "   EXY        EXZ         EYZ"},
+     {analysis::NormalStrains, analysis::ShearStrains}},
+    {{"                Principal --  Strains        ", "      Shear Strains"},
+     {"    XP     YP      PE 1      PE 2      PE 3    ", "   PSE1       PSE2        PSE3"},
+     {analysis::PrincipalStrains, analysis::PrincipalShearStrains}},
+};
+
+constexpr TableSection displacementSections[] = {
+    {{"                      Displacements", ""},
+     {"     XP     YP      UX        UY        UZ      ", ""},
+     {analysis::Displacements, -1}},
+};
+
+void writeSection(textio::RecordWriter& records, const analysis::AnalysisWorkArea& work, const analysis::DepthResult& result,
+                  const TableSection& section) {
+  records.emptyRecord();
+  records.write(Record().text(section.heading[0]).text(section.heading[1]));
+  records.emptyRecord();
+  records.write(Record().text(section.columns[0]).text(section.columns[1]));
+  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) {
+    Record row = Record().f(work.pointX[p], 7, 2).f(work.pointY[p], 7, 2);
+    for (int group : section.groups) {
+      if (group < 0) continue;
+      for (int k = 0; k < analysis::ResultComponentCount; ++k) row.e(result.values[p][group][k], 10, 3).x(1);
+    }
+    records.write(row);
+  }
+}
+
+template <std::size_t N>
+void showTable(terminal::Terminal& terminal, const analysis::AnalysisWorkArea& work, const analysis::DepthResult& result,
+               const TableSection (&sections)[N]) {
+  terminal.clearScreen();
+  terminal.records().finish();  // the table starts its own lines on the new screen
+  for (const TableSection& section : sections) writeSection(terminal.records(), work, result, section);
+}
+
+void writeMenu(textio::RecordWriter& records, const analysis::DepthResult& result) {
+  records.emptyRecord();
+  records.write(Record().x(15).a("RESULTS MENU FOR LAMSO5 ", 24));
+  records.write(Record().x(15).a("---------------------------", 27));
+  records.write(Record().x(15).a("LAYER = ", 8).i(result.layerNumber, 2).a("      Z = ", 10).f(result.depth, 7, 2));
+  records.emptyRecord();
+  records.write(Record().a("     1. -  Stresses  Normal & Shear & Principal", 47));
+  records.write(Record().a("     2. -  Strains   Normal & Shear & Principal", 47));
+  records.write(Record().a("     3. -  Displacements", 24));
+  records.write(Record().a("     4. -  Return or Continue with Next Layer ", 46));
+  records.emptyRecord();
+  records.write(Record().a("       Selection ==> ", 21), true);
+}
+
+// The selection 1 to 4; every other key is erased and read again.
+int readSelection(terminal::Terminal& terminal) {
+  for (;;) {
+    terminal.setAttribute(1);
+    const terminal::KeyEvent key = readPromptKey(terminal);
+    terminal.setAttribute(0);
+    if (key.normal && key.code >= '1' && key.code <= '4') return key.code - '0';
+    erasePromptKey(terminal, key);
+  }
+}
+
+}  // namespace
+
+void showResultsMenu(terminal::Terminal& terminal, const analysis::AnalysisWorkArea& work, int depthIndex) {
+  const analysis::DepthResult& result = work.depthResults[depthIndex];
+  terminal.clearScreen();
+  terminal.records().finish();
+  for (;;) {
+    writeMenu(terminal.records(), result);
+    switch (readSelection(terminal)) {
+      case 1: showTable(terminal, work, result, stressSections); break;
+      case 2: showTable(terminal, work, result, strainSections); break;
+      case 3: showTable(terminal, work, result, displacementSections); break;
+      default: return;
+    }
+  }
+}
+
+}  // namespace lamso5::interactive

@@ -1,0 +1,108 @@
+// The destination dialog, the Return pause and the close of the results
+// output.
+#include "interactive/results_output.h"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "interactive/analysis_keys.h"
+#include "textio/file_names.h"
+#include "textio/record.h"
+
+namespace lamso5::interactive {
+namespace {
+
+using textio::Record;
+
+std::string_view trimmed(std::string_view name) {
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+void writeQuestion(textio::RecordWriter& records) {
+  for (int i = 0; i < 3; ++i) records.emptyRecord();
+  records.write(Record().x(25).a("ANALYSIS MODE OF LAMSO5", 23));
+  records.write(Record().x(25).a("-----------------------", 23));
+  records.write(Record().x(15).a("Do you wish the Results Saved on a File (Y/N) ==> ", 50), true);
+}
+
+// True for Y, false for N; every other key is erased and the question waits.
+bool readSaveAnswer(terminal::Terminal& terminal) {
+  for (;;) {
+    const terminal::KeyEvent key = readPromptKey(terminal);
+    if (isLetterKey(key, 'Y')) return true;
+    if (isLetterKey(key, 'N')) return false;
+    erasePromptKey(terminal, key);
+  }
+}
+
+// The name typed at the prompt, at most ResultsNameLength characters,
+// without its surrounding blanks.
+std::string readResultsName(terminal::Terminal& terminal) {
+  textio::RecordWriter& records = terminal.records();
+  // The layout's "//": the first record continues the open question (no
+  // advance) or, after a typed name, is an empty line of its own.
+  records.write("");
+  records.emptyRecord();
+  records.write(Record().x(15).text("Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==> "), true);
+  return std::string(trimmed(terminal.readLine(ResultsNameLength)));
+}
+
+// The system's reason; for the printer, also what was being started, since
+// "No such file or directory" alone does not say that the spooler is missing.
+std::string openFailureText(const std::string& name, int status) {
+  std::string text = textio::errorText(status);
+  if (textio::deviceOf(name) == textio::Device::Printer) text += " (the print spooler)";
+  return text;
+}
+
+void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut) {
+  for (;;) {
+    const std::string name = readResultsName(terminal);
+    if (name.empty()) continue;
+    const int status = resultsOut.openForWriting(name);
+    if (status == 0 && resultsOut.isOpen()) return;
+    terminal.records().write(" " + name + " CAN NOT BE OPENED: " + openFailureText(name, status));
+  }
+}
+
+}  // namespace
+
+int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut) {
+  terminal.clearScreen();
+  terminal.records().finish();  // the dialog starts its own lines on the new screen
+  writeQuestion(terminal.records());
+  if (!readSaveAnswer(terminal)) return ScreenOnly;
+  openResultsOutput(terminal, resultsOut);
+  return ScreenAndResults;
+}
+
+void pauseForReturn(terminal::Terminal& terminal) {
+  textio::RecordWriter& records = terminal.records();
+  records.write(" Pause.");
+  records.write(" Please press <return> to continue.", true);
+  for (;;) {
+    const terminal::KeyEvent key = terminal.readKeyNoEcho();
+    if (key.normal && key.code == terminal::key::Enter) break;
+  }
+  records.finish();  // the Return, not shown, ends the prompt's line
+}
+
+void closeResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut) {
+  if (!resultsOut.isOpen()) return;
+  const std::string name = resultsOut.fileName();
+  const bool written = resultsOut.writesSucceeded();
+  const int status = resultsOut.close();
+  if (written && status == 0) return;
+  textio::RecordWriter& records = terminal.records();
+  records.finish();
+  records.emptyRecord();
+  records.write(" THE RESULTS COULD NOT ALL BE WRITTEN TO " + name + ": " +
+                textio::errorText(status != 0 ? status : EIO));
+  records.emptyRecord();
+  pauseForReturn(terminal);
+}
+
+}  // namespace lamso5::interactive

@@ -1,0 +1,33 @@
+// The results output of one analysis run: the destination dialog that opens
+// it on a file or device, the pause that waits for Return, and the close
+// that tells the user when the output did not take everything.
+#pragma once
+
+#include "terminal/terminal.h"
+#include "textio/file_channel.h"
+
+namespace lamso5::interactive {
+
+// outputMode: results on the screen only, or also on the results output.
+inline constexpr int ScreenOnly = 1;
+inline constexpr int ScreenAndResults = 2;
+
+// The longest name taken for the results output.
+inline constexpr int ResultsNameLength = 64;
+
+// Clears the screen and asks "Do you wish the Results Saved on a File (Y/N)".
+// With N returns ScreenOnly. With Y asks for a file or device name until one
+// opens on resultsOut (a blank name, or one that cannot be opened, is asked
+// again, the latter shown with the system's reason) and returns
+// ScreenAndResults.
+int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut);
+
+// "Pause." and "Please press <return> to continue.", then waits for Return;
+// every other key is ignored.
+void pauseForReturn(terminal::Terminal& terminal);
+
+// Closes resultsOut when it is open. When a write or the close failed, the
+// user is told once, with the system's reason, and the pause follows.
+void closeResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut);
+
+}  // namespace lamso5::interactive

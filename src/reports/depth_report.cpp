@@ -1,0 +1,76 @@
+// The per-depth report of the results output.
+#include "reports/depth_report.h"
+
+#include <string>
+
+#include "textio/record.h"
+
+namespace lamso5::reports {
+
+using textio::Record;
+
+const std::array<std::string_view, analysis::ResultGroupCount> resultGroupTitles = {
+    "NORMAL STRESSES", "SHEAR STRESSES", "PRINCIPAL STRESSES", "PRINCIPAL SHEAR STRESSES",
+    "DISPLACEMENTS",   "NORMAL STRAINS", "SHEAR STRAINS",      "PRINCIPAL STRAINS",
+    "PRINCIPAL SHEAR STRAINS"};
+
+const std::array<std::array<std::string_view, analysis::ResultComponentCount>, analysis::ResultGroupCount>
+    resultComponentNames = {{{"SXX", "SYY", "SZZ"},
+                             {"SXY", "SXZ", "SYZ"},
+                             {"PS 1", "PS 2", "PS 3"},
+                             {"PSS 1", "PSS 2", "PSS 3"},
+                             {"UX", "UY", "UZ"},
+                             {"EXX", "EYY", "EZZ"},
+                             {"EXY", "EXZ", "EYZ"},
+                             {"PE 1", "PE 2", "PE 3"},
+                             {"PSE 1", "PSE 2", "PSE 3"}}};
+
+namespace {
+
+// A Fortran A edit of a blank-padded table entry: the entry is padded to
+// its stored length first, then its first w characters are written.
+Record& paddedText(Record& record, std::string_view text, int storedLength, int w) {
+  std::string padded(text);
+  padded.resize(static_cast<std::size_t>(storedLength), ' ');
+  return record.a(padded, w);
+}
+
+void writeDepthLine(textio::RecordWriter& out, const analysis::DepthResult& result) {
+  out.emptyRecord();
+  out.emptyRecord();
+  // The layout's Hollerith field 10H takes ten characters, the comma after
+  // "NO" included.
+  out.write(Record().x(6).text("Z=").f(result.depth, 7, 2).text(" LAYER NO,").i(result.layerNumber, 3));
+}
+
+void writePositions(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int points) {
+  out.emptyRecord();
+  out.write(Record().x(6).text("X          Y"));
+  for (int p = 0; p < points; ++p) out.write(Record().x(4).f(work.pointX[p], 7, 2).x(2).f(work.pointY[p], 7, 2));
+  out.emptyRecord();
+}
+
+void writeGroup(textio::RecordWriter& out, const analysis::DepthResult& result, int group, int points) {
+  out.emptyRecord();
+  out.emptyRecord();
+  Record title = Record().x(4);
+  out.write(paddedText(title, resultGroupTitles[group], 30, 30));
+  for (int k = 0; k < analysis::ResultComponentCount; ++k) {
+    Record line = Record().x(4);
+    paddedText(line, resultComponentNames[group][k], 10, 5);
+    for (int p = 0; p < points; ++p) line.e(result.values[p][group][k], 11, 4);
+    out.write(line);
+  }
+}
+
+}  // namespace
+
+void writeDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex) {
+  const analysis::DepthResult& result = work.depthResults[depthIndex];
+  const int points = clampCount(work.pointCount, MaxPoints);
+  writeDepthLine(out, result);
+  writePositions(out, work, points);
+  for (int group = 0; group < analysis::ResultGroupCount; ++group) writeGroup(out, result, group, points);
+}
+
+}  // namespace lamso5::reports

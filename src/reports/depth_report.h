@@ -1,0 +1,26 @@
+// The results of one depth in the results output: the depth and its layer,
+// the X-Y positions and the nine groups of three components in exponent
+// form; with the group titles and component names the reports use.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "analysis/work_area.h"
+#include "textio/record_writer.h"
+
+namespace lamso5::reports {
+
+// Titles of the nine result groups (30 columns in the report), and the
+// names of their components, group by group (the first 5 columns are used).
+extern const std::array<std::string_view, analysis::ResultGroupCount> resultGroupTitles;
+extern const std::array<std::array<std::string_view, analysis::ResultComponentCount>, analysis::ResultGroupCount>
+    resultComponentNames;
+
+// Writes the report of work.depthResults[depthIndex] (0-based) for the
+// work.pointCount positions: the "Z=" line with the layer number, the
+// positions, and per group its title and one line per component holding the
+// value at every position.
+void writeDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex);
+
+}  // namespace lamso5::reports

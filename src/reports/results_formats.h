@@ -1,0 +1,51 @@
+// Machine-readable results of analysed data sets: CSV rows (one per depth
+// and position) and JSON objects (one per data set, with the completed
+// input), for spreadsheets and scripts. Every line ends with CR LF, as in
+// the program's other results files.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "analysis/work_area.h"
+#include "model/problem_data.h"
+
+namespace lamso5::reports {
+
+// The 27 result columns in report order, group by group: SXX .. PSE3.
+extern const std::array<std::string_view, analysis::ResultGroupCount * analysis::ResultComponentCount> resultColumnNames;
+
+// Where a data set came from: the file as named, and its number (from 1)
+// within that file.
+struct DataSetOrigin {
+  std::string_view file;
+  int number = 0;
+};
+
+// The title as text: its trailing blanks dropped, and every byte other than
+// printable ASCII as the UTF-8 of its code page 437 glyph (as the screen
+// shows it).
+std::string titleText(const FixedText<20>& title);
+
+// Shortest text that reads back to the same float; "nan", "inf", "-inf"
+// for the values that are not numbers.
+std::string floatText(float value);
+
+// The CSV header line: file,dataset,title,z,layer,x,y and the 27 columns.
+std::string csvHeader();
+// One row per depth and position of an accepted, computed data set (the
+// work area of runEngine on it). The file and the title are always quoted.
+void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
+                   const analysis::AnalysisWorkArea& work);
+
+// The JSON object of one accepted, computed data set, without a line end
+// after it: file, number, title, the input as the check completed it and
+// the results by depth and position. Values that are not numbers are null.
+void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
+                       const analysis::AnalysisWorkArea& work);
+// A JSON string literal of UTF-8 text; bytes that are not UTF-8 become
+// U+FFFD.
+void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace lamso5::reports

@@ -1,0 +1,205 @@
+// Runs of the batch command: the command line, data sets that cannot be
+// read or that the input check rejects, files that will not open, the exit
+// statuses, the same output for any number of workers, a failing output.
+#include <algorithm>
+#include <set>
+
+#include "batch/batch_fixture.h"
+
+namespace lamso5::batch {
+namespace {
+
+TEST(BatchCommandLine, OptionsFilesAndMistakes) {
+  struct Case {
+    std::vector<std::string> words;
+    BatchRequest request;
+    std::string errorPart;  // Invalid: part of the message
+    std::vector<std::string> files = {};
+    BatchFormat format = BatchFormat::Report;
+    int jobs = 0;
+    std::string output = {};
+  };
+  const std::vector<Case> cases = {
+      {{"--analyze", "a.dat", "b.dat", "--format", "csv", "--jobs", "3", "--output", "o.csv"}, BatchRequest::Analyze, "",
+       {"a.dat", "b.dat"}, BatchFormat::Csv, 3, "o.csv"},
+      {{"--format=json", "--analyze=a.dat", "b.dat", "--jobs=12"}, BatchRequest::Analyze, "", {"a.dat", "b.dat"},
+       BatchFormat::Json, 12},
+      {{"--analyze", "a.dat"}, BatchRequest::Analyze, "", {"a.dat"}},
+      {{"--help"}, BatchRequest::Help, ""},
+      {{"--analyze", "a.dat", "--version"}, BatchRequest::Version, ""},
+      {{"--format", "csv"}, BatchRequest::Invalid, "--analyze FILE... is required"},
+      {{"--analyze"}, BatchRequest::Invalid, "at least one file"},
+      {{"--analyze", "a.dat", "--analyze", "b.dat"}, BatchRequest::Invalid, "twice"},
+      {{"--analyze", "a.dat", "--format", "xml"}, BatchRequest::Invalid, "report, csv, json"},
+      {{"--analyze", "a.dat", "--jobs", "0"}, BatchRequest::Invalid, "--jobs"},
+      {{"--analyze", "a.dat", "--jobs", "2x"}, BatchRequest::Invalid, "--jobs"},
+      {{"--analyze", "a.dat", "--jobs"}, BatchRequest::Invalid, "--jobs"},
+      {{"--analyze", "a.dat", "--output"}, BatchRequest::Invalid, "--output"},
+      {{"--analyze", "a.dat", "--output", "x", "--output", "y"}, BatchRequest::Invalid, "--output"},
+      {{"--analyze", "a.dat", "--colour"}, BatchRequest::Invalid, "unknown option \"--colour\""},
+      {{"a.dat", "--analyze", "b.dat"}, BatchRequest::Invalid, "unexpected argument \"a.dat\""},
+      {{"--analyze", "a.dat", "--jobs", "2", "b.dat"}, BatchRequest::Invalid, "unexpected argument \"b.dat\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    EXPECT_TRUE(isBatchCommandLine(c.words));
+    const BatchCommand command = parseBatchCommand(c.words);
+    EXPECT_EQ(command.request, c.request);
+    if (c.request == BatchRequest::Invalid) {
+      EXPECT_NE(command.error.find(c.errorPart), std::string::npos) << command.error;
+    } else if (c.request == BatchRequest::Analyze) {
+      EXPECT_EQ(command.options.inputFiles, c.files);
+      EXPECT_EQ(command.options.format, c.format);
+      EXPECT_EQ(command.options.jobs, c.jobs);
+      EXPECT_EQ(command.options.outputFile, c.output);
+    }
+  }
+  // Plain words stay the interactive program's fallback file names.
+  EXPECT_FALSE(isBatchCommandLine({}));
+  EXPECT_FALSE(isBatchCommandLine({"IN.DAT", "OUT.DAT"}));
+}
+
+// The file and data set number of every CSV row.
+std::vector<std::pair<std::string, int>> rowOrigins(const std::string& csv) {
+  std::vector<std::pair<std::string, int>> origins;
+  std::size_t at = csv.find("\r\n") + 2;  // after the header
+  for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string row = csv.substr(at, end - at);
+    const std::size_t fileEnd = row.find("\",");
+    const std::size_t numberEnd = row.find(',', fileEnd + 2);
+    origins.emplace_back(row.substr(1, fileEnd - 1), std::stoi(row.substr(fileEnd + 2, numberEnd - fileEnd - 2)));
+  }
+  origins.erase(std::unique(origins.begin(), origins.end()), origins.end());
+  return origins;
+}
+
+class BatchRunTest : public BatchTest {
+ protected:
+  BatchRunTest() {
+    ProblemDataSet allThree = acceptedDataSet("ALL THREE");
+    allThree.loadRadius = 6.0f;
+    ProblemDataSet noInterface = acceptedDataSet("NO INTERFACE");
+    noInterface.thickness[1] = 30.0f;
+    writeDataFile("mixed.dat", {acceptedDataSet("GOOD 1"), allThree, acceptedDataSet("GOOD 3"), noInterface,
+                                acceptedDataSet("GOOD 5")});
+
+    // The modulus of layer 2 of the second data set will not convert; the
+    // third data set cannot be found after it.
+    std::vector<std::string> second = datafile::dataSetLines(acceptedDataSet("BAD MODULUS"));
+    second[3].replace(24, 12, "   12x34.000");
+    std::string broken = fileLines({acceptedDataSet("BEFORE")});
+    badLine_ = static_cast<int>(datafile::dataSetLines(acceptedDataSet("BEFORE")).size()) + 4;
+    for (const std::string& line : second) broken += line + "\r\n";
+    writeFile("broken.dat", broken + fileLines({acceptedDataSet("NEVER READ")}));
+
+    writeFile("blanks.dat", fileLines({acceptedDataSet("THEN BLANK LINES")}) + "\r\n   \r\n");
+    const std::string cut = fileLines({acceptedDataSet("CUT SHORT")});
+    writeFile("short.dat", fileLines({acceptedDataSet("WHOLE")}) + cut.substr(0, cut.rfind("\r\n", cut.size() - 3) + 2));
+  }
+  int badLine_ = 0;
+};
+
+TEST_F(BatchRunTest, RejectedAndUnreadableDataSetsAreNamedAndSkipped) {
+  const BatchRun run =
+      runBatch(optionsFor({"mixed.dat", "broken.dat", "missing.dat", "blanks.dat", "short.dat"}, BatchFormat::Csv));
+  EXPECT_EQ(run.diagnostics,
+            "lamso5: mixed.dat: data set 2 \"ALL THREE\": LOAD IMPROPERLY DESCRIBED; skipped\n"
+            "lamso5: mixed.dat: data set 4 \"NO INTERFACE\": RIGID BASE INTERFACE IMPROPERLY DEFINED; skipped\n"
+            "lamso5: broken.dat: data set 2 \"BAD MODULUS\": DATA UNSUCCESSFULLY READ (line " +
+                std::to_string(badLine_) +
+                "); the rest of the file is skipped\n"
+                "lamso5: cannot open missing.dat: No such file or directory\n"
+                "lamso5: short.dat: data set 2 \"CUT SHORT\": the file ends inside the data set\n");
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"mixed.dat", 1}, {"mixed.dat", 3}, {"mixed.dat", 5}, {"broken.dat", 1}, {"blanks.dat", 1}, {"short.dat", 1}};
+  EXPECT_EQ(rowOrigins(run.output), expected);
+  EXPECT_EQ(run.status, BatchFailed) << "a file that would not open outweighs rejected data sets";
+}
+
+TEST_F(BatchRunTest, ExitStatusSaysWhetherEverythingWasAnalysed) {
+  const struct {
+    std::vector<std::string> files;
+    int status;
+  } cases[] = {
+      {{"blanks.dat"}, BatchAllAnalysed},
+      {{"blanks.dat", "mixed.dat"}, BatchSomeRejected},
+      {{"broken.dat"}, BatchSomeRejected},
+      {{"short.dat"}, BatchSomeRejected},
+      {{"blanks.dat", "missing.dat"}, BatchFailed},
+      {{"."}, BatchFailed},  // a directory is no data file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.files));
+    for (BatchFormat format : {BatchFormat::Report, BatchFormat::Json}) {
+      const BatchRun run = runBatch(optionsFor(c.files, format));
+      EXPECT_EQ(run.status, c.status) << run.diagnostics;
+      EXPECT_EQ(run.diagnostics.empty(), c.status == BatchAllAnalysed) << run.diagnostics;
+    }
+  }
+}
+
+// Data sets that differ in moduli, thicknesses and layer counts, with a
+// rejected one among them.
+std::vector<ProblemDataSet> variedDataSets(int count) {
+  std::vector<ProblemDataSet> sets;
+  for (int i = 0; i < count; ++i) {
+    ProblemDataSet d = acceptedDataSet("VARIED " + std::to_string(i));
+    d.layerCount = 2 + i % 3;
+    d.thickness = {4.0f + i % 5, 6.0f + i % 7, 10.0f, 12.0f, 0.0f};
+    // Every fourth rests on a rigid base without friction, the others on a
+    // semi-infinite bottom layer.
+    d.thickness[d.layerCount - 1] = i % 4 == 1 ? 40.0f : 0.0f;
+    d.baseInterface.assign("NF");
+    d.poissonRatio = {0.35f, 0.4f, 0.45f, 0.45f, 0.45f};
+    d.modulus = {200000.0f + 1000.0f * i, 20000.0f + 500.0f * i, 8000.0f, 8000.0f, 8000.0f};
+    d.pointCount = 3;
+    d.pointX = {0.0f, 6.0f + i % 4, 20.0f};
+    if (i == count / 2) d.depthZ[1] = d.depthZ[0];  // Z VALUE IMPROPER
+    sets.push_back(d);
+  }
+  return sets;
+}
+
+TEST_F(BatchRunTest, OutputIsTheSameForAnyNumberOfWorkers) {
+  writeDataFile("varied.dat", variedDataSets(40));
+  for (BatchFormat format : {BatchFormat::Report, BatchFormat::Csv, BatchFormat::Json}) {
+    const BatchRun one = runBatch(optionsFor({"varied.dat", "mixed.dat"}, format, 1));
+    EXPECT_EQ(one.status, BatchSomeRejected);
+    EXPECT_NE(one.diagnostics.find("data set 21 \"VARIED 20\": Z VALUE IMPROPER"), std::string::npos) << one.diagnostics;
+    EXPECT_GT(one.output.size(), 40u * 1000u);
+    for (int jobs : {3, 8}) {
+      const BatchRun many = runBatch(optionsFor({"varied.dat", "mixed.dat"}, format, jobs));
+      EXPECT_EQ(many.status, one.status);
+      EXPECT_TRUE(many.output == one.output) << "output differs with " << jobs << " workers";
+      EXPECT_EQ(many.diagnostics, one.diagnostics);
+    }
+  }
+}
+
+// Takes a number of bytes, then refuses every write.
+class FillingSink : public textio::ByteSink {
+ public:
+  explicit FillingSink(std::size_t room) : room_(room) {}
+  bool writeBytes(std::string_view bytes) override {
+    if (bytes.size() > room_) return false;
+    room_ -= bytes.size();
+    return true;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST_F(BatchRunTest, AFailedWriteEndsTheRunWithFailure) {
+  writeDataFile("many.dat", variedDataSets(300));
+  FillingSink full(20000);
+  textio::RecordWriter records(full, textio::Carriage::DiskFile);
+  StringSink diagnostics;
+  EXPECT_EQ(analyzeFiles(optionsFor({"many.dat"}, BatchFormat::Report, 4), records, diagnostics, false), BatchFailed);
+  // The run stopped at the failure: it did not go on to report the rejected
+  // data set in the middle of the file.
+  EXPECT_EQ(diagnostics.bytes(), "");
+}
+
+}  // namespace
+}  // namespace lamso5::batch

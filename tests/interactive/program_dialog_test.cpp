@@ -1,0 +1,187 @@
+// The destination dialog, the Return pause and the close of the results
+// output, as the user sees them on an 80x25 screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "interactive/results_output.h"
+#include "interactive/program_fixture.h"
+#include "textio/file_channel.h"
+
+namespace lamso5::interactive {
+namespace {
+
+using testsupport::ScriptedConsole;
+
+class DialogTest : public ProgramTest {
+ protected:
+  textio::DeviceContext devices() { return {&console, printerCommand}; }
+  std::string printerCommand = "tee printed.txt";
+};
+
+const std::string question = "Do you wish the Results Saved on a File (Y/N) ==> ";
+const std::string namePrompt = "Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==> ";
+
+TEST_F(DialogTest, QuestionLayout) {
+  console.text("N");
+  textio::FileChannel resultsOut("resultsOut", devices());
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenOnly);
+  EXPECT_FALSE(resultsOut.isOpen());
+  const auto s = screen();
+  // Three empty lines below the first one, the title and its underline after
+  // 25 columns, the question after 15 (the first blank of each line is its
+  // carriage control).
+  for (int row : {1, 2, 3, 4}) EXPECT_EQ(s.rowTrimmed(row), "") << row;
+  EXPECT_EQ(s.rowTrimmed(5), std::string(24, ' ') + "ANALYSIS MODE OF LAMSO5");
+  EXPECT_EQ(s.rowTrimmed(6), std::string(24, ' ') + std::string(23, '-'));
+  EXPECT_EQ(s.rowTrimmed(7), std::string(14, ' ') + question + "N");
+  EXPECT_EQ(s.cursorRow(), 7);
+  EXPECT_EQ(s.cursorColumn(), 66);
+}
+
+struct StrayKeys {
+  const char* name;
+  std::function<void(ScriptedConsole&)> keys;
+};
+
+const StrayKeys strayKeys[] = {
+    {"letter", [](ScriptedConsole& c) { c.text("x"); }},
+    {"digit", [](ScriptedConsole& c) { c.text("5"); }},
+    {"Enter", [](ScriptedConsole& c) { c.enter(); }},
+    {"Backspace", [](ScriptedConsole& c) { c.backspace(); }},
+    {"arrow key", [](ScriptedConsole& c) { c.up(); }},
+    {"function key", [](ScriptedConsole& c) { c.f1(); }},
+    {"Escape", [](ScriptedConsole& c) { c.bytes("\x1b").gap(); }},
+    {"all of them", [](ScriptedConsole& c) { c.text("q7").enter().left().backspace().f2().text(" "); }},
+};
+
+TEST_F(DialogTest, StrayKeysAreErasedAndOnlyYOrNAnswer) {
+  for (const StrayKeys& c : strayKeys) {
+    for (const char* answer : {"n", "N"}) {
+      ScriptedConsole keys;
+      terminal::Terminal term(keys);
+      c.keys(keys);
+      keys.text(answer);
+      textio::FileChannel resultsOut("resultsOut", devices());
+      EXPECT_EQ(askResultsDestination(term, resultsOut), ScreenOnly) << c.name;
+      EXPECT_EQ(keys.remainingInput(), 0u) << c.name;
+      testsupport::ScreenModel s;
+      s.feed(keys.output());
+      EXPECT_EQ(s.rowTrimmed(7), std::string(14, ' ') + question + answer) << c.name << "\n" << s.dump();
+      EXPECT_EQ(s.rowTrimmed(8), "") << c.name;
+      EXPECT_EQ(s.cursorColumn(), 66) << c.name;
+      EXPECT_EQ(s.bellCount(), 0) << c.name;
+    }
+  }
+}
+
+TEST_F(DialogTest, BlankAndUnopenableNamesAreAskedAgain) {
+  console.text("y").text("   ").enter().text("nodir/out.txt").enter().text(" out.txt").enter();
+  textio::FileChannel resultsOut("resultsOut", devices());
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);
+  ASSERT_TRUE(resultsOut.isOpen());
+  EXPECT_EQ(console.remainingInput(), 0u);
+  const auto s = screen();
+  EXPECT_EQ(s.rowTrimmed(7), std::string(14, ' ') + question + "y");
+  EXPECT_EQ(s.rowTrimmed(8), "");
+  EXPECT_EQ(s.rowTrimmed(9) + " ", std::string(14, ' ') + namePrompt);  // the blank name
+  // The typed line is ended, so the prompt's two line ends give two blank lines.
+  EXPECT_EQ(s.rowTrimmed(10), "") << s.dump();
+  EXPECT_EQ(s.rowTrimmed(11), "");
+  EXPECT_EQ(s.rowTrimmed(12), std::string(14, ' ') + namePrompt + "nodir/out.txt");
+  EXPECT_EQ(s.rowTrimmed(13), "nodir/out.txt CAN NOT BE OPENED: No such file or directory");
+  EXPECT_EQ(s.rowTrimmed(16), std::string(14, ' ') + namePrompt + " out.txt");
+
+  resultsOut.records().write(" FIRST RECORD");
+  EXPECT_EQ(resultsOut.close(), 0);
+  EXPECT_EQ(readFile("out.txt"), " FIRST RECORD\r\n");
+}
+
+TEST_F(DialogTest, NameIsCutAt64CharactersAndAnExistingFileReplaced) {
+  const std::string typed(70, 'a');
+  const std::string kept(64, 'a');
+  writeFile(kept, "old contents");
+  console.text("Y").text(typed).enter();
+  textio::FileChannel resultsOut("resultsOut", devices());
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);
+  EXPECT_EQ(resultsOut.close(), 0);
+  EXPECT_EQ(readFile(kept), "");
+  EXPECT_FALSE(std::filesystem::exists(typed));
+}
+
+TEST_F(DialogTest, DeviceNames) {
+  // CON: on the console, with carriage control.
+  console.text("Y").text("con").enter();
+  textio::FileChannel console_out("resultsOut", devices());
+  ASSERT_EQ(askResultsDestination(terminal, console_out), ScreenAndResults);
+  console.takeOutput();
+  console_out.records().write(" ON THE SCREEN");
+  EXPECT_EQ(console.takeOutput(), "\r\nON THE SCREEN");
+  EXPECT_EQ(console_out.close(), 0);
+
+  // PRN: the spooler command gets the records on its standard input.
+  console.text("Y").text("PRN").enter();
+  textio::FileChannel printer("resultsOut", devices());
+  ASSERT_EQ(askResultsDestination(terminal, printer), ScreenAndResults);
+  printer.records().write(" PRINTED");
+  EXPECT_EQ(printer.close(), 0);
+  EXPECT_EQ(readFile("printed.txt"), "\r\nPRINTED");
+
+  // NUL: accepted, and everything written vanishes.
+  console.text("Y").text("NUL").enter();
+  textio::FileChannel nothing("resultsOut", devices());
+  ASSERT_EQ(askResultsDestination(terminal, nothing), ScreenAndResults);
+  nothing.records().write(" GONE");
+  EXPECT_EQ(nothing.close(), 0);
+  EXPECT_FALSE(std::filesystem::exists("NUL"));
+}
+
+TEST_F(DialogTest, MissingSpoolerIsReportedAndTheNameAskedAgain) {
+  printerCommand = "lamso5-no-such-spooler";
+  console.text("Y").text("LPT1").enter().text("NUL").enter();
+  textio::FileChannel resultsOut("resultsOut", devices());
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);
+  EXPECT_EQ(resultsOut.fileName(), "NUL");
+  EXPECT_EQ(screen().rowTrimmed(10), "LPT1 CAN NOT BE OPENED: No such file or directory (the print spooler)");
+}
+
+TEST_F(DialogTest, PauseWaitsForReturnOnly) {
+  console.text("x").f1().up().text(" ").enter().text("rest");
+  pauseForReturn(terminal);
+  EXPECT_EQ(console.remainingInput(), 4u);
+  const auto s = screen();
+  EXPECT_EQ(s.rowTrimmed(2), "Pause.");
+  EXPECT_EQ(s.rowTrimmed(3), "Please press <return> to continue.");
+}
+
+TEST_F(DialogTest, FailedWriteIsReportedOnceAtTheClose) {
+  textio::FileChannel resultsOut("resultsOut", devices());
+  ASSERT_EQ(resultsOut.openForWriting("/dev/full"), 0);
+  for (int i = 0; i < 2000; ++i) resultsOut.records().write(" A LINE OF THE REPORT THAT FILLS THE DISK");
+  console.enter();
+  closeResultsOutput(terminal, resultsOut);
+  EXPECT_FALSE(resultsOut.isOpen());
+  EXPECT_EQ(console.remainingInput(), 0u);
+  const auto s = screen();
+  const auto at = s.find("THE RESULTS COULD NOT ALL BE WRITTEN TO /dev/full: No space left on device");
+  EXPECT_EQ(at.first, 3) << s.dump();
+  EXPECT_EQ(at.second, 1);
+  EXPECT_TRUE(s.contains("Please press <return> to continue."));
+  EXPECT_EQ(console.output().find("COULD NOT"), console.output().rfind("COULD NOT"));
+}
+
+TEST_F(DialogTest, GoodCloseSaysNothing) {
+  textio::FileChannel resultsOut("resultsOut", devices());
+  closeResultsOutput(terminal, resultsOut);  // never opened
+  ASSERT_EQ(resultsOut.openForWriting("good.txt"), 0);
+  resultsOut.records().write(" LINE");
+  closeResultsOutput(terminal, resultsOut);
+  EXPECT_FALSE(resultsOut.isOpen());
+  EXPECT_EQ(console.output(), "");
+  EXPECT_EQ(readFile("good.txt"), " LINE\r\n");
+}
+
+}  // namespace
+}  // namespace lamso5::interactive
