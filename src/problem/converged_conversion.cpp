@@ -1,0 +1,46 @@
+// The conversion of a problem description to the converged engine's model.
+#include "problem/converged_conversion.h"
+
+namespace lamso5::problem {
+namespace {
+
+converged::Structure structureOf(const ProblemSpec& spec) {
+  converged::Structure structure;
+  for (const LayerSpec& layer : spec.layers)
+    structure.layers.push_back({layer.thickness.value_or(0), layer.modulus, layer.poisson});
+  for (const InterfaceSpec& interface : spec.interfaces) {
+    converged::Interface joined;
+    switch (interface.bond) {
+      case BondKind::Bonded: joined.bond = converged::Bond::Bonded; break;
+      case BondKind::Frictionless: joined.bond = converged::Bond::Frictionless; break;
+      case BondKind::Slip: joined.bond = converged::Bond::Spring; break;
+    }
+    joined.stiffness = interface.stiffness;
+    structure.interfaces.push_back(joined);
+  }
+  if (spec.base)
+    structure.bottom = spec.base->friction == BaseFriction::Full ? converged::Bottom::RigidFullFriction
+                                                                 : converged::Bottom::RigidNoFriction;
+  return structure;
+}
+
+}  // namespace
+
+ConvergedConversion toConvergedProblem(const ProblemSpec& spec) {
+  ConvergedConversion out;
+  out.problem.structure = structureOf(spec);
+  for (const LoadSpec& load : spec.loads)
+    out.problem.loads.push_back({load.x, load.y, load.completed.pressure, load.completed.radius});
+  const std::vector<PointSpec> points = expandedPoints(spec);
+  for (std::size_t d = 0; d < spec.depths.size(); ++d) {
+    const ResolvedDepth depth = resolveDepth(spec, spec.depths[d]);
+    const auto side = depth.lowerSide ? converged::InterfaceSide::Lower : converged::InterfaceSide::Upper;
+    for (std::size_t p = 0; p < points.size(); ++p) {
+      out.problem.points.push_back({points[p].x, points[p].y, depth.z, side});
+      out.origins.push_back({static_cast<int>(p), static_cast<int>(d), depth.layer});
+    }
+  }
+  return out;
+}
+
+}  // namespace lamso5::problem

@@ -1,0 +1,235 @@
+// Value checks of a problem description, in file order, stopping at the
+// first wrong value.
+#include "problem/problem_checks.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/problem_data.h"
+#include "problem/field_path.h"
+
+namespace lamso5::problem {
+namespace {
+
+
+class Checker {
+ public:
+  explicit Checker(const ProblemSpec& spec) : spec_(spec), units_(spec.units) {}
+
+  std::optional<FieldError> run() {
+    checkLayers();
+    if (!error_) checkInterfaces();
+    if (!error_) checkLoads();
+    if (!error_) checkPoints();
+    if (!error_) checkDepths();
+    if (!error_ && spec_.engine == EngineChoice::Classic)
+      if (auto why = classicCannotRepresent(spec_)) fail("engine", *why);
+    return error_;
+  }
+
+ private:
+  void fail(std::string path, std::string what) {
+    if (!error_) error_ = FieldError{std::move(path), std::move(what)};
+  }
+  std::string length(double v) const { return quantityText(v, unitName(units_.length)); }
+  std::string stress(double v) const { return quantityText(v, unitName(units_.stress)); }
+  std::string force(double v) const { return quantityText(v, unitName(units_.force)); }
+
+  void positive(const std::string& path, double value, const std::string& shown) {
+    if (!(value > 0)) fail(path, shown + " is not positive");
+  }
+
+  void checkLayers() {
+    const std::size_t n = spec_.layers.size();
+    if (n == 0) return fail("layers", "no layers; give at least one");
+    for (std::size_t i = 0; i < n && !error_; ++i) {
+      const LayerSpec& layer = spec_.layers[i];
+      const std::string path = elementPath("layers", i);
+      checkThickness(path, layer, i + 1 == n);
+      positive(memberPath(path, "modulus"), layer.modulus, stress(layer.modulus));
+      if (!(layer.poisson > 0 && layer.poisson <= 0.99))
+        fail(memberPath(path, "poisson"), numberText(layer.poisson) + " lies outside 0 < poisson <= 0.99");
+    }
+    const double bottomPoisson = spec_.layers.back().poisson;
+    if (spec_.base && bottomPoisson > 0.748 && bottomPoisson < 0.752)
+      fail(memberPath(elementPath("layers", n - 1), "poisson"),
+           numberText(bottomPoisson) +
+               " on a rigid base, where the solution divides by 3 - 4 x poisson; keep it outside "
+               "0.748 to 0.752");
+  }
+
+  void checkThickness(const std::string& layerPath, const LayerSpec& layer, bool last) {
+    const std::string path = memberPath(layerPath, "thickness");
+    if (!last && !layer.thickness)
+      return fail(path, "missing; only the last layer may leave it out (it is then semi-infinite)");
+    if (last && spec_.base && !layer.thickness)
+      return fail(path, "missing; the last layer rests on the rigid base of \"base\", so it has a thickness");
+    if (last && !spec_.base && layer.thickness)
+      return fail(path,
+                  "given for the last layer, which is semi-infinite unless \"base\" names a rigid base; "
+                  "leave out its thickness or add \"base\"");
+    if (layer.thickness) positive(path, *layer.thickness, length(*layer.thickness));
+  }
+
+  void checkInterfaces() {
+    const std::size_t pairs = spec_.layers.size() - 1;
+    if (spec_.interfaces.empty()) return;
+    if (spec_.interfaces.size() != pairs)
+      return fail("interfaces", std::to_string(spec_.interfaces.size()) + " given for " +
+                                    std::to_string(spec_.layers.size()) +
+                                    " layers; give one per pair of adjacent layers (" +
+                                    std::to_string(pairs) + ")");
+    for (std::size_t i = 0; i < pairs; ++i) {
+      const InterfaceSpec& interface = spec_.interfaces[i];
+      if (interface.bond == BondKind::Slip && !(interface.stiffness > 0))
+        fail(memberPath(elementPath("interfaces", i), "stiffness"),
+             quantityText(interface.stiffness, stiffnessUnitName(units_)) +
+                 " is not positive; use \"frictionless\" for an interface without shear");
+    }
+  }
+
+  void checkLoads() {
+    if (spec_.loads.empty()) return fail("loads", "no loads; give at least one");
+    for (std::size_t i = 0; i < spec_.loads.size() && !error_; ++i) checkLoad(elementPath("loads", i), spec_.loads[i]);
+  }
+
+  void checkLoad(const std::string& path, const LoadSpec& load) {
+    std::string given;
+    int count = 0;
+    auto note = [&](const char* key, const std::optional<double>& value, const std::string& shown) {
+      if (!value) return;
+      positive(memberPath(path, key), *value, shown);
+      given += given.empty() ? inQuotes(key) : " and " + inQuotes(key);
+      ++count;
+    };
+    note("force", load.force, force(load.force.value_or(0)));
+    note("pressure", load.pressure, stress(load.pressure.value_or(0)));
+    note("radius", load.radius, length(load.radius.value_or(0)));
+    if (error_) return;
+    if (count < 2)
+      return fail(path, "give two of \"force\", \"pressure\" and \"radius\" (" +
+                            (count == 0 ? std::string("none") : "only " + given) + " given)");
+    if (count == 3) checkConsistentLoad(path, load);
+  }
+
+  // All three given: they must describe one load, within 0.1 %.
+  void checkConsistentLoad(const std::string& path, const LoadSpec& load) {
+    ProblemSpec alone;
+    alone.units = units_;
+    LoadSpec twoGiven = load;
+    twoGiven.force.reset();
+    alone.loads.push_back(twoGiven);
+    completeLoads(alone);
+    const double implied = alone.loads[0].completed.force;
+    if (std::fabs(implied - *load.force) > 1e-3 * *load.force) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.4g", implied);
+      fail(path, "force " + force(*load.force) + " disagrees with pressure " + stress(*load.pressure) +
+                     " on radius " + length(*load.radius) + ", which make " + text + " " +
+                     std::string(unitName(units_.force)) + "; give two of the three");
+    }
+  }
+
+  void checkPoints() {
+    if (spec_.grid) {
+      if (spec_.grid->x.empty()) return fail("grid.x", "empty; give at least one value");
+      if (spec_.grid->y.empty()) return fail("grid.y", "empty; give at least one value");
+      return;
+    }
+    if (spec_.points.empty()) fail("points", "no points; give at least one");
+  }
+
+  void checkDepths() {
+    if (spec_.depths.empty()) return fail("depths", "no depths; give at least one");
+    std::vector<ResolvedDepth> resolved;
+    for (std::size_t i = 0; i < spec_.depths.size() && !error_; ++i) {
+      const std::string path = elementPath("depths", i);
+      if (!checkDepth(path, spec_.depths[i])) return;
+      const ResolvedDepth here = resolveDepth(spec_, spec_.depths[i]);
+      checkAboveRigidBase(path, here);
+      for (std::size_t j = 0; j < resolved.size() && !error_; ++j)
+        if (resolved[j].z == here.z && resolved[j].layer == here.layer)
+          fail(path, "the same depth as " + elementPath("depths", j));
+      resolved.push_back(here);
+    }
+  }
+
+  bool checkDepth(const std::string& path, const DepthSpec& depth) {
+    if (const double* z = std::get_if<double>(&depth)) {
+      if (*z < 0) fail(path, length(*z) + " lies above the surface");
+      return !error_;
+    }
+    const LayerSelector& selector = std::get<LayerSelector>(depth);
+    const int layers = static_cast<int>(spec_.layers.size());
+    if (selector.layer < 1 || selector.layer > layers)
+      fail(memberPath(path, "layer"), std::to_string(selector.layer) + ", but the structure has " +
+                                      std::to_string(layers) + (layers == 1 ? " layer" : " layers"));
+    else if (selector.at == LayerEnd::Bottom && selector.layer == layers && !spec_.base)
+      fail(path, "layer " + std::to_string(layers) + " is semi-infinite: it has no bottom");
+    return !error_;
+  }
+
+  // The classic rule: a depth more than 0.0001 in below the base is refused.
+  void checkAboveRigidBase(const std::string& path, const ResolvedDepth& depth) {
+    if (!spec_.base) return;
+    const double base = layerBottoms(spec_).back();
+    const double tolerance = convertLength(0.0001, LengthUnit::Inch, units_.length);
+    if (depth.z > base + tolerance)
+      fail(path, length(depth.z) + " lies below the rigid base at " + length(base));
+  }
+
+  const ProblemSpec& spec_;
+  const Units units_;
+  std::optional<FieldError> error_;
+};
+
+std::string classicTakesAtMost(std::size_t count, std::string_view what, int most) {
+  return std::to_string(count) + " " + std::string(what) + ": the classic engine takes at most " +
+         std::to_string(most) + "; use --engine converged";
+}
+
+bool sameValue(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::fabs(a); }
+
+std::optional<std::string> unequalLoad(const ProblemSpec& spec) {
+  const LoadTriple& first = spec.loads.front().completed;
+  const std::string stress(unitName(spec.units.stress));
+  const std::string length(unitName(spec.units.length));
+  for (std::size_t i = 1; i < spec.loads.size(); ++i) {
+    const LoadTriple& load = spec.loads[i].completed;
+    if (sameValue(first.pressure, load.pressure) && sameValue(first.radius, load.radius)) continue;
+    return elementPath("loads", i) + ": pressure " + quantityText(load.pressure, stress) + " and radius " +
+           quantityText(load.radius, length) + " differ from loads[1]'s " +
+           quantityText(first.pressure, stress) + " and " + quantityText(first.radius, length) +
+           ": the classic engine takes identical loads; use --engine converged";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FieldError> checkSpec(const ProblemSpec& spec) { return Checker(spec).run(); }
+
+std::optional<std::string> classicCannotRepresent(const ProblemSpec& spec) {
+  if (spec.layers.size() > MaxLayers) return classicTakesAtMost(spec.layers.size(), "layers", MaxLayers);
+  for (std::size_t i = 0; i < spec.interfaces.size(); ++i) {
+    if (spec.interfaces[i].bond == BondKind::Bonded) continue;
+    const char* kind = spec.interfaces[i].bond == BondKind::Slip ? "slipping" : "frictionless";
+    return elementPath("interfaces", i) + ": a " + kind +
+           " interface: the classic engine takes bonded layers only; use --engine converged";
+  }
+  if (spec.loads.size() > MaxLoads) return classicTakesAtMost(spec.loads.size(), "loads", MaxLoads);
+  if (auto why = unequalLoad(spec)) return why;
+  const std::size_t points = expandedPoints(spec).size();
+  if (points > MaxPoints) return classicTakesAtMost(points, "points", MaxPoints);
+  if (spec.depths.size() > MaxDepths) return classicTakesAtMost(spec.depths.size(), "depths", MaxDepths);
+  for (std::size_t i = 0; i < spec.depths.size(); ++i) {
+    const ResolvedDepth depth = resolveDepth(spec, spec.depths[i]);
+    if (!depth.lowerSide) continue;
+    return elementPath("depths", i) + ": the top of layer " + std::to_string(depth.layer) +
+           " lies on an interface, where the classic engine evaluates in layer " +
+           std::to_string(depth.layer - 1) + "; use --engine converged";
+  }
+  return std::nullopt;
+}
+
+}  // namespace lamso5::problem

@@ -1,0 +1,437 @@
+// The problem file reader: nlohmann-json parses, a walk over the document
+// takes each key it knows and refuses any other, then the values are checked.
+#include "problem/problem_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "problem/field_path.h"
+#include "problem/problem_checks.h"
+
+namespace lamso5::problem {
+namespace {
+
+using nlohmann::json;
+
+// Thrown by the walk at the first field it cannot take.
+struct Refusal {
+  FieldError error;
+};
+
+[[noreturn]] void refuse(std::string path, std::string what) { throw Refusal{{std::move(path), std::move(what)}}; }
+
+
+// "a string", "an object", ... as nlohmann names the type.
+std::string typeWords(const json& value) {
+  const std::string name = value.is_number() ? "number" : value.type_name();
+  const bool vowel = name[0] == 'a' || name[0] == 'o';
+  return (vowel ? "an " : "a ") + name;
+}
+
+[[noreturn]] void wrongType(const std::string& path, std::string_view expected, const json& value) {
+  refuse(path, std::string(expected) + " is expected, not " + typeWords(value));
+}
+
+std::string keyList(std::initializer_list<std::string_view> keys) {
+  std::string list;
+  std::size_t i = 0;
+  for (std::string_view key : keys) {
+    if (i > 0) list += i + 1 == keys.size() ? " and " : ", ";
+    list += inQuotes(key);
+    ++i;
+  }
+  return list;
+}
+
+// An object whose keys are all among the allowed ones.
+const json& objectWith(const json& value, const std::string& path, std::string_view what,
+                       std::initializer_list<std::string_view> allowed) {
+  if (!value.is_object()) wrongType(path, "an object", value);
+  for (const auto& [key, unused] : value.items()) {
+    (void)unused;
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      refuse(memberPath(path, key), "unknown key; " + std::string(what) + " has the keys " + keyList(allowed));
+  }
+  return value;
+}
+
+const json& required(const json& object, const std::string& path, std::string_view key, std::string_view hint = "") {
+  const auto found = object.find(key);
+  if (found == object.end()) refuse(memberPath(path, key), "missing" + std::string(hint));
+  return *found;
+}
+
+const json* optional(const json& object, std::string_view key) {
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+double number(const json& value, const std::string& path) {
+  if (!value.is_number()) wrongType(path, "a number", value);
+  const double number = value.get<double>();
+  if (!std::isfinite(number)) refuse(path, "the number is too large");
+  return number;
+}
+
+std::string text(const json& value, const std::string& path) {
+  if (!value.is_string()) wrongType(path, "a string", value);
+  return value.get<std::string>();
+}
+
+const json& array(const json& value, const std::string& path) {
+  if (!value.is_array()) wrongType(path, "an array", value);
+  return value;
+}
+
+// One of the named words; the choice's index.
+std::size_t word(const json& value, const std::string& path, std::initializer_list<std::string_view> words) {
+  const std::string given = text(value, path);
+  const auto found = std::find(words.begin(), words.end(), given);
+  if (found == words.end()) refuse(path, inQuotes(given) + " is not one of " + keyList(words));
+  return static_cast<std::size_t>(found - words.begin());
+}
+
+std::optional<double> optionalNumber(const json& object, const std::string& path, std::string_view key) {
+  const json* value = optional(object, key);
+  if (!value) return std::nullopt;
+  return number(*value, memberPath(path, key));
+}
+
+// ---------------------------------------------------------------------------
+// The parts of a problem
+
+void readFormat(const json& problem) {
+  const std::string hint = "; a problem file names its format: \"format\": \"" + std::string(formatVersion) + "\"";
+  const std::string format = text(required(problem, "", "format", hint), "format");
+  if (format != formatVersion)
+    refuse("format", inQuotes(format) + " is not a format this program reads; it reads " + inQuotes(formatVersion));
+}
+
+Units readUnits(const json& problem) {
+  const json& value = required(problem, "", "units",
+                               "; give \"US\" (in, psi, lbf), \"SI\" (mm, MPa, kN) or an object naming "
+                               "\"length\", \"stress\" and \"force\"");
+  if (value.is_string()) return word(value, "units", {"US", "SI"}) == 0 ? usUnits : siUnits;
+  if (!value.is_object()) wrongType("units", "\"US\", \"SI\" or an object", value);
+  objectWith(value, "units", "units", {"length", "stress", "force"});
+  auto unit = [&](std::string_view key, auto lookup, std::initializer_list<std::string_view> names) {
+    const std::string path = memberPath("units", key);
+    const std::string name = text(required(value, "units", key), path);
+    const auto found = lookup(name);
+    if (!found) refuse(path, inQuotes(name) + " is not one of " + keyList(names));
+    return *found;
+  };
+  Units units;
+  units.length = unit("length", lengthUnitNamed, {"mm", "m", "in"});
+  units.stress = unit("stress", stressUnitNamed, {"kPa", "MPa", "psi"});
+  units.force = unit("force", forceUnitNamed, {"N", "kN", "lbf"});
+  return units;
+}
+
+std::vector<LayerSpec> readLayers(const json& problem) {
+  const json& list = array(required(problem, "", "layers"), "layers");
+  std::vector<LayerSpec> layers;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string path = elementPath("layers", i);
+    const json& value = objectWith(list[i], path, "a layer", {"thickness", "modulus", "poisson"});
+    LayerSpec layer;
+    layer.thickness = optionalNumber(value, path, "thickness");
+    layer.modulus = number(required(value, path, "modulus"), memberPath(path, "modulus"));
+    layer.poisson = number(required(value, path, "poisson"), memberPath(path, "poisson"));
+    layers.push_back(layer);
+  }
+  return layers;
+}
+
+std::optional<RigidBase> readBase(const json& problem) {
+  const json* value = optional(problem, "base");
+  if (!value) return std::nullopt;
+  objectWith(*value, "base", "the base", {"rigid", "friction"});
+  const json& rigid = required(*value, "base", "rigid");
+  if (!rigid.is_boolean()) wrongType("base.rigid", "true", rigid);
+  if (!rigid.get<bool>()) refuse("base.rigid", "false; leave out \"base\" for a semi-infinite last layer");
+  const std::size_t friction = word(required(*value, "base", "friction"), "base.friction", {"full", "none"});
+  return RigidBase{friction == 0 ? BaseFriction::Full : BaseFriction::None};
+}
+
+std::vector<InterfaceSpec> readInterfaces(const json& problem) {
+  const json* value = optional(problem, "interfaces");
+  if (!value) return {};
+  const json& list = array(*value, "interfaces");
+  std::vector<InterfaceSpec> interfaces;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string path = elementPath("interfaces", i);
+    const json& object = objectWith(list[i], path, "an interface", {"bond", "stiffness"});
+    InterfaceSpec interface;
+    interface.bond = static_cast<BondKind>(
+        word(required(object, path, "bond"), memberPath(path, "bond"), {"bonded", "frictionless", "slip"}));
+    const std::optional<double> stiffness = optionalNumber(object, path, "stiffness");
+    if (interface.bond == BondKind::Slip && !stiffness)
+      refuse(memberPath(path, "stiffness"), "missing; a slipping interface needs its stiffness");
+    if (interface.bond != BondKind::Slip && stiffness)
+      refuse(memberPath(path, "stiffness"), "given for an interface that is not \"slip\"");
+    interface.stiffness = stiffness.value_or(0);
+    interfaces.push_back(interface);
+  }
+  return interfaces;
+}
+
+std::vector<LoadSpec> readLoads(const json& problem) {
+  const json& list = array(required(problem, "", "loads"), "loads");
+  std::vector<LoadSpec> loads;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string path = elementPath("loads", i);
+    const json& object = objectWith(list[i], path, "a load", {"x", "y", "force", "pressure", "radius"});
+    LoadSpec load;
+    load.x = number(required(object, path, "x"), memberPath(path, "x"));
+    load.y = number(required(object, path, "y"), memberPath(path, "y"));
+    load.force = optionalNumber(object, path, "force");
+    load.pressure = optionalNumber(object, path, "pressure");
+    load.radius = optionalNumber(object, path, "radius");
+    loads.push_back(load);
+  }
+  return loads;
+}
+
+std::vector<double> numbers(const json& value, const std::string& path) {
+  std::vector<double> values;
+  const json& list = array(value, path);
+  for (std::size_t i = 0; i < list.size(); ++i) values.push_back(number(list[i], elementPath(path, i)));
+  return values;
+}
+
+void readPoints(const json& problem, ProblemSpec& spec) {
+  const json* points = optional(problem, "points");
+  const json* grid = optional(problem, "grid");
+  if (points && grid) refuse("grid", "given beside \"points\"; give one of the two");
+  if (!points && !grid)
+    refuse("points", "missing; give \"points\" (a list of {\"x\", \"y\"}) or \"grid\" ({\"x\": [...], \"y\": [...]})");
+  if (grid) {
+    objectWith(*grid, "grid", "the grid", {"x", "y"});
+    spec.grid = GridSpec{numbers(required(*grid, "grid", "x"), "grid.x"), numbers(required(*grid, "grid", "y"), "grid.y")};
+    return;
+  }
+  const json& list = array(*points, "points");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string path = elementPath("points", i);
+    const json& object = objectWith(list[i], path, "a point", {"x", "y"});
+    spec.points.push_back(
+        {number(required(object, path, "x"), memberPath(path, "x")), number(required(object, path, "y"), memberPath(path, "y"))});
+  }
+}
+
+DepthSpec readDepth(const json& value, const std::string& path) {
+  if (value.is_number()) return number(value, path);
+  if (!value.is_object()) wrongType(path, "a number or {\"layer\": k, \"at\": \"top\" or \"bottom\"}", value);
+  objectWith(value, path, "a layer depth", {"layer", "at"});
+  const json& layer = required(value, path, "layer");
+  if (!layer.is_number_integer()) wrongType(memberPath(path, "layer"), "a whole number", layer);
+  LayerSelector selector;
+  const long long k = layer.get<long long>();
+  selector.layer = static_cast<int>(std::clamp<long long>(k, -1, 1000000));
+  selector.at = word(required(value, path, "at"), memberPath(path, "at"), {"top", "bottom"}) == 0 ? LayerEnd::Top
+                                                                                              : LayerEnd::Bottom;
+  return selector;
+}
+
+std::vector<DepthSpec> readDepths(const json& problem) {
+  const json& list = array(required(problem, "", "depths"), "depths");
+  std::vector<DepthSpec> depths;
+  for (std::size_t i = 0; i < list.size(); ++i) depths.push_back(readDepth(list[i], elementPath("depths", i)));
+  return depths;
+}
+
+EngineChoice readEngine(const json& problem) {
+  const json* value = optional(problem, "engine");
+  if (!value) return EngineChoice::NotGiven;
+  return word(*value, "engine", {"classic", "converged"}) == 0 ? EngineChoice::Classic : EngineChoice::Converged;
+}
+
+ProblemSpec readProblem(const json& problem) {
+  if (!problem.is_object()) wrongType("", "a problem object", problem);
+  ProblemSpec spec;
+  readFormat(problem);
+  objectWith(problem, "", "a problem",
+             {"format", "title", "units", "layers", "base", "interfaces", "loads", "points", "grid", "depths",
+              "engine"});
+  if (const json* title = optional(problem, "title")) spec.title = text(*title, "title");
+  spec.units = readUnits(problem);
+  spec.layers = readLayers(problem);
+  spec.base = readBase(problem);
+  spec.interfaces = readInterfaces(problem);
+  spec.loads = readLoads(problem);
+  readPoints(problem, spec);
+  spec.depths = readDepths(problem);
+  spec.engine = readEngine(problem);
+  completeLoads(spec);
+  if (auto error = checkSpec(spec)) throw Refusal{*error};
+  return spec;
+}
+
+// ---------------------------------------------------------------------------
+// Parsing
+
+// Watches the parser for a key given twice in one object, which the
+// document would otherwise keep only once, and notes its path.
+class DuplicateKeyWatch {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    switch (event) {
+      case Event::object_start: frames_.emplace_back().isArray = false; break;
+      case Event::array_start: frames_.emplace_back().isArray = true; break;
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        countElement();
+        break;
+      case Event::key: noteKey(parsed.get<std::string>()); break;
+      case Event::value: countElement(); break;
+    }
+    return true;
+  }
+
+  bool found() const { return found_; }
+  int problemIndex() const { return problemIndex_; }  // from 1; 0 when the file is one object
+  const std::string& path() const { return path_; }
+
+ private:
+  struct Frame {
+    bool isArray = false;
+    std::size_t index = 0;
+    std::string key;
+    std::set<std::string> keys;
+  };
+
+  void countElement() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+  }
+
+  void noteKey(const std::string& key) {
+    Frame& top = frames_.back();
+    top.key = key;
+    if (top.keys.insert(key).second || found_) return;
+    found_ = true;
+    std::size_t first = 0;
+    if (frames_.front().isArray) {
+      problemIndex_ = static_cast<int>(frames_.front().index) + 1;
+      first = 1;
+    }
+    for (std::size_t i = first; i < frames_.size(); ++i)
+      path_ = frames_[i].isArray ? elementPath(path_, frames_[i].index) : memberPath(path_, frames_[i].key);
+  }
+
+  std::vector<Frame> frames_;
+  bool found_ = false;
+  int problemIndex_ = 0;
+  std::string path_;
+};
+
+// Line and column (from 1) of the character before byte position `byte`
+// (nlohmann counts the bytes read, the first being 1).
+std::pair<int, int> lineAndColumn(std::string_view text, std::size_t byte) {
+  const std::size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < offset; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return {line, static_cast<int>(offset - lineStart) + 1};
+}
+
+// nlohmann's description of a parse error without its prefix and position.
+std::string parseErrorWords(const json::parse_error& error) {
+  const std::string what = error.what();
+  const std::size_t column = what.find(", column ");
+  const std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+std::string titleOf(const json& problem) {
+  if (!problem.is_object()) return "";
+  const auto title = problem.find("title");
+  return title != problem.end() && title->is_string() ? title->get<std::string>() : "";
+}
+
+}  // namespace
+
+std::string ProblemError::message() const {
+  std::string text = fileName;
+  if (line > 0) return text + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+  text += ": ";
+  if (problemIndex > 0) {
+    text += "problem " + std::to_string(problemIndex);
+    if (problemCount > 1) text += " of " + std::to_string(problemCount);
+    text += title.empty() ? std::string(" (untitled)") : " " + inQuotes(title);
+    text += ": ";
+  }
+  if (!path.empty()) text += path + ": ";
+  return text + what;
+}
+
+bool looksLikeProblemFile(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+}
+
+ReadResult readProblemFile(std::string_view text, std::string_view fileName) {
+  ReadResult result;
+  ProblemError error;
+  error.fileName = std::string(fileName);
+  DuplicateKeyWatch duplicates;
+  json document;
+  try {
+    document = json::parse(text.begin(), text.end(), std::ref(duplicates));
+  } catch (const json::parse_error& failure) {
+    std::tie(error.line, error.column) = lineAndColumn(text, failure.byte);
+    error.what = parseErrorWords(failure);
+    result.error = error;
+    return result;
+  }
+  const bool many = document.is_array();
+  if (!many && !document.is_object()) {
+    error.what = "a problem file holds one problem object or an array of them, not " + typeWords(document);
+  } else if (many && document.empty()) {
+    error.what = "the array holds no problem";
+  }
+  if (!error.what.empty()) {
+    result.error = error;
+    return result;
+  }
+  const std::size_t count = many ? document.size() : 1;
+  error.problemCount = static_cast<int>(count);
+  if (duplicates.found()) {
+    error.problemIndex = many ? duplicates.problemIndex() : 1;
+    error.title = titleOf(many ? document[error.problemIndex - 1] : document);
+    error.path = duplicates.path();
+    error.what = "given twice";
+    result.error = error;
+    return result;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const json& problem = many ? document[i] : document;
+    try {
+      ProblemSpec spec = readProblem(problem);
+      spec.position = {std::string(fileName), static_cast<int>(i) + 1, static_cast<int>(count)};
+      result.problems.push_back(std::move(spec));
+    } catch (const Refusal& refusal) {
+      error.problemIndex = static_cast<int>(i) + 1;
+      error.title = titleOf(problem);
+      error.path = refusal.error.path;
+      error.what = refusal.error.what;
+      result.problems.clear();
+      result.error = error;
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace lamso5::problem

@@ -1,0 +1,45 @@
+// Reading problem files: JSON text to problem descriptions, or the first
+// error with the file, the problem, the field's path and what is wrong.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "problem/problem_spec.h"
+
+namespace lamso5::problem {
+
+// The "format" value this program reads and writes.
+inline constexpr std::string_view formatVersion = "lamso5-problem/1";
+
+struct ProblemError {
+  std::string fileName;
+  int problemIndex = 0;  // from 1; 0 when the error concerns the file as a whole
+  int problemCount = 0;
+  std::string title;
+  std::string path;  // of the field, "layers[2].modulus"; empty for the whole problem or file
+  std::string what;
+  int line = 0;  // from 1, syntax errors only
+  int column = 0;
+
+  // "FILE:LINE:COLUMN: WHAT" for a syntax error, "FILE: WHAT" for the file
+  // as a whole, else "FILE: problem 2 of 3 "TITLE": PATH: WHAT".
+  std::string message() const;
+};
+
+struct ReadResult {
+  std::vector<ProblemSpec> problems;  // empty when error is set
+  std::optional<ProblemError> error;
+};
+
+// Whether the text is a problem file rather than a classic data file: its
+// first character other than blanks and line ends is '{' or '['.
+bool looksLikeProblemFile(std::string_view text);
+
+// Every problem of the file, each read, completed (completeLoads) and
+// checked (checkSpec); the first error stops the reading.
+ReadResult readProblemFile(std::string_view text, std::string_view fileName);
+
+}  // namespace lamso5::problem

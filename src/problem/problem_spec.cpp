@@ -1,0 +1,129 @@
+// Operations on a problem description: its points, its completed loads, its
+// layer depths, the layer of a depth, and the same problem in other units.
+#include "problem/problem_spec.h"
+
+#include <cmath>
+
+namespace lamso5::problem {
+
+std::vector<PointSpec> expandedPoints(const ProblemSpec& spec) {
+  if (!spec.grid) return spec.points;
+  std::vector<PointSpec> points;
+  points.reserve(spec.grid->x.size() * spec.grid->y.size());
+  for (double x : spec.grid->x)
+    for (double y : spec.grid->y) points.push_back({x, y});
+  return points;
+}
+
+namespace {
+
+// The classic input check's 1/pi, rounded to a 32-bit float.
+const double inversePi = static_cast<float>(1.0 / 3.14159265358979323846);
+
+bool positive(const std::optional<double>& value) { return value && *value > 0; }
+
+void completeLoad(LoadSpec& load, const Units& units) {
+  const bool hasForce = positive(load.force);
+  const bool hasPressure = positive(load.pressure);
+  const bool hasRadius = positive(load.radius);
+  if (hasForce + hasPressure + hasRadius < 2) return;
+  LoadTriple& t = load.completed;
+  t.force = load.force.value_or(0);
+  t.pressure = load.pressure.value_or(0);
+  t.radius = load.radius.value_or(0);
+  if (hasForce && hasPressure && hasRadius) return;
+  if (!hasRadius) {
+    t.radius = std::sqrt(inversePi * forceInStressArea(t.force, units) / t.pressure);
+  } else if (!hasPressure) {
+    t.pressure = inversePi * forceInStressArea(t.force, units) / (t.radius * t.radius);
+  } else {
+    t.force = stressAreaInForce(t.radius * t.radius * t.pressure / inversePi, units);
+  }
+}
+
+}  // namespace
+
+void completeLoads(ProblemSpec& spec) {
+  for (LoadSpec& load : spec.loads) completeLoad(load, spec.units);
+}
+
+std::vector<double> layerBottoms(const ProblemSpec& spec) {
+  std::vector<double> bottoms;
+  double depth = 0;
+  for (const LayerSpec& layer : spec.layers) {
+    if (!layer.thickness) break;
+    depth += *layer.thickness;
+    bottoms.push_back(depth);
+  }
+  return bottoms;
+}
+
+ResolvedDepth resolveDepth(const ProblemSpec& spec, const DepthSpec& depth) {
+  const std::vector<double> bottoms = layerBottoms(spec);
+  const int layers = static_cast<int>(spec.layers.size());
+  if (const double* z = std::get_if<double>(&depth)) {
+    const double tolerance = convertLength(0.001, LengthUnit::Inch, spec.units.length);
+    for (int k = 0; k + 1 < layers && k < static_cast<int>(bottoms.size()); ++k)
+      if (*z <= bottoms[k] + tolerance) return {*z > bottoms[k] ? bottoms[k] : *z, k + 1, false};
+    return {*z, layers > 0 ? layers : 1, false};
+  }
+  const LayerSelector& selector = std::get<LayerSelector>(depth);
+  const int k = selector.layer;
+  auto bottomOf = [&](int layer) {
+    return layer >= 1 && layer <= static_cast<int>(bottoms.size()) ? bottoms[layer - 1] : 0.0;
+  };
+  if (selector.at == LayerEnd::Top) return {bottomOf(k - 1), k, k > 1};
+  return {bottomOf(k), k, false};
+}
+
+namespace {
+
+struct UnitChange {
+  Units from;
+  Units to;
+  double length(double v) const { return convertLength(v, from.length, to.length); }
+  double stress(double v) const { return convertStress(v, from.stress, to.stress); }
+  double force(double v) const { return convertForce(v, from.force, to.force); }
+  std::optional<double> length(const std::optional<double>& v) const {
+    return v ? std::optional<double>(length(*v)) : std::nullopt;
+  }
+  std::optional<double> stress(const std::optional<double>& v) const {
+    return v ? std::optional<double>(stress(*v)) : std::nullopt;
+  }
+  std::optional<double> force(const std::optional<double>& v) const {
+    return v ? std::optional<double>(force(*v)) : std::nullopt;
+  }
+};
+
+}  // namespace
+
+ProblemSpec convertUnits(const ProblemSpec& spec, const Units& to) {
+  const UnitChange change{spec.units, to};
+  ProblemSpec out = spec;
+  out.units = to;
+  for (LayerSpec& layer : out.layers) {
+    layer.thickness = change.length(layer.thickness);
+    layer.modulus = change.stress(layer.modulus);
+  }
+  for (InterfaceSpec& interface : out.interfaces)
+    interface.stiffness = convertStiffness(interface.stiffness, spec.units, to);
+  for (LoadSpec& load : out.loads) {
+    load.x = change.length(load.x);
+    load.y = change.length(load.y);
+    load.force = change.force(load.force);
+    load.pressure = change.stress(load.pressure);
+    load.radius = change.length(load.radius);
+    load.completed = {};
+  }
+  for (PointSpec& point : out.points) point = {change.length(point.x), change.length(point.y)};
+  if (out.grid) {
+    for (double& x : out.grid->x) x = change.length(x);
+    for (double& y : out.grid->y) y = change.length(y);
+  }
+  for (DepthSpec& depth : out.depths)
+    if (double* z = std::get_if<double>(&depth)) *z = change.length(*z);
+  completeLoads(out);
+  return out;
+}
+
+}  // namespace lamso5::problem

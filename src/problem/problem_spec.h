@@ -1,0 +1,131 @@
+// A problem as a problem file describes it: units, layers, base,
+// interfaces, loads, evaluation points and depths, and the engine asked for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "problem/units.h"
+
+namespace lamso5::problem {
+
+struct LayerSpec {
+  std::optional<double> thickness;  // absent: the semi-infinite last layer
+  double modulus = 0;
+  double poisson = 0;
+};
+
+enum class BaseFriction { Full, None };
+
+// A rigid base under the last layer, which then has a thickness.
+struct RigidBase {
+  BaseFriction friction = BaseFriction::Full;
+};
+
+enum class BondKind { Bonded, Frictionless, Slip };
+
+struct InterfaceSpec {
+  BondKind bond = BondKind::Bonded;
+  double stiffness = 0;  // stress per length; BondKind::Slip only
+};
+
+// Force, pressure and radius of one circular load.
+struct LoadTriple {
+  double force = 0;
+  double pressure = 0;
+  double radius = 0;
+};
+
+struct LoadSpec {
+  double x = 0;
+  double y = 0;
+  // What the file gives (two or all three of them).
+  std::optional<double> force;
+  std::optional<double> pressure;
+  std::optional<double> radius;
+  // All three, the missing one computed (completeLoads); force in the
+  // file's force unit.
+  LoadTriple completed;
+};
+
+struct PointSpec {
+  double x = 0;
+  double y = 0;
+};
+
+// Every combination of the x and y values, x outer, y inner.
+struct GridSpec {
+  std::vector<double> x;
+  std::vector<double> y;
+};
+
+enum class LayerEnd { Top, Bottom };
+
+// A depth named by the layer it belongs to: the top or bottom of layer
+// `layer` (counted from 1).
+struct LayerSelector {
+  int layer = 1;
+  LayerEnd at = LayerEnd::Top;
+};
+
+// A number (depth below the surface) or a layer selector.
+using DepthSpec = std::variant<double, LayerSelector>;
+
+enum class EngineChoice { NotGiven, Classic, Converged };
+
+// Where a problem came from: its file, its position there (from 1) and how
+// many problems the file holds.
+struct FilePosition {
+  std::string fileName;
+  int index = 1;
+  int count = 1;
+};
+
+struct ProblemSpec {
+  std::string title;
+  Units units = usUnits;
+  std::vector<LayerSpec> layers;          // top to bottom
+  std::optional<RigidBase> base;          // absent: the last layer is semi-infinite
+  std::vector<InterfaceSpec> interfaces;  // empty, or one per pair of adjacent layers
+  std::vector<LoadSpec> loads;
+  std::vector<PointSpec> points;  // used when grid is absent
+  std::optional<GridSpec> grid;
+  std::vector<DepthSpec> depths;
+  EngineChoice engine = EngineChoice::NotGiven;
+  FilePosition position;
+};
+
+// The same problem in other units: every length, stress, force and
+// stiffness converted; the loads completed anew.
+ProblemSpec convertUnits(const ProblemSpec& spec, const Units& to);
+
+// The evaluation points in the horizontal plane: the list, or the grid's
+// combinations.
+std::vector<PointSpec> expandedPoints(const ProblemSpec& spec);
+
+// Fills every load's completed triple from what it gives: with two given
+// the third follows from force = pressure x pi x radius^2, using the classic
+// input check's 1/pi (0.3183099) so that both engines see the same load.
+// Loads giving fewer than two positive quantities are left as they are.
+void completeLoads(ProblemSpec& spec);
+
+// Depths below the surface of the layers' bottoms, top to bottom (the
+// semi-infinite last layer has none).
+std::vector<double> layerBottoms(const ProblemSpec& spec);
+
+// Where a depth is evaluated: its depth below the surface, the layer (from 1)
+// and, at an interface, whether the upper or lower layer's side is meant.
+struct ResolvedDepth {
+  double z = 0;
+  int layer = 1;
+  bool lowerSide = false;  // true: the top of layer `layer` below an interface
+};
+
+// A number up to 0.001 in below an interface belongs to the layer above it,
+// as in the classic engine, and is taken at the interface itself. The
+// selector's layer must exist and have the end named.
+ResolvedDepth resolveDepth(const ProblemSpec& spec, const DepthSpec& depth);
+
+}  // namespace lamso5::problem
