@@ -178,11 +178,11 @@ std::string takeLoads(const ProblemDataSet& d, ProblemSpec& spec) {
 
 DataSetConversion dataSetFromSpec(const ProblemSpec& spec, ClassicTarget target) {
   DataSetConversion out;
-  const ProblemSpec us = convertUnits(spec, usUnits);
-  if (auto why = classicCannotRepresent(us)) {
+  if (auto why = classicCannotRepresent(spec)) {
     out.whyNot = *why;
     return out;
   }
+  const ProblemSpec us = convertUnits(spec, usUnits);
   ProblemDataSet& d = out.dataSet;
   d.runTitle.assign(leadingBytes(us.title, d.runTitle.size()));
   DataFileValues values;

@@ -3,7 +3,6 @@
 #include "problem/problem_reader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <set>
 
@@ -72,9 +71,7 @@ const json* optional(const json& object, std::string_view key) {
 
 double number(const json& value, const std::string& path) {
   if (!value.is_number()) wrongType(path, "a number", value);
-  const double number = value.get<double>();
-  if (!std::isfinite(number)) refuse(path, "the number is too large");
-  return number;
+  return value.get<double>();
 }
 
 std::string text(const json& value, const std::string& path) {
@@ -162,6 +159,8 @@ std::vector<InterfaceSpec> readInterfaces(const json& problem) {
   const json* value = optional(problem, "interfaces");
   if (!value) return {};
   const json& list = array(*value, "interfaces");
+  if (list.empty() && problem["layers"].size() > 1)
+    refuse("interfaces", "empty; give one per pair of adjacent layers, or leave out \"interfaces\" for bonded layers");
   std::vector<InterfaceSpec> interfaces;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = elementPath("interfaces", i);
@@ -392,6 +391,11 @@ ReadResult readProblemFile(std::string_view text, std::string_view fileName) {
   } catch (const json::parse_error& failure) {
     std::tie(error.line, error.column) = lineAndColumn(text, failure.byte);
     error.what = parseErrorWords(failure);
+    result.error = error;
+    return result;
+  } catch (const json::exception& failure) {  // a number beyond the range of a double
+    const std::string what = failure.what();
+    error.what = what.substr(what.find("] ") + 2);
     result.error = error;
     return result;
   }

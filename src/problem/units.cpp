@@ -2,7 +2,8 @@
 #include "problem/units.h"
 
 #include <array>
-#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace lamso5::problem {
@@ -100,9 +101,12 @@ std::optional<StressUnit> stressUnitNamed(std::string_view name) { return unitIn
 std::optional<ForceUnit> forceUnitNamed(std::string_view name) { return unitIn(forceNames, name); }
 
 std::string numberText(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  char text[40];
+  if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    std::snprintf(text, sizeof text, "%.0f", value);
+  else
+    std::snprintf(text, sizeof text, "%.7g", value);
+  return text;
 }
 
 std::string quantityText(double value, std::string_view unit) {

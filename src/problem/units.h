@@ -49,8 +49,9 @@ std::optional<LengthUnit> lengthUnitNamed(std::string_view name);
 std::optional<StressUnit> stressUnitNamed(std::string_view name);
 std::optional<ForceUnit> forceUnitNamed(std::string_view name);
 
-// A number as the shortest decimal that reads back as the same double
-// ("0.35", "400000", "1e-07"), and with a unit after a blank ("0.7 MPa").
+// A number for a message: whole numbers in full ("400000"), others to
+// seven significant digits ("134.8671", "0.0004"); and with a unit after a
+// blank ("0.7 MPa").
 std::string numberText(double value);
 std::string quantityText(double value, std::string_view unit);
 // The unit of a stiffness: stress per length ("MPa/mm").
