@@ -1,0 +1,60 @@
+// The problem files of examples/ beside the converted data files: each
+// reads without error and holds what its name promises.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "problem/classic_conversion.h"
+#include "problem/problem_checks.h"
+#include "problem/problem_reader.h"
+#include "support/file_bytes.h"
+
+namespace lamso5::problem {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProblemSpec example(const char* name) {
+  const fs::path path = fs::path(LAMSO5_EXAMPLES_FOLDER) / name;
+  const std::string text = testsupport::readFile(path);
+  EXPECT_TRUE(looksLikeProblemFile(text)) << name;
+  const ReadResult result = readProblemFile(text, name);
+  EXPECT_FALSE(result.error) << result.error->message();
+  EXPECT_EQ(result.problems.size(), 1u) << name;
+  return result.problems.empty() ? ProblemSpec{} : result.problems[0];
+}
+
+TEST(ExampleProblemsTest, DualTiresInSiUnitsAskForStrainsAtTheLayerBoundaries) {
+  const ProblemSpec spec = example("dualtire-si.json");
+  EXPECT_EQ(spec.units, siUnits);
+  ASSERT_EQ(spec.loads.size(), 2u);
+  EXPECT_NEAR(spec.loads[0].completed.radius, 95.37, 0.01);  // 20 kN at 0.7 MPa
+  EXPECT_EQ(resolveDepth(spec, spec.depths[2]).z, 350.0);
+  EXPECT_TRUE(resolveDepth(spec, spec.depths[2]).lowerSide);
+}
+
+TEST(ExampleProblemsTest, FallingWeightDeflectometerHasOnePlateAndNineSurfaceSensors) {
+  const ProblemSpec spec = example("fwd.json");
+  ASSERT_EQ(spec.loads.size(), 1u);
+  EXPECT_EQ(spec.loads[0].completed.radius, 150.0);
+  EXPECT_NEAR(spec.loads[0].completed.pressure, 0.566, 0.001);  // 40 kN on a 300 mm plate
+  const std::vector<PointSpec> sensors = expandedPoints(spec);
+  ASSERT_EQ(sensors.size(), 9u);
+  EXPECT_EQ(sensors.front().x, 0.0);
+  EXPECT_EQ(sensors.back().x, 1800.0);
+  ASSERT_EQ(spec.depths.size(), 1u);
+  EXPECT_EQ(std::get<double>(spec.depths[0]), 0.0);
+  // Nine sensors fit the classic engine too.
+  EXPECT_EQ(classicCannotRepresent(spec), std::nullopt);
+}
+
+TEST(ExampleProblemsTest, SlipHasASlippingInterfaceBeyondTheClassicEngine) {
+  const ProblemSpec spec = example("slip.json");
+  ASSERT_FALSE(spec.interfaces.empty());
+  EXPECT_EQ(spec.interfaces[0].bond, BondKind::Slip);
+  EXPECT_EQ(spec.engine, EngineChoice::Converged);
+  EXPECT_NE(classicCannotRepresent(spec), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lamso5::problem
