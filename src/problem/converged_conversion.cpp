@@ -32,14 +32,26 @@ ConvergedConversion toConvergedProblem(const ProblemSpec& spec) {
   for (const LoadSpec& load : spec.loads)
     out.problem.loads.push_back({load.x, load.y, load.completed.pressure, load.completed.radius});
   const std::vector<PointSpec> points = expandedPoints(spec);
+  const double baseDepth = spec.base ? layerBottoms(spec).back() : 0;
   for (std::size_t d = 0; d < spec.depths.size(); ++d) {
-    const ResolvedDepth depth = resolveDepth(spec, spec.depths[d]);
+    ResolvedDepth depth = resolveDepth(spec, spec.depths[d]);
+    if (spec.base && depth.z > baseDepth) depth.z = baseDepth;
     const auto side = depth.lowerSide ? converged::InterfaceSide::Lower : converged::InterfaceSide::Upper;
     for (std::size_t p = 0; p < points.size(); ++p) {
       out.problem.points.push_back({points[p].x, points[p].y, depth.z, side});
       out.origins.push_back({static_cast<int>(p), static_cast<int>(d), depth.layer});
     }
   }
+  return out;
+}
+
+converged::Quantities quantitiesInUnits(const converged::Quantities& values, const Units& from, const Units& to) {
+  // SXX .. PSS3 are stresses, UX UY UZ displacements, the rest strains.
+  constexpr int stressCount = 12;
+  constexpr int displacementEnd = 15;
+  converged::Quantities out = values;
+  for (int i = 0; i < stressCount; ++i) out[i] = convertStress(values[i], from.stress, to.stress);
+  for (int i = stressCount; i < displacementEnd; ++i) out[i] = convertLength(values[i], from.length, to.length);
   return out;
 }
 

@@ -28,6 +28,12 @@ struct ConvergedConversion {
 // A given force enters only through the completed pressure and radius.
 // Points run depth by depth in the file's order of depths, each depth over
 // every point; a depth at an interface is on the side resolveDepth says.
+// A depth at most 0.0001 in below a rigid base (which the checks accept, as
+// the classic engine does) is taken at the base.
 ConvergedConversion toConvergedProblem(const ProblemSpec& spec);
+
+// The engine's 27 quantities (stresses, displacements, strains) in other
+// units: stresses and displacements converted, strains as they are.
+converged::Quantities quantitiesInUnits(const converged::Quantities& values, const Units& from, const Units& to);
 
 }  // namespace lamso5::problem

@@ -24,6 +24,8 @@ class Checker {
     if (!error_) checkDepths();
     if (!error_ && spec_.engine == EngineChoice::Classic)
       if (auto why = classicCannotRepresent(spec_)) fail("engine", *why);
+    if (!error_ && spec_.engine == EngineChoice::Converged)
+      if (auto why = convergedCannotRepresent(spec_)) fail("engine", *why);
     return error_;
   }
 
@@ -229,6 +231,14 @@ std::optional<std::string> classicCannotRepresent(const ProblemSpec& spec) {
            " lies on an interface, where the classic engine evaluates in layer " +
            std::to_string(depth.layer - 1) + "; use --engine converged";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> convergedCannotRepresent(const ProblemSpec& spec) {
+  for (std::size_t i = 0; i < spec.layers.size(); ++i)
+    if (spec.layers[i].poisson > 0.5)
+      return memberPath(elementPath("layers", i), "poisson") + ": " + numberText(spec.layers[i].poisson) +
+             ": the converged engine takes at most 0.5; use --engine classic";
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "converged/converged_engine.h"
 #include "problem_text.h"
 
 namespace lamso5::problem {
@@ -92,6 +93,14 @@ TEST(ConvergedConversionTest, CarriesBondsBaseAndEachLoadsOwnPressureAndRadius) 
   EXPECT_EQ(problem.loads[1].x, 300.0);
   EXPECT_EQ(problem.loads[1].pressure, 0.6);
   EXPECT_EQ(problem.loads[1].radius, 100.0);
+}
+
+TEST(ConvergedConversionTest, ADepthAHairBelowTheRigidBaseIsTakenAtTheBase) {
+  std::string text = edited(twoLayers, R"({"modulus": 50)", R"({"thickness": 300, "modulus": 50)");
+  text = edited(text, R"("loads")", R"("base": {"rigid": true, "friction": "full"}, "loads")");
+  const ConvergedConversion converted = toConvergedProblem(readValid(edited(text, "[0, 150]", "[0, 450.002]")));
+  EXPECT_EQ(converted.problem.points[1].z, 450.0);
+  EXPECT_EQ(converged::checkProblem(converted.problem), std::nullopt);
 }
 
 }  // namespace

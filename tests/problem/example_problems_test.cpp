@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "converged/converged_engine.h"
 #include "problem/classic_conversion.h"
+#include "problem/converged_conversion.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
 #include "support/file_bytes.h"
@@ -54,6 +56,19 @@ TEST(ExampleProblemsTest, SlipHasASlippingInterfaceBeyondTheClassicEngine) {
   EXPECT_EQ(spec.interfaces[0].bond, BondKind::Slip);
   EXPECT_EQ(spec.engine, EngineChoice::Converged);
   EXPECT_NE(classicCannotRepresent(spec), std::nullopt);
+}
+
+TEST(ExampleProblemsTest, EveryExampleIsAProblemTheConvergedEngineAccepts) {
+  for (const auto& entry : fs::directory_iterator(LAMSO5_EXAMPLES_FOLDER)) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string name = entry.path().filename().string();
+    const ReadResult result = readProblemFile(testsupport::readFile(entry.path()), name);
+    ASSERT_FALSE(result.error) << result.error->message();
+    for (const ProblemSpec& spec : result.problems) {
+      EXPECT_EQ(convergedCannotRepresent(spec), std::nullopt) << name;
+      EXPECT_EQ(converged::checkProblem(toConvergedProblem(spec).problem), std::nullopt) << name;
+    }
+  }
 }
 
 }  // namespace

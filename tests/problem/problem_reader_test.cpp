@@ -162,6 +162,10 @@ std::vector<BadFile> badFiles() {
                 edited(twoLayers, R"("loads")", R"("engine": "classic", "interfaces": [{"bond": "frictionless"}], "loads")"),
                 "bad.json: problem 1 \"Two layers\": engine: interfaces[1]: a frictionless interface: the classic "
                 "engine takes bonded layers only; use --engine converged"},
+        BadFile{"ConvergedEngineAndPoissonAboveOneHalf",
+                edited(edited(twoLayers, R"("loads")", R"("engine": "converged", "loads")"), "0.45", "0.6"),
+                "bad.json: problem 1 \"Two layers\": engine: layers[2].poisson: 0.6: the converged engine takes "
+                "at most 0.5; use --engine classic"},
         BadFile{"SecondProblemOfTwo",
                 "[" + std::string(twoLayers) + "," + edited(edited(twoLayers, "Two layers", "Second"), "0.35", "1.35") + "]",
                 "bad.json: problem 2 of 2 \"Second\": layers[1].poisson: 1.35 lies outside 0 < poisson <= 0.99"},

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "converged/converged_engine.h"
 #include "problem/classic_conversion.h"
 #include "problem/converged_conversion.h"
 #include "problem_text.h"
@@ -100,6 +101,36 @@ TEST(UnitsTest, TheConvergedProblemIsInTheFilesLengthAndStress) {
       EXPECT_TRUE(near(p.points[i].x + 1, us.points[i].x * length + 1)) << i;
       EXPECT_TRUE(near(p.points[i].z + 1, us.points[i].z * length + 1)) << i;
       EXPECT_EQ(p.points[i].side, us.points[i].side) << i;
+    }
+  }
+}
+
+// The promise: the same structure in SI and US units gives the same
+// results once they are converted.
+TEST(UnitsTest, TheConvergedEngineGivesTheSameResultsInEveryUnitSystem) {
+  const ConvergedConversion us = toConvergedProblem(readValid(usDualTires));
+  const converged::Results usResults = converged::analyze(us.problem);
+  for (const char* text : {siDualTires, mixedDualTires}) {
+    const ProblemSpec spec = readValid(text);
+    const ConvergedConversion converted = toConvergedProblem(spec);
+    const converged::Results results = converged::analyze(converted.problem);
+    ASSERT_EQ(results.points.size(), usResults.points.size());
+    for (std::size_t i = 0; i < results.points.size(); ++i) {
+      EXPECT_EQ(results.points[i].layer, converted.origins[i].layer - 1) << i;
+      EXPECT_EQ(results.points[i].layer, usResults.points[i].layer) << i;
+      const converged::Quantities inUs = quantitiesInUnits(results.points[i].values, spec.units, usUnits);
+      const converged::Quantities& expected = usResults.points[i].values;
+      // Within the engine's tolerance of the largest stress (80 psi), and of
+      // the largest displacement or strain of the point.
+      for (int q = 0; q < converged::QuantityCount; ++q) {
+        double scale = 80;
+        if (q >= 12) {
+          scale = 0;
+          for (int k = q < 15 ? 12 : 15; k < (q < 15 ? 15 : converged::QuantityCount); ++k)
+            scale = std::max(scale, std::fabs(expected[k]));
+        }
+        EXPECT_NEAR(inUs[q], expected[q], 1e-5 * scale) << "point " << i << " quantity " << q;
+      }
     }
   }
 }
