@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 #include "problem/problem_spec.h"
 
 namespace lamso5::problem {

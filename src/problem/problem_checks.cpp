@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/problem_data.h"
+#include "model/problem_data.h"
 #include "problem/field_path.h"
 
 namespace lamso5::problem {

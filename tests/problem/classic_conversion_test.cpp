@@ -8,7 +8,8 @@
 
 #include <filesystem>
 
-#include "datafile/datafile.h"
+#include "datafile/data_set_reader.h"
+#include "datafile/data_set_writer.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_writer.h"
 #include "problem_text.h"
