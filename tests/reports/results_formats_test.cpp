@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "analysis/engine.h"
 #include "reports/results_formats.h"
 #include "interactive/run_analysis.h"
@@ -56,144 +58,25 @@ std::vector<std::string> csvFields(const std::string& line) {
   return ::testing::AssertionSuccess();
 }
 
-// A JSON value, parsed strictly: anything that is not JSON fails the test.
-struct Json {
-  enum Kind { Null, Boolean, Number, String, Array, Object } kind = Null;
-  std::string text;  // a number as written, or a string's value
-  std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+using Json = nlohmann::json;
 
-  const Json& operator[](std::string_view key) const {
-    for (const auto& [name, value] : members)
-      if (name == key) return value;
-    ADD_FAILURE() << "no member " << key;
-    static const Json missing;
-    return missing;
-  }
-  const Json& operator[](std::size_t i) const { return items.at(i); }
-};
-
-class JsonParser {
- public:
-  explicit JsonParser(std::string_view text) : s_(text) {}
-
-  Json document() {
-    Json value = parseValue();
-    skipBlanks();
-    if (at_ != s_.size()) fail("text after the document");
-    return value;
-  }
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-
- private:
-  void fail(const std::string& why) {
-    if (error_.empty()) error_ = why + " at offset " + std::to_string(at_);
-    at_ = s_.size();
-  }
-  void skipBlanks() {
-    while (at_ < s_.size() && std::strchr(" \t\r\n", s_[at_]) != nullptr) ++at_;
-  }
-  bool take(char c) {
-    skipBlanks();
-    if (at_ < s_.size() && s_[at_] == c) return ++at_, true;
-    return false;
-  }
-  void expect(char c) {
-    if (!take(c)) fail(std::string("expected ") + c);
-  }
-  Json parseValue() {
-    skipBlanks();
-    Json value;
-    if (take('{')) {
-      value.kind = Json::Object;
-      if (take('}')) return value;
-      do {
-        skipBlanks();
-        std::string name = parseString();
-        expect(':');
-        value.members.emplace_back(std::move(name), parseValue());
-      } while (take(','));
-      expect('}');
-    } else if (take('[')) {
-      value.kind = Json::Array;
-      if (take(']')) return value;
-      do value.items.push_back(parseValue());
-      while (take(','));
-      expect(']');
-    } else if (at_ < s_.size() && s_[at_] == '"') {
-      value.kind = Json::String;
-      value.text = parseString();
-    } else if (s_.substr(at_, 4) == "null") {
-      at_ += 4;
-    } else if (s_.substr(at_, 4) == "true" || s_.substr(at_, 5) == "false") {
-      value.kind = Json::Boolean;
-      at_ += s_[at_] == 't' ? 4 : 5;
-    } else {
-      value.kind = Json::Number;
-      value.text = parseNumber();
-    }
-    return value;
-  }
-  std::string parseString() {
-    if (at_ >= s_.size() || s_[at_] != '"') return fail("expected a string"), "";
-    std::string out;
-    for (++at_; at_ < s_.size() && s_[at_] != '"'; ++at_) {
-      const auto c = static_cast<unsigned char>(s_[at_]);
-      if (c < 0x20) return fail("raw control character in a string"), "";
-      if (c != '\\') {
-        out += static_cast<char>(c);
-        continue;
-      }
-      if (++at_ >= s_.size()) break;
-      const char e = s_[at_];
-      const char* simple = std::strchr("\"\\/bfnrt", e);
-      if (e == 'u' && at_ + 4 < s_.size()) {
-        const unsigned code = std::stoul(std::string(s_.substr(at_ + 1, 4)), nullptr, 16);
-        if (code >= 0x80) return fail("only \\u00XX escapes are expected here"), "";
-        out += static_cast<char>(code);
-        at_ += 4;
-      } else if (simple != nullptr && e != 'u') {
-        out += "\"\\/\b\f\n\r\t"[simple - "\"\\/bfnrt"];
-      } else {
-        return fail("bad escape"), "";
-      }
-    }
-    if (at_ >= s_.size()) return fail("unterminated string"), "";
-    ++at_;
-    return out;
-  }
-  // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
-  std::string parseNumber() {
-    const std::size_t start = at_;
-    const auto digits = [&] {
-      const std::size_t from = at_;
-      while (at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9') ++at_;
-      return at_ - from;
-    };
-    if (at_ < s_.size() && s_[at_] == '-') ++at_;
-    const std::size_t intStart = at_;
-    const std::size_t intDigits = digits();
-    if (intDigits == 0 || (intDigits > 1 && s_[intStart] == '0')) return fail("bad number"), "";
-    if (at_ < s_.size() && s_[at_] == '.' && (++at_, digits() == 0)) return fail("bad fraction"), "";
-    if (at_ < s_.size() && (s_[at_] == 'e' || s_[at_] == 'E')) {
-      ++at_;
-      if (at_ < s_.size() && (s_[at_] == '+' || s_[at_] == '-')) ++at_;
-      if (digits() == 0) return fail("bad exponent"), "";
-    }
-    return std::string(s_.substr(start, at_ - start));
-  }
-
-  std::string_view s_;
-  std::size_t at_ = 0;
-  std::string error_;
-};
-
+// The document, parsed strictly: anything that is not JSON fails the test.
 Json parseJson(const std::string& text) {
-  JsonParser parser(text);
-  Json document = parser.document();
-  EXPECT_TRUE(parser.ok()) << parser.error();
-  return document;
+  try {
+    return Json::parse(text);
+  } catch (const Json::exception& error) {
+    ADD_FAILURE() << error.what();
+    return Json();
+  }
+}
+
+// A JSON number equal to a 32-bit float, bit for bit.
+::testing::AssertionResult sameFloat(const Json& value, float expected) {
+  if (!value.is_number()) return ::testing::AssertionFailure() << value.dump() << " is not a number";
+  const float read = static_cast<float>(value.get<double>());
+  if (std::memcmp(&read, &expected, sizeof read) != 0)
+    return ::testing::AssertionFailure() << value.dump() << " reads as " << read << ", the engine gave " << expected;
+  return ::testing::AssertionSuccess();
 }
 
 // A sample data set with the engine's results for it.
@@ -300,49 +183,49 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
   outputLines(run.output);
   const Json document = parseJson(run.output);
   const std::vector<Analysed> samples = analysedSamples();
-  ASSERT_EQ(document.kind, Json::Array);
-  ASSERT_EQ(document.items.size(), samples.size());
+  ASSERT_TRUE(document.is_array());
+  ASSERT_EQ(document.size(), samples.size());
   bool derivedOne = false;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Analysed& a = samples[i];
     const analysis::AnalysisWorkArea& work = *a.work;
-    const Json& set = document[i];
-    EXPECT_EQ(set["file"].text, a.file);
-    EXPECT_EQ(set["number"].text, std::to_string(a.number));
-    EXPECT_EQ(set["title"].text, trimmedTitle(a.dataSet));
-    const Json& input = set["input"];
-    ASSERT_EQ(input["layers"].items.size(), static_cast<std::size_t>(work.layerCount));
+    const Json& set = document.at(i);
+    EXPECT_EQ(set.at("file"), a.file);
+    EXPECT_EQ(set.at("number"), a.number);
+    EXPECT_EQ(set.at("title"), trimmedTitle(a.dataSet));
+    const Json& input = set.at("input");
+    ASSERT_EQ(input.at("layers").size(), static_cast<std::size_t>(work.layerCount));
     for (int l = 0; l < work.layerCount; ++l) {
-      EXPECT_TRUE(sameFloat(input["layers"][l]["thickness"].text, a.dataSet.thickness[l]));
-      EXPECT_TRUE(sameFloat(input["layers"][l]["poissonRatio"].text, a.dataSet.poissonRatio[l]));
-      EXPECT_TRUE(sameFloat(input["layers"][l]["modulus"].text, a.dataSet.modulus[l]));
+      EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("thickness"), a.dataSet.thickness[l]));
+      EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("poissonRatio"), a.dataSet.poissonRatio[l]));
+      EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("modulus"), a.dataSet.modulus[l]));
     }
-    EXPECT_EQ(input["rigidBase"].kind, work.baseKind == 2 ? Json::Object : Json::Null);
+    EXPECT_EQ(input.at("rigidBase").is_object(), work.baseKind == 2);
     if (work.baseKind == 2) {
-      EXPECT_EQ(input["rigidBase"]["interface"].text, std::string(a.dataSet.baseInterface.view()));
+      EXPECT_EQ(input.at("rigidBase").at("interface"), std::string(a.dataSet.baseInterface.view()));
     }
-    const Json& load = input["load"];
-    EXPECT_TRUE(sameFloat(load["totalLoad"].text, a.dataSet.totalLoad));
-    EXPECT_TRUE(sameFloat(load["contactPressure"].text, work.contactPressure));
-    EXPECT_TRUE(sameFloat(load["loadRadius"].text, work.loadRadius));
+    const Json& load = input.at("load");
+    EXPECT_TRUE(sameFloat(load.at("totalLoad"), a.dataSet.totalLoad));
+    EXPECT_TRUE(sameFloat(load.at("contactPressure"), work.contactPressure));
+    EXPECT_TRUE(sameFloat(load.at("loadRadius"), work.loadRadius));
     derivedOne |= dataSetsOf(a.file)[a.number - 1].loadRadius == 0.0f;
-    ASSERT_EQ(input["loadPositions"].items.size(), static_cast<std::size_t>(work.loadCount));
-    EXPECT_TRUE(sameFloat(input["loadPositions"][work.loadCount - 1]["x"].text, work.loadX[work.loadCount - 1]));
-    ASSERT_EQ(input["points"].items.size(), static_cast<std::size_t>(work.pointCount));
-    ASSERT_EQ(input["depths"].items.size(), static_cast<std::size_t>(work.depthCount));
-    ASSERT_EQ(set["results"].items.size(), static_cast<std::size_t>(work.depthCount));
+    ASSERT_EQ(input.at("loadPositions").size(), static_cast<std::size_t>(work.loadCount));
+    EXPECT_TRUE(sameFloat(input.at("loadPositions").at(work.loadCount - 1).at("x"), work.loadX[work.loadCount - 1]));
+    ASSERT_EQ(input.at("points").size(), static_cast<std::size_t>(work.pointCount));
+    ASSERT_EQ(input.at("depths").size(), static_cast<std::size_t>(work.depthCount));
+    ASSERT_EQ(set.at("results").size(), static_cast<std::size_t>(work.depthCount));
     for (int d = 0; d < work.depthCount; ++d) {
-      const Json& depth = set["results"][d];
-      EXPECT_TRUE(sameFloat(input["depths"][d].text, work.depthZ[d]));
-      EXPECT_TRUE(sameFloat(depth["z"].text, work.depthZ[d]));
-      EXPECT_EQ(depth["layer"].text, std::to_string(work.depthLayer[d] + 1));
-      ASSERT_EQ(depth["positions"].items.size(), static_cast<std::size_t>(work.pointCount));
+      const Json& depth = set.at("results").at(d);
+      EXPECT_TRUE(sameFloat(input.at("depths").at(d), work.depthZ[d]));
+      EXPECT_TRUE(sameFloat(depth.at("z"), work.depthZ[d]));
+      EXPECT_EQ(depth.at("layer"), work.depthLayer[d] + 1);
+      ASSERT_EQ(depth.at("positions").size(), static_cast<std::size_t>(work.pointCount));
       for (int p = 0; p < work.pointCount; ++p) {
-        const Json& position = depth["positions"][p];
-        EXPECT_TRUE(sameFloat(position["x"].text, work.pointX[p]));
-        EXPECT_TRUE(sameFloat(position["y"].text, work.pointY[p]));
+        const Json& position = depth.at("positions").at(p);
+        EXPECT_TRUE(sameFloat(position.at("x"), work.pointX[p]));
+        EXPECT_TRUE(sameFloat(position.at("y"), work.pointY[p]));
         for (int c = 0; c < 27; ++c)
-          EXPECT_TRUE(sameFloat(position[reports::resultColumnNames[c]].text,
+          EXPECT_TRUE(sameFloat(position.at(reports::resultColumnNames[c]),
                                 work.depthResults[d].values[p][c / 3][c % 3]));
       }
     }
@@ -371,14 +254,14 @@ TEST_F(BatchFormatTest, TitlesAndFileNamesAreQuotedAndEscaped) {
   ASSERT_EQ(lines.size(), 1 + 4 * cases.size());
   const BatchRun json = runBatch(optionsFor({file}, BatchFormat::Json));
   const Json document = parseJson(json.output);
-  ASSERT_EQ(document.items.size(), cases.size());
+  ASSERT_EQ(document.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string& row = lines[1 + 4 * i];
     const std::string prefix = "\"odd, \"\"names\"\".dat\"," + std::to_string(i + 1) + "," + quoted(cases[i].expected) + ",";
     EXPECT_EQ(row.substr(0, prefix.size()), prefix);
     EXPECT_EQ(csvFields(row)[2], cases[i].expected);
-    EXPECT_EQ(document[i]["title"].text, cases[i].expected);
-    EXPECT_EQ(document[i]["file"].text, file);
+    EXPECT_EQ(document.at(i).at("title"), cases[i].expected);
+    EXPECT_EQ(document.at(i).at("file"), file);
   }
 }
 
@@ -395,9 +278,9 @@ TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJson) {
   std::string json;
   reports::appendJsonDataSet(json, origin, dataSet, *work);
   const Json set = parseJson(json);
-  const Json& first = set["results"][0]["positions"][0];
-  for (const char* name : {"SXX", "SYY", "SZZ"}) EXPECT_EQ(first[name].kind, Json::Null) << name;
-  EXPECT_EQ(first["SXY"].kind, Json::Number);
+  const Json& first = set.at("results").at(0).at("positions").at(0);
+  for (const char* name : {"SXX", "SYY", "SZZ"}) EXPECT_TRUE(first.at(name).is_null()) << name;
+  EXPECT_TRUE(first.at("SXY").is_number());
 
   std::string csv;
   reports::appendCsvRows(csv, origin, dataSet, *work);
