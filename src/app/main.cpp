@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "batch/batch.h"
+#include "batch/command_line.h"
 #include "terminal/posix_console.h"
 
 int main(int argc, char** argv) {

@@ -1,30 +1,22 @@
-// The batch command: a reader thread streams data sets through a bounded
-// pipeline to the analysis workers, and the calling thread writes their
-// results in input order as soon as each one's turn comes.
+// The batch command's driver: a reader thread streams data sets through a
+// bounded reorder queue to the analysis workers, and the calling thread
+// writes their results in input order as soon as each one's turn comes.
 #include "batch/batch.h"
 
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 
 #include "analysis/engine.h"
+#include "batch/output_file.h"
+#include "batch/reorder_queue.h"
 #include "datafile/data_set_reader.h"
 #include "reports/depth_report.h"
 #include "reports/input_echo.h"
@@ -34,107 +26,6 @@
 namespace lamso5::batch {
 namespace {
 
-constexpr std::string_view helpText =
-    "Analyses every data set of the data files without the keyboard.\n"
-    "\n"
-    "  --analyze FILE...  the data files, each holding one or more data sets\n"
-    "  --output OUT       write to OUT (complete or not at all) instead of standard output\n"
-    "  --format FORMAT    report: the results file of the interactive analysis (default)\n"
-    "                     csv: one row per data set, depth and position\n"
-    "                     json: one object per data set with its completed input\n"
-    "  --jobs N           analyse N data sets at a time (default: one per processor)\n"
-    "  --help, --version\n"
-    "\n"
-    "Exit status: 0 every data set analysed, 1 some were unreadable or rejected by\n"
-    "the input check (see standard error), 2 a file would not open, the output\n"
-    "could not be written, or the arguments are wrong.\n"
-    "Without options lamso5 is the interactive program.\n";
-
-constexpr int maxJobs = 1024;
-
-// ---------------------------------------------------------------------------
-// Command line
-
-bool isOption(std::string_view word) { return word.size() >= 2 && word.substr(0, 2) == "--"; }
-
-std::optional<BatchFormat> formatNamed(std::string_view name) {
-  if (name == "report") return BatchFormat::Report;
-  if (name == "csv") return BatchFormat::Csv;
-  if (name == "json") return BatchFormat::Json;
-  return std::nullopt;
-}
-
-std::optional<int> jobCount(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > maxJobs)
-    return std::nullopt;
-  return value;
-}
-
-// Walks the words; options take their value as the next word or after "=".
-class CommandParser {
- public:
-  explicit CommandParser(const std::vector<std::string>& words) : words_(words) {}
-
-  BatchCommand parse() {
-    BatchCommand command{BatchRequest::Analyze, {}, {}};
-    for (at_ = 0; at_ < words_.size(); ++at_) {
-      const std::string& word = words_[at_];
-      if (!isOption(word)) return invalid("unexpected argument \"" + word + "\"");
-      const std::size_t equals = word.find('=');
-      const std::string name = word.substr(0, equals);
-      inlineValue_ = equals == std::string::npos ? std::nullopt : std::optional(word.substr(equals + 1));
-      if (name == "--help" || name == "--version") {
-        if (inlineValue_) return invalid(name + " takes no value");
-        return {name == "--help" ? BatchRequest::Help : BatchRequest::Version, {}, {}};
-      }
-      if (!seen_.insert(name).second) return invalid(name + " given twice");
-      if (const std::string error = takeOption(name, command.options); !error.empty()) return invalid(error);
-    }
-    if (seen_.count("--analyze") == 0) return invalid("--analyze FILE... is required");
-    return command;
-  }
-
- private:
-  static BatchCommand invalid(std::string error) { return {BatchRequest::Invalid, {}, std::move(error)}; }
-
-  // One option and its value into options; what is wrong with it, or empty.
-  std::string takeOption(const std::string& name, BatchOptions& options) {
-    if (name == "--analyze") {
-      if (inlineValue_) options.inputFiles.push_back(*inlineValue_);
-      while (at_ + 1 < words_.size() && !isOption(words_[at_ + 1])) options.inputFiles.push_back(words_[++at_]);
-      return options.inputFiles.empty() ? "--analyze needs at least one file" : "";
-    }
-    if (name != "--output" && name != "--format" && name != "--jobs") return "unknown option \"" + name + "\"";
-    const std::optional<std::string> value = takeValue();
-    if (name == "--output") {
-      if (!value || value->empty()) return "--output needs one file name";
-      options.outputFile = *value;
-    } else if (name == "--format") {
-      const std::optional<BatchFormat> format = value ? formatNamed(*value) : std::nullopt;
-      if (!format) return "--format needs one of report, csv, json";
-      options.format = *format;
-    } else {
-      const std::optional<int> jobs = value ? jobCount(*value) : std::nullopt;
-      if (!jobs) return "--jobs needs one whole number from 1 to " + std::to_string(maxJobs);
-      options.jobs = *jobs;
-    }
-    return "";
-  }
-
-  std::optional<std::string> takeValue() {
-    if (inlineValue_) return inlineValue_;
-    if (at_ + 1 < words_.size() && !isOption(words_[at_ + 1])) return words_[++at_];
-    return std::nullopt;
-  }
-
-  const std::vector<std::string>& words_;
-  std::size_t at_ = 0;
-  std::optional<std::string> inlineValue_;
-  std::set<std::string> seen_;
-};
-
 int processorCount() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -142,7 +33,7 @@ int processorCount() {
 }
 
 // ---------------------------------------------------------------------------
-// The pipeline
+// The items
 
 // One data set on its way through, or the report of something that could
 // not be read (then there is nothing to analyse).
@@ -157,88 +48,7 @@ struct BatchItem {
   std::string message;  // for diagnostics, without its line end
 };
 
-// A bounded reorder buffer: at most `capacity` items between the reader
-// and the writer, handed out to the writer strictly in sequence.
-class Pipeline {
- public:
-  explicit Pipeline(long capacity) : capacity_(capacity) {}
-
-  // Reader: false once the pipeline is stopping.
-  bool admit(BatchItem item) {
-    std::unique_lock lock(mutex_);
-    space_.wait(lock, [&] { return stopping_ || admitted_ - written_ < capacity_; });
-    if (stopping_) return false;
-    item.sequence = admitted_++;
-    if (item.toAnalyse) {
-      work_.push_back(std::move(item));
-      workReady_.notify_one();
-    } else {
-      done_.emplace(item.sequence, std::move(item));
-      doneReady_.notify_one();
-    }
-    return true;
-  }
-
-  void finishInput() {
-    std::lock_guard lock(mutex_);
-    inputFinished_ = true;
-    workReady_.notify_all();
-    doneReady_.notify_all();
-  }
-
-  // Worker: the next data set to analyse, or nothing when there will be none.
-  std::optional<BatchItem> takeWork() {
-    std::unique_lock lock(mutex_);
-    workReady_.wait(lock, [&] { return stopping_ || inputFinished_ || !work_.empty(); });
-    if (stopping_ || work_.empty()) return std::nullopt;
-    BatchItem item = std::move(work_.front());
-    work_.pop_front();
-    return item;
-  }
-
-  void complete(BatchItem item) {
-    std::lock_guard lock(mutex_);
-    const long sequence = item.sequence;
-    done_.emplace(sequence, std::move(item));
-    if (sequence == written_) doneReady_.notify_one();
-  }
-
-  // Writer: the next item in input order, or nothing after the last.
-  std::optional<BatchItem> nextInOrder() {
-    std::unique_lock lock(mutex_);
-    doneReady_.wait(lock, [&] {
-      return stopping_ || done_.count(written_) > 0 || (inputFinished_ && written_ == admitted_);
-    });
-    const auto found = done_.find(written_);
-    if (stopping_ || found == done_.end()) return std::nullopt;
-    BatchItem item = std::move(found->second);
-    done_.erase(found);
-    ++written_;
-    space_.notify_one();
-    return item;
-  }
-
-  void stop() {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    space_.notify_all();
-    workReady_.notify_all();
-    doneReady_.notify_all();
-  }
-
- private:
-  const long capacity_;
-  std::mutex mutex_;
-  std::condition_variable space_;
-  std::condition_variable workReady_;
-  std::condition_variable doneReady_;
-  std::deque<BatchItem> work_;
-  std::map<long, BatchItem> done_;
-  long admitted_ = 0;
-  long written_ = 0;
-  bool inputFinished_ = false;
-  bool stopping_ = false;
-};
+using BatchQueue = ReorderQueue<BatchItem>;
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -260,15 +70,15 @@ std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadO
          line(channel.position() + 1) + "; the rest of the file is skipped";
 }
 
-// Every data set of one file into the pipeline; false once it is stopping.
-bool readFile(Pipeline& pipeline, const std::string& file, int fileIndex) {
+// Every data set of one file into the queue; false once it is stopping.
+bool readFile(BatchQueue& queue, const std::string& file, int fileIndex) {
   textio::FileChannel channel("batchInput", textio::DeviceContext{});
   if (const int status = channel.openForReading(file); status != 0) {
     BatchItem item;
     item.fileIndex = fileIndex;
     item.status = BatchFailed;
     item.message = "lamso5: cannot open " + file + ": " + textio::errorText(status);
-    return pipeline.admit(std::move(item));
+    return queue.admit(std::move(item));
   }
   for (int number = 1;; ++number) {
     BatchItem item;
@@ -277,21 +87,21 @@ bool readFile(Pipeline& pipeline, const std::string& file, int fileIndex) {
     const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, item.dataSet);
     if (outcome == datafile::ReadOutcome::Read) {
       item.toAnalyse = true;
-      if (!pipeline.admit(std::move(item))) return false;
+      if (!queue.admit(std::move(item))) return false;
       continue;
     }
     // Blank lines after the last data set hold nothing: they are the end.
     if (outcome == datafile::ReadOutcome::EndOfFile && item.dataSet == ProblemDataSet{}) return true;
     item.status = BatchSomeRejected;
     item.message = describeDataSet(file, number, item.dataSet) + unreadableReason(channel, outcome);
-    return pipeline.admit(std::move(item));
+    return queue.admit(std::move(item));
   }
 }
 
-void readInputs(Pipeline& pipeline, const std::vector<std::string>& files) {
+void readInputs(BatchQueue& queue, const std::vector<std::string>& files) {
   for (std::size_t f = 0; f < files.size(); ++f)
-    if (!readFile(pipeline, files[f], static_cast<int>(f))) break;
-  pipeline.finishInput();
+    if (!readFile(queue, files[f], static_cast<int>(f))) break;
+  queue.finishInput();
 }
 
 // ---------------------------------------------------------------------------
@@ -336,12 +146,12 @@ void analyseItem(BatchItem& item, const BatchOptions& options, analysis::Analysi
   }
 }
 
-void analyseItems(Pipeline& pipeline, const BatchOptions& options) {
+void analyseItems(BatchQueue& queue, const BatchOptions& options) {
   // Allocated once per worker: it is large and every data set overwrites it.
   const auto work = std::make_unique<analysis::AnalysisWorkArea>();
-  while (std::optional<BatchItem> item = pipeline.takeWork()) {
+  while (std::optional<BatchItem> item = queue.takeWork()) {
     analyseItem(*item, options, *work);
-    pipeline.complete(std::move(*item));
+    queue.complete(std::move(*item));
   }
 }
 
@@ -420,13 +230,13 @@ class ProgressLine {
 };
 
 // Takes the items in order until the last one or a failed write.
-int writeResults(Pipeline& pipeline, OutputDocument& document, textio::ByteSink& diagnostics,
+int writeResults(BatchQueue& queue, OutputDocument& document, textio::ByteSink& diagnostics,
                  bool showProgress) {
   ProgressLine progress(diagnostics, showProgress);
   int status = BatchAllAnalysed;
   long done = 0;
   document.begin();
-  while (std::optional<BatchItem> item = pipeline.nextInOrder()) {
+  while (std::optional<BatchItem> item = queue.nextInOrder()) {
     if (!item->message.empty()) {
       progress.clear();
       writeText(diagnostics, item->message + "\n");
@@ -438,7 +248,7 @@ int writeResults(Pipeline& pipeline, OutputDocument& document, textio::ByteSink&
   }
   document.end();
   progress.clear();
-  pipeline.stop();
+  queue.stop();
   return document.failed() ? BatchFailed : status;
 }
 
@@ -478,64 +288,6 @@ class DescriptorSink : public textio::ByteSink {
   int error_ = 0;
 };
 
-// While it lives, SIGINT, SIGTERM and SIGHUP are blocked in the calling
-// thread and in the threads it starts; a watcher thread takes them,
-// removes the temporary output file and ends the process by the signal.
-class TemporaryFileGuard {
- public:
-  explicit TemporaryFileGuard(std::string path) : path_(std::move(path)) {
-    sigemptyset(&signals_);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals_, s);
-    pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
-    watcher_ = std::thread([this] { watch(); });
-  }
-  ~TemporaryFileGuard() {
-    finished_ = true;
-    pthread_kill(watcher_.native_handle(), SIGTERM);
-    watcher_.join();
-    // A signal that came meanwhile is still pending and acts now.
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  TemporaryFileGuard(const TemporaryFileGuard&) = delete;
-  TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
-
- private:
-  void watch() {
-    int received = 0;
-    while (sigwait(&signals_, &received) != 0) {
-    }
-    if (finished_) return;
-    ::unlink(path_.c_str());
-    ::signal(received, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, received);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(received);
-    ::_exit(128 + received);
-  }
-
-  std::string path_;
-  sigset_t signals_;
-  sigset_t previous_;
-  std::atomic<bool> finished_{false};
-  std::thread watcher_;
-};
-
-// A name the channel takes as a path, never as a DOS device or a name to
-// match in another letter case.
-std::string pathForChannel(const std::string& path) {
-  return path.find('/') == std::string::npos ? "./" + path : path;
-}
-
-// The mode a newly created file gets: read and write for all, less the
-// process's umask.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 int reportWriteFailure(textio::ByteSink& diagnostics, const std::string& name, int error) {
   writeText(diagnostics, "lamso5: cannot write " + name + ": " + textio::errorText(error) + "\n");
   return BatchFailed;
@@ -551,52 +303,26 @@ int analyzeIntoStandardOutput(const BatchOptions& options, DescriptorSink& diagn
 }
 
 int analyzeIntoFile(const BatchOptions& options, DescriptorSink& diagnostics) {
-  const std::string& target = options.outputFile;
-  std::string temporary = target + ".XXXXXX";
-  // mkstemp creates a name no one else has, beside the target so that the
-  // rename stays within one file system.
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return reportWriteFailure(diagnostics, target, errno);
-  ::close(fd);
-  const mode_t mode = newFileMode();
-  TemporaryFileGuard guard(temporary);
-  textio::FileChannel channel("batchOutput", textio::DeviceContext{});
-  if (const int error = channel.openForWriting(pathForChannel(temporary)); error != 0) {
-    ::unlink(temporary.c_str());
-    return reportWriteFailure(diagnostics, target, error);
-  }
-  int status = analyzeFiles(options, channel.records(), diagnostics, ::isatty(STDERR_FILENO) == 1);
-  const bool written = channel.writesSucceeded();
-  const int closeError = channel.close();
-  int error = !written ? (closeError != 0 ? closeError : EIO) : closeError;
-  if (error == 0 && ::chmod(temporary.c_str(), mode) != 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    status = reportWriteFailure(diagnostics, target, error);
-  }
+  OutputFile file(options.outputFile);
+  if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, options.outputFile, error);
+  int status = analyzeFiles(options, file.records(), diagnostics, ::isatty(STDERR_FILENO) == 1);
+  if (const int error = file.commit(); error != 0) status = reportWriteFailure(diagnostics, options.outputFile, error);
   return status;
 }
 
 }  // namespace
-
-bool isBatchCommandLine(const std::vector<std::string>& words) {
-  return std::any_of(words.begin(), words.end(), [](const std::string& w) { return isOption(w); });
-}
-
-BatchCommand parseBatchCommand(const std::vector<std::string>& words) { return CommandParser(words).parse(); }
 
 int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
                  bool showProgress) {
   const int jobs = options.jobs > 0 ? options.jobs : processorCount();
   // Enough items in flight to keep every worker busy while the writer waits
   // for the oldest one; bounded, however large the input.
-  Pipeline pipeline(4L * jobs + 4);
-  std::thread reader([&] { readInputs(pipeline, options.inputFiles); });
+  BatchQueue queue(4L * jobs + 4);
+  std::thread reader([&] { readInputs(queue, options.inputFiles); });
   std::vector<std::thread> workers;
-  for (int i = 0; i < jobs; ++i) workers.emplace_back([&] { analyseItems(pipeline, options); });
+  for (int i = 0; i < jobs; ++i) workers.emplace_back([&] { analyseItems(queue, options); });
   OutputDocument document(output, options.format);
-  const int status = writeResults(pipeline, document, diagnostics, showProgress);
+  const int status = writeResults(queue, document, diagnostics, showProgress);
   reader.join();
   for (std::thread& worker : workers) worker.join();
   return status;
@@ -608,7 +334,7 @@ int runBatchCommand(const std::vector<std::string>& words) {
   switch (command.request) {
     case BatchRequest::Help: {
       DescriptorSink standardOutput(STDOUT_FILENO, 0);
-      const std::string text = std::string(batchUsage) + "\n       lamso5 --help | --version\n\n" + std::string(helpText);
+      const std::string text = std::string(batchUsage) + "\n       lamso5 --help | --version\n\n" + std::string(batchHelp);
       return standardOutput.writeBytes(text) ? BatchAllAnalysed : BatchFailed;
     }
     case BatchRequest::Version: {
