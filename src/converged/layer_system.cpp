@@ -1,6 +1,5 @@
-// Assembly and solution of the layer equations for one Hankel parameter:
-// two surface conditions, four conditions at every interface and two at a
-// rigid base, in a band matrix (each row touches two adjacent layers).
+// The layer equations for one Hankel parameter: two surface conditions,
+// four at every interface and two at a rigid base, solved layer by layer.
 //
 // With f(z) the depth part of the Love function (f = m^-3 [g1(s) + g2(u)],
 // g1 = (A + B s) e^-s, g2 = (C + D u) e^-u, s and u measured from the top
@@ -16,16 +15,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace lamso5::converged {
 namespace {
 
-enum Field { Vertical, Shear, Radial, Deflection, FieldCount };
+using Forms = LayerSystem::Forms4;
+using enum LayerSystem::Field;
 
 // Coefficients of A, B, C, D in the four fields at local coordinates s, u
 // (e = e^-s, eu = e^-u), per unit of m^0; displacements still carry 2 G m.
-using Forms = std::array<std::array<double, 4>, FieldCount>;
-
 Forms fieldForms(double nu, double s, double e, double u, double eu) {
   const double c = 1 - 2 * nu;
   Forms f;
@@ -50,88 +49,152 @@ LayerSystem::LayerSystem(const Structure& structure)
     bottom_.push_back(finite(i) ? depth : std::numeric_limits<double>::infinity());
     shear_.push_back(layers_[i].modulus / (2 * (1 + layers_[i].poisson)));
   }
-  const int unknowns = 4 * n - (semiInfinite_ ? 2 : 0);
-  matrix_ = BandedMatrix(unknowns, 5, 5);
-  rhs_.assign(unknowns, 0.0);
 }
 
-void LayerSystem::assemble(double m) {
-  const int n = layerCount();
-  matrix_.clear();
-  std::fill(rhs_.begin(), rhs_.end(), 0.0);
-  const int unknowns = matrix_.size();
-  // Columns of the layer's unknowns that exist (C, D only in finite layers).
-  auto put = [&](int row, int layer, const std::array<double, 4>& form, double scale) {
-    const int count = finite(layer) ? 4 : 2;
-    for (int c = 0; c < count; ++c)
-      if (4 * layer + c < unknowns) matrix_.at(row, 4 * layer + c) += scale * form[c];
-  };
-  auto topForms = [&](int i) {
-    const double u = finite(i) ? m * layers_[i].thickness : 0.0;
-    return fieldForms(layers_[i].poisson, 0, 1, u, finite(i) ? std::exp(-u) : 0.0);
-  };
-  auto bottomForms = [&](int i) {
-    const double s = m * layers_[i].thickness;
-    return fieldForms(layers_[i].poisson, s, std::exp(-s), 0, 1);
-  };
+namespace {
 
-  const Forms surface = topForms(0);
-  put(0, 0, surface[Vertical], 1);
-  rhs_[0] = -1;
-  put(1, 0, surface[Shear], 1);
-
-  for (int i = 0; i + 1 < n; ++i) {
-    const int row = 2 + 4 * i;
-    const Forms above = bottomForms(i), below = topForms(i + 1);
-    const double gi = shear_[i], gj = shear_[i + 1], g = std::min(gi, gj);
-    // Displacement rows scaled by the smaller shear modulus: entries <= 1.
-    put(row, i, above[Vertical], 1);
-    put(row, i + 1, below[Vertical], -1);
-    put(row + 1, i, above[Deflection], g / gi);
-    put(row + 1, i + 1, below[Deflection], -g / gj);
-    const Interface& joint = interfaces_[i];
-    switch (joint.bond) {
-      case Bond::Bonded:
-        put(row + 2, i, above[Shear], 1);
-        put(row + 2, i + 1, below[Shear], -1);
-        put(row + 3, i, above[Radial], g / gi);
-        put(row + 3, i + 1, below[Radial], -g / gj);
-        break;
-      case Bond::Frictionless:
-        put(row + 2, i, above[Shear], 1);
-        put(row + 3, i + 1, below[Shear], 1);
-        break;
-      case Bond::Spring: {
-        // tau = k (u_below - u_above), u = radial form / (2 G m); divided
-        // by 1 + kappa so that the row tends to the bonded one as k grows
-        // and to the frictionless one as k vanishes.
-        const double kappa = joint.stiffness / (2 * m * g);
-        const double w = 1 / (1 + kappa);
-        put(row + 2, i, above[Shear], 1);
-        put(row + 2, i + 1, below[Shear], -1);
-        put(row + 3, i, above[Shear], w);
-        put(row + 3, i, above[Radial], w * kappa * g / gi);
-        put(row + 3, i + 1, below[Radial], -w * kappa * g / gj);
-        break;
-      }
+// Solves the 4 x 4 system a x = b for two right-hand sides by elimination
+// with partial pivoting; b becomes x.
+void solve4(std::array<std::array<double, 4>, 4>& a, std::array<std::array<double, 2>, 4>& b) {
+  for (int k = 0; k < 4; ++k) {
+    int p = k;
+    for (int i = k + 1; i < 4; ++i)
+      if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
+    std::swap(a[k], a[p]);
+    std::swap(b[k], b[p]);
+    const double inverse = 1 / a[k][k];
+    for (int i = k + 1; i < 4; ++i) {
+      const double f = a[i][k] * inverse;
+      for (int j = k + 1; j < 4; ++j) a[i][j] -= f * a[k][j];
+      b[i][0] -= f * b[k][0];
+      b[i][1] -= f * b[k][1];
     }
   }
-  if (!semiInfinite_) {
-    const int row = 2 + 4 * (n - 1);
-    const Forms base = bottomForms(n - 1);
-    put(row, n - 1, base[Deflection], 1);
-    put(row + 1, n - 1, bottomKind_ == Bottom::RigidFullFriction ? base[Radial] : base[Shear], 1);
+  for (int k = 3; k >= 0; --k) {
+    for (int c = 0; c < 2; ++c) {
+      double v = b[k][c];
+      for (int j = k + 1; j < 4; ++j) v -= a[k][j] * b[j][c];
+      b[k][c] = v / a[k][k];
+    }
   }
 }
 
+// The 2 x 2 matrix x with m x = -r for 2 x 2 m and r (Cramer's rule; m is
+// well conditioned wherever it is used: rigid-base and surface blocks).
+Matrix2 minusInverseTimes(const Matrix2& m, const Matrix2& r) {
+  const double det = m[0] * m[3] - m[1] * m[2];
+  return {-(m[3] * r[0] - m[1] * r[2]) / det, -(m[3] * r[1] - m[1] * r[3]) / det,
+          -(m[0] * r[2] - m[2] * r[0]) / det, -(m[0] * r[3] - m[2] * r[1]) / det};
+}
+
+std::array<double, 2> times(const Matrix2& m, double x, double y) { return {m[0] * x + m[1] * y, m[2] * x + m[3] * y}; }
+
+}  // namespace
+
+LayerSystem::Forms4 LayerSystem::topForms(double m, int i) const {
+  const double u = finite(i) ? m * layers_[i].thickness : 0.0;
+  return fieldForms(layers_[i].poisson, 0, 1, u, finite(i) ? std::exp(-u) : 0.0);
+}
+
+LayerSystem::Forms4 LayerSystem::bottomForms(double m, int i) const {
+  const double s = m * layers_[i].thickness;
+  return fieldForms(layers_[i].poisson, s, std::exp(-s), 0, 1);
+}
+
+// The four conditions of interface i as rows over the coefficients of the
+// layer above (first) and of the layer below (second).
+void LayerSystem::interfaceRows(double m, int i, Forms4& upper, Forms4& lower) const {
+  const Forms above = bottomForms(m, i), below = topForms(m, i + 1);
+  const double gi = shear_[i], gj = shear_[i + 1], g = std::min(gi, gj);
+  auto scaled = [](const std::array<double, 4>& row, double f) {
+    return std::array<double, 4>{f * row[0], f * row[1], f * row[2], f * row[3]};
+  };
+  const std::array<double, 4> zero{};
+  // Displacement rows scaled by the smaller shear modulus: entries <= 1.
+  upper[0] = above[Vertical];
+  lower[0] = scaled(below[Vertical], -1);
+  upper[1] = scaled(above[Deflection], g / gi);
+  lower[1] = scaled(below[Deflection], -g / gj);
+  const Interface& joint = interfaces_[i];
+  switch (joint.bond) {
+    case Bond::Bonded:
+      upper[2] = above[Shear];
+      lower[2] = scaled(below[Shear], -1);
+      upper[3] = scaled(above[Radial], g / gi);
+      lower[3] = scaled(below[Radial], -g / gj);
+      break;
+    case Bond::Frictionless:
+      upper[2] = above[Shear];
+      lower[2] = zero;
+      upper[3] = zero;
+      lower[3] = below[Shear];
+      break;
+    case Bond::Spring: {
+      // tau = k (u_below - u_above), u = radial form / (2 G m); divided by
+      // 1 + kappa so that the row tends to the bonded one as k grows and to
+      // the frictionless one as k vanishes.
+      const double kappa = joint.stiffness / (2 * m * g);
+      const double w = 1 / (1 + kappa);
+      upper[2] = above[Shear];
+      lower[2] = scaled(below[Shear], -1);
+      for (int c = 0; c < 4; ++c) upper[3][c] = w * above[Shear][c] + w * kappa * g / gi * above[Radial][c];
+      lower[3] = scaled(below[Radial], -w * kappa * g / gj);
+      break;
+    }
+  }
+}
+
+// Generalised reflection and transmission: from the bottom up, each layer's
+// rising coefficients (C, D) = R (A, B) of its falling ones, and the next
+// layer's falling ones (A, B)' = T (A, B); then the surface fixes (A, B) of
+// the top layer and the matrices carry it down. Every matrix inverted is
+// an interface's own (columns of order one, no e^(+m h)), so thin and thick
+// layers alike keep it well conditioned.
 void LayerSystem::solve(double m, std::vector<LayerCoefficients>& coefficients) {
-  assemble(m);
-  matrix_.solve(rhs_);
   const int n = layerCount();
+  reflection_.resize(n);
+  transmission_.resize(n);
+  Matrix2 r{};
+  if (!semiInfinite_) {
+    const Forms base = bottomForms(m, n - 1);
+    const auto& first = base[Deflection];
+    const auto& second = bottomKind_ == Bottom::RigidFullFriction ? base[Radial] : base[Shear];
+    r = minusInverseTimes({first[2], first[3], second[2], second[3]}, {first[0], first[1], second[0], second[1]});
+  }
+  reflection_[n - 1] = r;
+  for (int i = n - 2; i >= 0; --i) {
+    Forms4 upper, lower;
+    interfaceRows(m, i, upper, lower);
+    std::array<std::array<double, 4>, 4> a;
+    std::array<std::array<double, 2>, 4> b;
+    for (int row = 0; row < 4; ++row) {
+      const auto& u = upper[row];
+      const auto& l = lower[row];
+      a[row] = {u[2], u[3], l[0] + l[2] * r[0] + l[3] * r[2], l[1] + l[2] * r[1] + l[3] * r[3]};
+      b[row] = {-u[0], -u[1]};
+    }
+    solve4(a, b);
+    r = {b[0][0], b[0][1], b[1][0], b[1][1]};
+    reflection_[i] = r;
+    transmission_[i] = {b[2][0], b[2][1], b[3][0], b[3][1]};
+  }
+  const Forms surface = topForms(m, 0);
+  const auto& sv = surface[Vertical];
+  const auto& st = surface[Shear];
+  const Matrix2 k = {sv[0] + sv[2] * r[0] + sv[3] * r[2], sv[1] + sv[2] * r[1] + sv[3] * r[3],
+                     st[0] + st[2] * r[0] + st[3] * r[2], st[1] + st[2] * r[1] + st[3] * r[3]};
+  // k (A, B) = (-1, 0).
+  const double det = k[0] * k[3] - k[1] * k[2];
+  double a = -k[3] / det, b = k[2] / det;
   coefficients.resize(n);
   for (int i = 0; i < n; ++i) {
-    const double* x = &rhs_[4 * i];
-    coefficients[i] = finite(i) ? LayerCoefficients{x[0], x[1], x[2], x[3]} : LayerCoefficients{x[0], x[1], 0, 0};
+    const auto cd = times(reflection_[i], a, b);
+    coefficients[i] = {a, b, cd[0], cd[1]};
+    if (i + 1 < n) {
+      const auto next = times(transmission_[i], a, b);
+      a = next[0];
+      b = next[1];
+    }
   }
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <vector>
 
-#include "converged/banded_solver.h"
 #include "converged/converged_problem.h"
 
 namespace lamso5::converged {
@@ -16,6 +15,9 @@ namespace lamso5::converged {
 // Only decaying exponentials appear, each no larger than 1 inside its
 // layer, so no thickness (0.01 or 1000) and no m can overflow, and the
 // matrix entries stay of order one at every m.
+// Row by row: {m00, m01, m10, m11}.
+using Matrix2 = std::array<double, 4>;
+
 struct LayerCoefficients {
   double a = 0, b = 0, c = 0, d = 0;
 };
@@ -33,7 +35,7 @@ struct DepthKernel {
 };
 
 // The structure prepared once: depths of the layer tops and bottoms, shear
-// moduli, and the band matrix and right-hand side reused for every m.
+// moduli, and the per-layer matrices reused for every m.
 class LayerSystem {
  public:
   explicit LayerSystem(const Structure& structure);
@@ -49,21 +51,29 @@ class LayerSystem {
   // Solves for every layer's coefficients at parameter m > 0.
   void solve(double m, std::vector<LayerCoefficients>& coefficients);
 
+  // Rows of the four fields (vertical stress, shear stress, 2 G m radial
+  // and 2 G m vertical displacement) over the coefficients A, B, C, D.
+  enum Field { Vertical, Shear, Radial, Deflection, FieldCount };
+  using Forms4 = std::array<std::array<double, 4>, FieldCount>;
+
   // The responses at depth z of `layer` (z within the layer) from the
   // solved coefficients.
   DepthKernel kernelAt(double m, int layer, double z, const LayerCoefficients& k) const;
 
  private:
   bool finite(int layer) const { return !(semiInfinite_ && layer + 1 == layerCount()); }
-  void assemble(double m);
+  Forms4 topForms(double m, int layer) const;
+  Forms4 bottomForms(double m, int layer) const;
+  void interfaceRows(double m, int interface, Forms4& upper, Forms4& lower) const;
 
   std::vector<Layer> layers_;
   std::vector<Interface> interfaces_;
   Bottom bottomKind_;
   bool semiInfinite_;
   std::vector<double> top_, bottom_, shear_;
-  BandedMatrix matrix_;
-  std::vector<double> rhs_;
+  // Per layer, from the last solve: (C, D) = reflection (A, B) and the next
+  // layer's (A, B) = transmission (A, B).
+  std::vector<Matrix2> reflection_, transmission_;
 };
 
 }  // namespace lamso5::converged
