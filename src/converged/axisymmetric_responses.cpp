@@ -14,8 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
-#include "converged/bessel_functions.h"
+#include "converged/grid_bessel.h"
 #include "converged/hankel_grid.h"
 
 namespace lamso5::converged {
@@ -87,10 +88,18 @@ DepthKernel minus(DepthKernel a, const DepthKernel& b) {
   return a;
 }
 
+// Four partial sums, so that the loop vectorises without reassociating.
 double dot(const double* a, const double* b, int n) {
-  double s = 0;
-  for (int k = 0; k < n; ++k) s += a[k] * b[k];
-  return s;
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    s0 += a[k] * b[k];
+    s1 += a[k + 1] * b[k + 1];
+    s2 += a[k + 2] * b[k + 2];
+    s3 += a[k + 3] * b[k + 3];
+  }
+  for (; k < n; ++k) s0 += a[k] * b[k];
+  return (s0 + s1) + (s2 + s3);
 }
 
 }  // namespace
@@ -142,24 +151,41 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
   for (const ResponseKey& key : keys)
     distanceNodes[key.distance] = std::max(distanceNodes[key.distance], plans[key.depth].nodes);
 
-  std::vector<double> g0(stride), g1(stride), g1r(stride);
+  std::vector<double> g0(stride), g1(stride), g1r(stride), j0(stride), j1(stride);
   std::vector<AxisymmetricResponse> out(keys.size());
   std::vector<std::vector<int>> keysOfDistance(distances.size());
   for (std::size_t i = 0; i < keys.size(); ++i) keysOfDistance[keys[i].distance].push_back(static_cast<int>(i));
+
+  // w_k J1(m_k a) for each load radius, over all nodes.
+  std::map<double, std::vector<double>> loadFactors;
+  for (const DistanceKey& d : distances) {
+    std::vector<double>& f = loadFactors[d.radius];
+    if (!f.empty() || stride == 0) continue;
+    f.resize(stride);
+    tabulateBessel(grid, d.radius, nodeCount, j0.data(), f.data());
+    for (int k = 0; k < nodeCount; ++k) f[k] *= grid.weight[k];
+  }
 
   for (std::size_t di = 0; di < distances.size(); ++di) {
     if (keysOfDistance[di].empty()) continue;
     const double r = distances[di].r, a = distances[di].radius;
     const int n = distanceNodes[di];
-    for (int k = 0; k < n; ++k) {
-      const double m = grid.m[k];
-      const double load = grid.weight[k] * besselJ1(m * a);
-      g0[k] = load * besselJ0(m * r);
-      if (fields == Fields::All) {
-        const double j1 = r > 0 ? besselJ1(m * r) : 0;
-        g1[k] = load * j1;
-        // J1(m r) / r, tending to m / 2 on the axis.
-        g1r[k] = r > 0 ? load * j1 / r : load * m / 2;
+    const double* load = loadFactors[a].data();
+    tabulateBessel(grid, r, n, j0.data(), j1.data());
+    for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
+    if (fields == Fields::All) {
+      if (r > 0) {
+        const double inverse = 1 / r;
+        for (int k = 0; k < n; ++k) {
+          g1[k] = load[k] * j1[k];
+          g1r[k] = g1[k] * inverse;
+        }
+      } else {
+        // J1(m r) / r tends to m / 2 on the axis.
+        for (int k = 0; k < n; ++k) {
+          g1[k] = 0;
+          g1r[k] = load[k] * grid.m[k] / 2;
+        }
       }
     }
     for (int index : keysOfDistance[di]) {

@@ -64,21 +64,34 @@ HankelGrid buildGrid(const GridSpec& spec) {
   grid.nodesPerPiece = spec.nodesPerPiece;
   std::vector<double> x, w;
   gaussLegendre(spec.nodesPerPiece, x, w);
-  const double halfPeriod = std::numbers::pi / spec.oscillation;
-  double start = 0;
-  double end = std::min(halfPeriod, 0.02 / spec.featureLength);
-  for (;;) {
+  auto addPiece = [&](double start, double end) {
     grid.pieceStart.push_back(start);
     const double centre = (start + end) / 2, half = (end - start) / 2;
     for (int i = 0; i < spec.nodesPerPiece; ++i) {
       grid.m.push_back(centre + half * x[i]);
       grid.weight.push_back(half * w[i]);
     }
-    if (end >= spec.upper) break;
+  };
+  const double halfPeriod = std::numbers::pi / spec.oscillation;
+  double start = 0;
+  double end = std::min(halfPeriod, 0.02 / spec.featureLength);
+  // Graded pieces, each half as long as its start, up to the half period.
+  for (;;) {
+    addPiece(start, end);
+    if (end >= spec.upper) return grid;
     start = end;
-    end = start + std::min(0.5 * start, halfPeriod);
+    if (0.5 * start >= halfPeriod) break;
+    end = start + 0.5 * start;
   }
-  return grid;
+  // Pieces of one length, each placed from the first so that their nodes
+  // repeat exactly.
+  grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
+  grid.uniformLength = halfPeriod;
+  for (int p = 0;; ++p) {
+    const double from = start + p * halfPeriod;
+    addPiece(from, from + halfPeriod);
+    if (from + halfPeriod >= spec.upper) return grid;
+  }
 }
 
 double cutoffParameter(double depth, double loadRadius, double tolerance) {

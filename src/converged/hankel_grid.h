@@ -20,6 +20,11 @@ struct HankelGrid {
   std::vector<double> weight;     // Gauss-Legendre weights times piece length / 2
   std::vector<double> pieceStart; // start of piece p; its nodes begin at p * nodesPerPiece
   int nodesPerPiece = 0;
+  // From this piece on every piece has length uniformLength, and node i of
+  // piece p lies at m[i of firstUniformPiece] + (p - firstUniformPiece) x
+  // uniformLength: the Bessel tables rotate phases from piece to piece.
+  int firstUniformPiece = 0;
+  double uniformLength = 0;
 
   // Number of leading nodes that cover [0, upper]: whole pieces, the last
   // one the first piece that reaches upper.

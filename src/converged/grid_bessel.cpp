@@ -1,0 +1,92 @@
+// Where m r >= 25 on the pieces of one length, the Hankel asymptotic
+// expansion J(x) = sqrt(2 / (pi x)) (P cos chi - Q sin chi), truncated
+// after eight terms of P and of Q (the first term left out is below 3e-16
+// there), with cos and sin of m r carried from one piece to the next by a
+// rotation through the angle (piece length) r: a few multiplications per
+// node instead of a sine, a cosine and two rational approximations. The
+// phases are computed afresh every 32 pieces, so rounding in the rotation
+// never builds up beyond a few units in the last place. Elsewhere the
+// rational approximations of besselJ0 and besselJ1.
+#include "converged/grid_bessel.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "converged/bessel_functions.h"
+
+namespace lamso5::converged {
+namespace {
+
+constexpr double asymptoticFrom = 25;
+constexpr int reseedEvery = 32;
+
+// P and Q of order 0 and 1 in powers of y = 1 / x^2 (Q times x).
+constexpr double p0[] = {1.0, -0.0703125, 0.112152099609375, -0.5725014209747314, 6.074042001273483,
+                         -110.01714026924674, 3038.090510922384, -118838.42625678325};
+constexpr double q0[] = {-0.125, 0.0732421875, -0.22710800170898438, 1.7277275025844574, -24.380529699556064,
+                         551.3358961220206, -18257.755474293175, 832859.3040162893};
+constexpr double p1[] = {1.0, 0.1171875, -0.144195556640625, 0.6765925884246826, -6.883914268109947,
+                         121.59789187653587, -3302.2722944808525, 127641.2726461746};
+constexpr double q1[] = {0.375, -0.1025390625, 0.2775764465332031, -1.993531733751297, 27.248827311268542,
+                         -603.8440767050702, 19718.37591223663, -890297.8767070678};
+
+double horner(const double (&c)[8], double y) {
+  double v = c[7];
+  for (int i = 6; i >= 0; --i) v = v * y + c[i];
+  return v;
+}
+
+// From cos x and sin x: cos(x - pi/4) = (c + s) / sqrt 2, sin(x - pi/4) =
+// (s - c) / sqrt 2, and for order 1 the phase x - 3 pi / 4.
+void asymptotic(double x, double c, double s, double& j0, double& j1) {
+  const double inverse = 1 / x, y = inverse * inverse;
+  const double amplitude = std::sqrt(inverse / std::numbers::pi);  // sqrt(2/(pi x)) / sqrt 2
+  const double P0 = horner(p0, y), Q0 = horner(q0, y) * inverse;
+  const double P1 = horner(p1, y), Q1 = horner(q1, y) * inverse;
+  j0 = amplitude * (P0 * (c + s) - Q0 * (s - c));
+  j1 = amplitude * (P1 * (s - c) + Q1 * (s + c));
+}
+
+}  // namespace
+
+void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, double* j1) {
+  const int n = grid.nodesPerPiece;
+  int k = 0;
+  if (count <= 0) return;
+  if (r == 0) {
+    for (; k < count; ++k) j0[k] = 1, j1[k] = 0;
+    return;
+  }
+  // Direct evaluation up to the first uniform piece that lies wholly in
+  // the asymptotic range.
+  int piece = grid.firstUniformPiece;
+  if (grid.uniformLength == 0) piece = count / n;
+  while (piece * n < count && grid.pieceStart[piece] * r < asymptoticFrom) ++piece;
+  const int direct = std::min(count, piece * n);
+  for (; k < direct; ++k) {
+    j0[k] = besselJ0(grid.m[k] * r);
+    j1[k] = besselJ1(grid.m[k] * r);
+  }
+  if (k >= count) return;
+  const double turnCos = std::cos(grid.uniformLength * r), turnSin = std::sin(grid.uniformLength * r);
+  double c[32], s[32];
+  for (int p = piece; p * n < count; ++p) {
+    const int base = p * n;
+    if ((p - piece) % reseedEvery == 0) {
+      for (int i = 0; i < n; ++i) {
+        c[i] = std::cos(grid.m[base + i] * r);
+        s[i] = std::sin(grid.m[base + i] * r);
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const double ci = c[i];
+        c[i] = ci * turnCos - s[i] * turnSin;
+        s[i] = s[i] * turnCos + ci * turnSin;
+      }
+    }
+    const int last = std::min(n, count - base);
+    for (int i = 0; i < last; ++i) asymptotic(grid.m[base + i] * r, c[i], s[i], j0[base + i], j1[base + i]);
+  }
+}
+
+}  // namespace lamso5::converged

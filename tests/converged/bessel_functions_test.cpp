@@ -1,0 +1,45 @@
+// J0 and J1, directly and tabulated over a parameter grid (where most
+// values come from the asymptotic expansion with rotated phases), against
+// the standard library's long double Bessel functions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "converged/bessel_functions.h"
+#include "converged/grid_bessel.h"
+#include "converged/hankel_grid.h"
+
+namespace lamso5::converged {
+namespace {
+
+// The long double evaluation as the reference: the double one errs by up to
+// 5e-14 for arguments of a few hundred.
+double reference(int order, double x) { return static_cast<double>(std::cyl_bessel_j(order * 1.0L, static_cast<long double>(x))); }
+
+TEST(BesselFunctions, AgreeWithTheStandardLibrary) {
+  for (double x = 0; x < 400; x += 0.0173 * (1 + x)) {
+    EXPECT_NEAR(besselJ0(x), reference(0, x), 1e-15) << x;
+    EXPECT_NEAR(besselJ1(x), reference(1, x), 1e-15) << x;
+  }
+}
+
+TEST(BesselFunctions, GridTablesAgreeAtEveryNode) {
+  for (int nodes : {6, 8, 10}) {
+    const HankelGrid grid = buildGrid({1806, 4000, 0.5, nodes});
+    const int count = static_cast<int>(grid.m.size());
+    ASSERT_GT(count - grid.firstUniformPiece * nodes, 500) << "the test must reach the rotated phases";
+    std::vector<double> j0(count), j1(count);
+    for (double r : {0.0, 0.7, 150.0, 900.0, 1800.0}) {
+      tabulateBessel(grid, r, count, j0.data(), j1.data());
+      for (int k = 0; k < count; ++k) {
+        const double x = grid.m[k] * r;
+        ASSERT_NEAR(j0[k], reference(0, x), 1e-14) << "r " << r << " m " << grid.m[k];
+        ASSERT_NEAR(j1[k], reference(1, x), 1e-14) << "r " << r << " m " << grid.m[k];
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lamso5::converged
