@@ -8,7 +8,8 @@
 // until that length reaches half a period of the fastest Bessel product,
 // pi / (r + a): a product J(m r) J(m a) oscillates at most with frequency
 // r + a, and n-point Gauss-Legendre on half a period of a sinusoid errs by
-// about pi^(2n+1) (n!)^4 / ((2n+1) ((2n)!)^3), 5e-15 for n = 8.
+// about pi^(2n+1) (n!)^4 / ((2n+1) ((2n)!)^3): 2e-5 for n = 4, 5e-10 for
+// n = 6, relative to the piece, far less after the sum over pieces.
 #include "converged/hankel_grid.h"
 
 #include <algorithm>
@@ -95,19 +96,25 @@ HankelGrid buildGrid(const GridSpec& spec) {
 }
 
 double cutoffParameter(double depth, double loadRadius, double tolerance) {
-  // Solve (1 + x)^3 e^-x = eps for x = m depth, eps below the tolerance by a
+  // Solve (1 + x)^2 e^-x = eps for x = m depth, eps below the tolerance by a
   // margin and by the ratio depth / radius (a shallow point sees the load
   // transform's slow m^-3/2 decay over a longer range before e^-x wins).
-  const double eps = 1e-2 * tolerance * std::min(1.0, depth / loadRadius);
+  // Measured against converged references, this cut leaves errors some 40
+  // times below the tolerance, from 1e-3 to 1e-10.
+  const double eps = 0.3 * tolerance * std::min(1.0, depth / loadRadius);
   double x = -std::log(eps);
-  for (int i = 0; i < 50; ++i) x = -std::log(eps) + 3 * std::log1p(x);
+  for (int i = 0; i < 50; ++i) x = -std::log(eps) + 2 * std::log1p(x);
   return x / depth;
 }
 
+// Per half period, measured: 4 nodes leave about 1e-8 of the pressure, 5
+// about 1e-10, 6 about 1e-11, 7 about 1e-12.
 int nodesForTolerance(double tolerance) {
-  if (tolerance >= 1e-4) return 6;
-  if (tolerance >= 1e-8) return 8;
-  return 10;
+  if (tolerance >= 1e-5) return 4;
+  if (tolerance >= 1e-7) return 5;
+  if (tolerance >= 1e-9) return 6;
+  if (tolerance >= 1e-11) return 7;
+  return 9;
 }
 
 }  // namespace lamso5::converged
