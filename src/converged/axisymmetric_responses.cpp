@@ -162,7 +162,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     std::vector<double>& f = loadFactors[d.radius];
     if (!f.empty() || stride == 0) continue;
     f.resize(stride);
-    tabulateBessel(grid, d.radius, nodeCount, j0.data(), f.data());
+    tabulateBessel(grid, d.radius, nodeCount, nullptr, f.data());
     for (int k = 0; k < nodeCount; ++k) f[k] *= grid.weight[k];
   }
 
@@ -171,7 +171,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     const double r = distances[di].r, a = distances[di].radius;
     const int n = distanceNodes[di];
     const double* load = loadFactors[a].data();
-    tabulateBessel(grid, r, n, j0.data(), j1.data());
+    tabulateBessel(grid, r, n, j0.data(), fields == Fields::All ? j1.data() : nullptr);
     for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
     if (fields == Fields::All) {
       if (r > 0) {

@@ -38,13 +38,11 @@ double horner(const double (&c)[8], double y) {
 
 // From cos x and sin x: cos(x - pi/4) = (c + s) / sqrt 2, sin(x - pi/4) =
 // (s - c) / sqrt 2, and for order 1 the phase x - 3 pi / 4.
-void asymptotic(double x, double c, double s, double& j0, double& j1) {
+void asymptotic(double x, double c, double s, double* j0, double* j1) {
   const double inverse = 1 / x, y = inverse * inverse;
   const double amplitude = std::sqrt(inverse / std::numbers::pi);  // sqrt(2/(pi x)) / sqrt 2
-  const double P0 = horner(p0, y), Q0 = horner(q0, y) * inverse;
-  const double P1 = horner(p1, y), Q1 = horner(q1, y) * inverse;
-  j0 = amplitude * (P0 * (c + s) - Q0 * (s - c));
-  j1 = amplitude * (P1 * (s - c) + Q1 * (s + c));
+  if (j0) *j0 = amplitude * (horner(p0, y) * (c + s) - horner(q0, y) * inverse * (s - c));
+  if (j1) *j1 = amplitude * (horner(p1, y) * (s - c) + horner(q1, y) * inverse * (s + c));
 }
 
 }  // namespace
@@ -54,7 +52,10 @@ void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, dou
   int k = 0;
   if (count <= 0) return;
   if (r == 0) {
-    for (; k < count; ++k) j0[k] = 1, j1[k] = 0;
+    for (; k < count; ++k) {
+      if (j0) j0[k] = 1;
+      if (j1) j1[k] = 0;
+    }
     return;
   }
   // Direct evaluation up to the first uniform piece that lies wholly in
@@ -64,8 +65,8 @@ void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, dou
   while (piece * n < count && grid.pieceStart[piece] * r < asymptoticFrom) ++piece;
   const int direct = std::min(count, piece * n);
   for (; k < direct; ++k) {
-    j0[k] = besselJ0(grid.m[k] * r);
-    j1[k] = besselJ1(grid.m[k] * r);
+    if (j0) j0[k] = besselJ0(grid.m[k] * r);
+    if (j1) j1[k] = besselJ1(grid.m[k] * r);
   }
   if (k >= count) return;
   const double turnCos = std::cos(grid.uniformLength * r), turnSin = std::sin(grid.uniformLength * r);
@@ -85,7 +86,8 @@ void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, dou
       }
     }
     const int last = std::min(n, count - base);
-    for (int i = 0; i < last; ++i) asymptotic(grid.m[base + i] * r, c[i], s[i], j0[base + i], j1[base + i]);
+    for (int i = 0; i < last; ++i)
+      asymptotic(grid.m[base + i] * r, c[i], s[i], j0 ? j0 + base + i : nullptr, j1 ? j1 + base + i : nullptr);
   }
 }
 

@@ -91,14 +91,14 @@ std::array<double, 2> times(const Matrix2& m, double x, double y) { return {m[0]
 
 }  // namespace
 
+// Both use decay_[i] = e^(-m h_i) of the current solve.
 LayerSystem::Forms4 LayerSystem::topForms(double m, int i) const {
   const double u = finite(i) ? m * layers_[i].thickness : 0.0;
-  return fieldForms(layers_[i].poisson, 0, 1, u, finite(i) ? std::exp(-u) : 0.0);
+  return fieldForms(layers_[i].poisson, 0, 1, u, decay_[i]);
 }
 
 LayerSystem::Forms4 LayerSystem::bottomForms(double m, int i) const {
-  const double s = m * layers_[i].thickness;
-  return fieldForms(layers_[i].poisson, s, std::exp(-s), 0, 1);
+  return fieldForms(layers_[i].poisson, m * layers_[i].thickness, decay_[i], 0, 1);
 }
 
 // The four conditions of interface i as rows over the coefficients of the
@@ -154,6 +154,8 @@ void LayerSystem::solve(double m, std::vector<LayerCoefficients>& coefficients) 
   const int n = layerCount();
   reflection_.resize(n);
   transmission_.resize(n);
+  decay_.resize(n);
+  for (int i = 0; i < n; ++i) decay_[i] = finite(i) ? std::exp(-m * layers_[i].thickness) : 0.0;
   Matrix2 r{};
   if (!semiInfinite_) {
     const Forms base = bottomForms(m, n - 1);

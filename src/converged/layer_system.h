@@ -74,6 +74,7 @@ class LayerSystem {
   // Per layer, from the last solve: (C, D) = reflection (A, B) and the next
   // layer's (A, B) = transmission (A, B).
   std::vector<Matrix2> reflection_, transmission_;
+  std::vector<double> decay_;  // e^(-m h) of each layer
 };
 
 }  // namespace lamso5::converged
