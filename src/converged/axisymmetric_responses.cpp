@@ -6,9 +6,11 @@
 // products. A depth's integral stops at the parameter where its kernels'
 // e^(-m z) decay has brought the remaining contribution below the
 // tolerance, whatever the number of nodes that takes. On the surface (z =
-// 0) nothing decays; there the top layer's half-space kernel is taken out,
-// which leaves the reflections from below (decaying like e^(-2 m h1)), and
-// the half-space's surface response is added back in closed form.
+// 0) nothing decays, and just below it little does; there the top layer's
+// half-space kernel is taken out, which leaves the reflections from below
+// (decaying like e^(-m (2 h1 - z))), and the half-space's response is
+// added back: in closed form on the surface, by finite integrals of
+// elementary functions below it.
 #include "converged/axisymmetric_responses.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <map>
 
 #include "converged/grid_bessel.h"
+#include "converged/half_space_depth.h"
 #include "converged/hankel_grid.h"
 
 namespace lamso5::converged {
@@ -44,15 +47,19 @@ double featureLength(const LayerSystem& system, double radius) {
   return thickness * contrast + radius;
 }
 
+// In the top layer the half-space kernel comes out wherever what remains
+// decays faster than the kernel itself: the remainder holds the
+// reflections from below, e^(-m (2 h1 - z)), against e^(-m z); on a lone
+// semi-infinite layer nothing remains at all.
 DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius, double tolerance) {
   DepthPlan plan;
-  if (d.z > 0) {
+  const double h1 = system.bottom(0);
+  plan.subtractHalfSpace = d.layer == 0 && d.z < h1;
+  if (!plan.subtractHalfSpace) {
     plan.cutoff = cutoffParameter(d.z, radius, tolerance);
-    return plan;
+  } else if (std::isfinite(h1)) {
+    plan.cutoff = cutoffParameter(2 * h1 - d.z, radius, tolerance);
   }
-  plan.subtractHalfSpace = true;
-  // A lone semi-infinite layer is the half-space itself: no remainder.
-  if (std::isfinite(system.bottom(0))) plan.cutoff = cutoffParameter(2 * system.bottom(0), radius, tolerance);
   return plan;
 }
 
@@ -66,15 +73,17 @@ void storeKernel(const DepthKernel& k, double m, double* row, std::size_t stride
   row[RadialExtraOverM * stride + node] = k.radialExtra / m;
 }
 
-// The top layer's half-space kernel on the surface (B = -1, A = -2 nu).
-DepthKernel halfSpaceKernel(const LayerSystem& system, double m) {
+// The top layer's half-space kernel at depth z (A = -2 nu, B = -1).
+DepthKernel halfSpaceKernel(const LayerSystem& system, double m, double z) {
   const double nu = system.layer(0).poisson, twoGm = 2 * system.shearModulus(0) * m;
+  const double s = m * z, e = std::exp(-s);
   DepthKernel k;
-  k.vertical = -1;
-  k.radialExtra = -(1 - 2 * nu);
+  k.vertical = -(1 + s) * e;
+  k.shear = -s * e;
+  k.radialExtra = (s - (1 - 2 * nu)) * e;
   k.radialDisplacement = k.radialExtra / twoGm;
-  k.verticalDisplacement = 2 * (1 - nu) / twoGm;
-  k.hoop = -2 * nu;
+  k.verticalDisplacement = (2 * (1 - nu) + s) * e / twoGm;
+  k.hoop = -2 * nu * e;
   return k;
 }
 
@@ -141,7 +150,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
       if (k >= plans[d].nodes) continue;
       const int layer = depths[d].layer;
       DepthKernel kernel = system.kernelAt(m, layer, depths[d].z, coefficients[layer]);
-      if (plans[d].subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m));
+      if (plans[d].subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m, depths[d].z));
       storeKernel(kernel, m, &kernels[d * TableCount * stride], stride, k);
     }
   }
@@ -205,7 +214,10 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
         res.hoop = a * (hoop0 + extra1);
       }
       if (plans[d].subtractHalfSpace) {
-        const AxisymmetricResponse h = halfSpaceSurface(r, a, system.layer(0).modulus, system.layer(0).poisson);
+        const Layer& top = system.layer(0);
+        const double z = depths[d].z;
+        const AxisymmetricResponse h = z == 0 ? halfSpaceSurface(r, a, top.modulus, top.poisson)
+                                              : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson);
         res.w += h.w;
         if (fields == Fields::All) {
           res.vertical += h.vertical;
