@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "analysis/engine_test_data.h"
+#include "support/half_space_closed_forms.h"
 
 namespace lamso5::analysis {
 namespace {
@@ -16,21 +17,8 @@ using namespace testdata;
 
 constexpr double q = 100, a = 6, E = 30000;
 
-// Uniform circular load on the axis (stresses positive in tension, w
-// downward). Vertical and radial stress: Timoshenko and Goodier, Theory of
-// Elasticity, the integrated Boussinesq solution. The displacement
-// integrates the Boussinesq point-load displacement
-// P(1+v)/(2 pi E R) (2(1-v) + z^2/R^2) over the circle, which gives
-// (1+v) q / E (a^2/R + (1-2v)(R - z)) with R = sqrt(a^2 + z^2).
-struct AxisValues {
-  double vertical, radial, displacement;
-};
-AxisValues onAxis(double z, double nu) {
-  const double r = std::sqrt(a * a + z * z);
-  const double z3 = z * z * z / (r * r * r);
-  return {-q * (1 - z3), -q / 2 * ((1 + 2 * nu) - 2 * (1 + nu) * z / r + z3),
-          (1 + nu) * q / E * (a * a / r + (1 - 2 * nu) * (r - z))};
-}
+// Uniform circular load on the axis, from the shared closed forms.
+testsupport::AxisResponse onAxis(double z, double nu) { return testsupport::halfSpaceOnAxis({q, a, E, nu}, z); }
 
 TEST(HalfSpace, FollowsTheClosedFormOnTheLoadAxis) {
   for (float nu : {0.35f, 0.5f, 0.2f}) {
@@ -38,12 +26,12 @@ TEST(HalfSpace, FollowsTheClosedFormOnTheLoadAxis) {
     auto work = analyse(makeDataSet({{30000, nu, 0}}, "  ", standardLoad, {{0, 0}}, {{0, 0}},
                                     {0, 3, 6, 12, 30}));
     for (int d = 0; d < 5; ++d) {
-      const AxisValues expect = onAxis(depths[d], nu);
+      const testsupport::AxisResponse expect = onAxis(depths[d], nu);
       SCOPED_TRACE(testing::Message() << "nu " << nu << ", z " << depths[d]);
       EXPECT_NEAR(value(*work, d, 0, NormalStresses, 2), expect.vertical, 0.01);
       EXPECT_NEAR(value(*work, d, 0, NormalStresses, 0), expect.radial, 0.01);
       EXPECT_EQ(value(*work, d, 0, NormalStresses, 1), value(*work, d, 0, NormalStresses, 0));
-      EXPECT_NEAR(value(*work, d, 0, Displacements, 2), expect.displacement, 2e-6);
+      EXPECT_NEAR(value(*work, d, 0, Displacements, 2), expect.w, 2e-6);
       for (ResultGroup g : {ShearStresses, Displacements})
         for (int c = 0; c < 2; ++c) EXPECT_EQ(value(*work, d, 0, g, c), 0.0f);
     }
@@ -108,51 +96,6 @@ TEST(HalfSpace, FollowsTheClosedFormOnTheSurfaceOffTheAxis) {
   }
 }
 
-// The Boussinesq point-load solution, P = 1, at horizontal distance r and
-// depth z, in the global frame of a field point at (x, y) from the load.
-struct Response {
-  double sxx, syy, szz, sxy, sxz, syz, ux, uy, uz;
-};
-Response pointLoad(double x, double y, double z, double nu) {
-  const double r = std::hypot(x, y);
-  const double rr = std::sqrt(r * r + z * z);
-  const double pi = std::numbers::pi;
-  const double sz = -3 * z * z * z / (2 * pi * std::pow(rr, 5));
-  const double trz = -3 * r * z * z / (2 * pi * std::pow(rr, 5));
-  const double sr = ((1 - 2 * nu) / (rr * (rr + z)) - 3 * r * r * z / std::pow(rr, 5)) / (2 * pi);
-  const double st = (1 - 2 * nu) * (z / std::pow(rr, 3) - 1 / (rr * (rr + z))) / (2 * pi);
-  const double ur = (1 + nu) / (2 * pi * E * rr) * (r * z / (rr * rr) - (1 - 2 * nu) * r / (rr + z));
-  const double w = (1 + nu) / (2 * pi * E * rr) * (2 * (1 - nu) + z * z / (rr * rr));
-  const double c = x / r, s = y / r;
-  return {sr * c * c + st * s * s, sr * s * s + st * c * c, sz, (sr - st) * c * s,
-          trz * c, trz * s, ur * c, ur * s, w};
-}
-
-// The point-load solution integrated over the loaded circle at (0, 0):
-// Gauss-Legendre panels in the radius, the periodic trapezoid rule in the
-// angle.
-Response circularLoad(double x, double y, double z, double nu) {
-  Response sum{};
-  const double node[] = {-0.861136311594053, -0.339981043584856, 0.339981043584856, 0.861136311594053};
-  const double weight[] = {0.347854845137454, 0.652145154862546, 0.652145154862546, 0.347854845137454};
-  const int panels = 150, angles = 360;
-  const double h = a / panels, dphi = 2 * std::numbers::pi / angles;
-  for (int i = 0; i < panels; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      const double rho = (i + 0.5 + node[j] / 2) * h;
-      const double area = q * rho * weight[j] / 2 * h * dphi;
-      for (int k = 0; k < angles; ++k) {
-        const double phi = (k + 0.5) * dphi;
-        const Response r = pointLoad(x - rho * std::cos(phi), y - rho * std::sin(phi), z, nu);
-        sum = {sum.sxx + area * r.sxx, sum.syy + area * r.syy, sum.szz + area * r.szz,
-               sum.sxy + area * r.sxy, sum.sxz + area * r.sxz, sum.syz + area * r.syz,
-               sum.ux + area * r.ux,   sum.uy + area * r.uy,   sum.uz + area * r.uz};
-      }
-    }
-  }
-  return sum;
-}
-
 TEST(HalfSpace, AgreesWithTheIntegratedPointLoadOffTheAxis) {
   const double nu = 0.35;
   const Position points[] = {{9, 0}, {3, 4}, {0, -12}};
@@ -162,7 +105,8 @@ TEST(HalfSpace, AgreesWithTheIntegratedPointLoadOffTheAxis) {
   for (int d = 0; d < 3; ++d) {
     for (int p = 0; p < 3; ++p) {
       SCOPED_TRACE(testing::Message() << "(" << points[p].x << ", " << points[p].y << ", " << depths[d] << ")");
-      const Response e = circularLoad(points[p].x, points[p].y, depths[d], nu);
+      const testsupport::FieldResponse e =
+          testsupport::integratedCircularLoad({q, a, E, nu}, points[p].x, points[p].y, depths[d]);
       const double stress[2][3] = {{e.sxx, e.syy, e.szz}, {e.sxy, e.sxz, e.syz}};
       for (int g = 0; g < 2; ++g)
         for (int c = 0; c < 3; ++c)

@@ -1,48 +1,68 @@
-// One layer under one circular load against the closed forms of the
-// half-space: on the load axis at depths from 0.01 radius to 20 radii, and
-// on the surface inside and outside the loaded circle.
+// The half-space under one circular load against its closed forms: on the
+// load axis at depths from 0.01 radius to 20 radii, on the surface inside
+// and outside the loaded circle, and off the axis at depth against the
+// point load integrated over the circle. The half-space is given as one
+// layer (the engine then adds its own closed forms) and as identical layers
+// (below the first, the transform integrals do the work).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "converged/converged_engine.h"
+#include "converged_test_support.h"
 #include "support/half_space_closed_forms.h"
 
 namespace lamso5::converged {
 namespace {
 
+using namespace testing;
 using testsupport::HalfSpaceLoad;
 
-enum Q { SXX, SYY, SZZ, SXY, SXZ, SYZ, PS1, PS2, PS3, PSS1, PSS2, PSS3, UX, UY, UZ };
-
-Problem halfSpace(double nu, std::vector<Point> points) {
-  Problem p;
-  p.structure.layers = {{0, 30000, nu}};
-  p.loads = {{0, 0, 100, 6}};
-  p.points = std::move(points);
-  return p;
-}
-
+constexpr double q = 100, a = 6, E = 30000;
 constexpr double tight = 1e-11;
 
+struct Model {
+  const char* name;
+  std::vector<Layer> layers;
+};
+
+std::vector<Model> models(double nu) {
+  return {{"one layer", {{0, E, nu}}}, {"identical layers", {{0.5, E, nu}, {2.5, E, nu}, {0, E, nu}}}};
+}
+
+Results analyzeHalfSpace(const Model& model, std::vector<Point> points) {
+  Problem p;
+  p.structure.layers = model.layers;
+  p.loads = {{0, 0, q, a}};
+  p.points = std::move(points);
+  return analyze(p, {tight});
+}
+
 TEST(HalfSpace, FollowsTheClosedFormOnTheLoadAxisAtEveryDepth) {
-  const double depths[] = {0, 0.06, 0.5, 3, 6, 12, 30, 120};
+  const double depths[] = {0, 0.06, 0.5, 1, 3, 6, 12, 30, 120};
   for (double nu : {0.2, 0.35, 0.5}) {
-    std::vector<Point> points;
-    for (double z : depths) points.push_back({0, 0, z});
-    const Results r = analyze(halfSpace(nu, points), {tight});
-    const HalfSpaceLoad load{100, 6, 30000, nu};
+    const HalfSpaceLoad load{q, a, E, nu};
     const double wScale = testsupport::halfSpaceOnAxis(load, 0).w;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << "nu " << nu << " z " << depths[i]);
-      const auto expect = testsupport::halfSpaceOnAxis(load, depths[i]);
-      const auto& v = r.points[i].values;
-      EXPECT_NEAR(v[SZZ], expect.vertical, 1e-9 * 100);
-      EXPECT_NEAR(v[SXX], expect.radial, 1e-9 * 100);
-      EXPECT_NEAR(v[SYY], expect.radial, 1e-9 * 100);
-      EXPECT_NEAR(v[UZ], expect.w, 1e-9 * wScale);
-      EXPECT_EQ(v[SXZ], 0.0);
-      EXPECT_EQ(v[UX], 0.0);
+    for (const Model& model : models(nu)) {
+      // Exactly on the axis and 1e-5 radius off it, where the normal
+      // stresses and the vertical displacement differ from the axis values
+      // by some 1e-10.
+      std::vector<Point> points;
+      for (double z : depths) points.insert(points.end(), {{0, 0, z}, {0, 6e-5, z}});
+      const Results r = analyzeHalfSpace(model, points);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << model.name << ", nu " << nu << ", y " << points[i].y << ", z " << points[i].z);
+        const auto expect = testsupport::halfSpaceOnAxis(load, points[i].z);
+        const auto& v = r.points[i].values;
+        EXPECT_NEAR(v[SZZ], expect.vertical, 1e-9 * q);
+        EXPECT_NEAR(v[SXX], expect.radial, 1e-9 * q);
+        EXPECT_NEAR(v[SYY], expect.radial, 1e-9 * q);
+        EXPECT_NEAR(v[UZ], expect.w, 1e-9 * wScale);
+        if (points[i].y == 0) {
+          EXPECT_EQ(v[SYZ], 0);
+          EXPECT_EQ(v[UY], 0);
+        }
+      }
     }
   }
 }
@@ -50,21 +70,43 @@ TEST(HalfSpace, FollowsTheClosedFormOnTheLoadAxisAtEveryDepth) {
 TEST(HalfSpace, FollowsTheClosedFormOnTheSurfaceOffTheAxis) {
   const double radii[] = {0.5, 3, 5.99, 6.01, 9, 18, 60, 300};
   const double nu = 0.35;
+  const HalfSpaceLoad load{q, a, E, nu};
+  const double wScale = testsupport::halfSpaceOnAxis(load, 0).w;
   std::vector<Point> points;
   for (double x : radii) points.push_back({x, 0, 0});
-  const Results r = analyze(halfSpace(nu, points), {tight});
-  const HalfSpaceLoad load{100, 6, 30000, nu};
+  for (const Model& model : models(nu)) {
+    const Results r = analyzeHalfSpace(model, points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << model.name << ", r " << radii[i]);
+      const auto expect = testsupport::halfSpaceOnSurface(load, radii[i]);
+      const auto& v = r.points[i].values;
+      EXPECT_NEAR(v[SZZ], expect.vertical, 1e-9 * q);
+      EXPECT_NEAR(v[SXX], expect.radial, 1e-9 * q);
+      EXPECT_NEAR(v[SYY], expect.hoop, 1e-9 * q);
+      EXPECT_NEAR(v[SXZ], 0, 1e-9 * q);
+      EXPECT_NEAR(v[UX], expect.u, 1e-9 * wScale);
+      EXPECT_NEAR(v[UZ], expect.w, 1e-9 * wScale);
+    }
+  }
+}
+
+TEST(HalfSpace, AgreesWithTheIntegratedPointLoadOffTheAxisAtDepth) {
+  const double nu = 0.35;
+  const HalfSpaceLoad load{q, a, E, nu};
   const double wScale = testsupport::halfSpaceOnAxis(load, 0).w;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "r " << radii[i]);
-    const auto expect = testsupport::halfSpaceOnSurface(load, radii[i]);
-    const auto& v = r.points[i].values;
-    EXPECT_NEAR(v[SZZ], expect.vertical, 1e-9 * 100);
-    EXPECT_NEAR(v[SXX], expect.radial, 1e-9 * 100);
-    EXPECT_NEAR(v[SYY], expect.hoop, 1e-9 * 100);
-    EXPECT_NEAR(v[SXZ], 0, 1e-9 * 100);
-    EXPECT_NEAR(v[UX], expect.u, 1e-9 * wScale);
-    EXPECT_NEAR(v[UZ], expect.w, 1e-9 * wScale);
+  const std::vector<Point> points = {{9, 0, 3}, {3, 4, 8}, {0, -12, 15}, {5, 5, 2.9}, {20, -7, 4}};
+  for (const Model& model : models(nu)) {
+    const Results r = analyzeHalfSpace(model, points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Point& p = points[i];
+      SCOPED_TRACE(::testing::Message() << model.name << " (" << p.x << ", " << p.y << ", " << p.z << ")");
+      const testsupport::FieldResponse e = testsupport::integratedCircularLoad(load, p.x, p.y, p.z);
+      const auto& v = r.points[i].values;
+      const double stress[] = {e.sxx, e.syy, e.szz, e.sxy, e.sxz, e.syz};
+      for (int c = 0; c < 6; ++c) EXPECT_NEAR(v[SXX + c], stress[c], 1e-9 * q) << "stress " << c;
+      const double moved[] = {e.ux, e.uy, e.uz};
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[UX + c], moved[c], 1e-9 * wScale) << "displacement " << c;
+    }
   }
 }
 

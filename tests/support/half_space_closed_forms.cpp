@@ -27,4 +27,42 @@ SurfaceResponse halfSpaceOnSurface(const HalfSpaceLoad& l, double r) {
           4 * (1 - nu * nu) * q * r / (pi * E) * (std::comp_ellint_2(k) - (1 - k * k) * std::comp_ellint_1(k))};
 }
 
+FieldResponse boussinesqPointLoad(const HalfSpaceLoad& material, double x, double y, double z) {
+  const double nu = material.poisson, E = material.modulus;
+  const double r = std::hypot(x, y);
+  const double rr = std::sqrt(r * r + z * z);
+  const double pi = std::numbers::pi;
+  const double sz = -3 * z * z * z / (2 * pi * std::pow(rr, 5));
+  const double trz = -3 * r * z * z / (2 * pi * std::pow(rr, 5));
+  const double sr = ((1 - 2 * nu) / (rr * (rr + z)) - 3 * r * r * z / std::pow(rr, 5)) / (2 * pi);
+  const double st = (1 - 2 * nu) * (z / std::pow(rr, 3) - 1 / (rr * (rr + z))) / (2 * pi);
+  const double ur = (1 + nu) / (2 * pi * E * rr) * (r * z / (rr * rr) - (1 - 2 * nu) * r / (rr + z));
+  const double w = (1 + nu) / (2 * pi * E * rr) * (2 * (1 - nu) + z * z / (rr * rr));
+  const double c = x / r, s = y / r;
+  return {sr * c * c + st * s * s, sr * s * s + st * c * c, sz, (sr - st) * c * s,
+          trz * c, trz * s, ur * c, ur * s, w};
+}
+
+FieldResponse integratedCircularLoad(const HalfSpaceLoad& load, double x, double y, double z) {
+  FieldResponse sum{};
+  const double node[] = {-0.861136311594053, -0.339981043584856, 0.339981043584856, 0.861136311594053};
+  const double weight[] = {0.347854845137454, 0.652145154862546, 0.652145154862546, 0.347854845137454};
+  const int panels = 150, angles = 360;
+  const double h = load.radius / panels, dphi = 2 * std::numbers::pi / angles;
+  for (int i = 0; i < panels; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const double rho = (i + 0.5 + node[j] / 2) * h;
+      const double area = load.pressure * rho * weight[j] / 2 * h * dphi;
+      for (int k = 0; k < angles; ++k) {
+        const double phi = (k + 0.5) * dphi;
+        const FieldResponse r = boussinesqPointLoad(load, x - rho * std::cos(phi), y - rho * std::sin(phi), z);
+        sum = {sum.sxx + area * r.sxx, sum.syy + area * r.syy, sum.szz + area * r.szz,
+               sum.sxy + area * r.sxy, sum.sxz + area * r.sxz, sum.syz + area * r.syz,
+               sum.ux + area * r.ux,   sum.uy + area * r.uy,   sum.uz + area * r.uz};
+      }
+    }
+  }
+  return sum;
+}
+
 }  // namespace lamso5::testsupport

@@ -23,4 +23,18 @@ struct SurfaceResponse {
 };
 SurfaceResponse halfSpaceOnSurface(const HalfSpaceLoad& load, double r);
 
+// Stresses and displacements in the X-Y-Z frame.
+struct FieldResponse {
+  double sxx, syy, szz, sxy, sxz, syz, ux, uy, uz;
+};
+
+// The Boussinesq point load of unit force, at a field point (x, y) from the
+// load and at depth z (the pressure and radius of `material` unused).
+FieldResponse boussinesqPointLoad(const HalfSpaceLoad& material, double x, double y, double z);
+
+// The point load integrated over the loaded circle centred at (0, 0):
+// Gauss-Legendre panels in the radius, the periodic trapezoid rule in the
+// angle; converged to rounding for points not close to the loaded circle.
+FieldResponse integratedCircularLoad(const HalfSpaceLoad& load, double x, double y, double z);
+
 }  // namespace lamso5::testsupport
