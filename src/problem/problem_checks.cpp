@@ -111,7 +111,11 @@ class Checker {
     if (count < 2)
       return fail(path, "give two of \"force\", \"pressure\" and \"radius\" (" +
                             (count == 0 ? std::string("none") : "only " + given) + " given)");
-    if (count == 3) checkConsistentLoad(path, load);
+    if (count == 3) return checkConsistentLoad(path, load);
+    const LoadTriple& t = load.completed;
+    if (!std::isfinite(t.force) || !std::isfinite(t.pressure) || !(t.radius > 0 && std::isfinite(t.radius)))
+      fail(path, "the load gives a " + std::string(load.force ? load.radius ? "pressure" : "radius" : "force") +
+                     " beyond the range of numbers");
   }
 
   // All three given: they must describe one load, within 0.1 %.

@@ -159,7 +159,7 @@ std::vector<InterfaceSpec> readInterfaces(const json& problem) {
   const json* value = optional(problem, "interfaces");
   if (!value) return {};
   const json& list = array(*value, "interfaces");
-  if (list.empty() && problem["layers"].size() > 1)
+  if (list.empty() && problem.at("layers").size() > 1)
     refuse("interfaces", "empty; give one per pair of adjacent layers, or leave out \"interfaces\" for bonded layers");
   std::vector<InterfaceSpec> interfaces;
   for (std::size_t i = 0; i < list.size(); ++i) {

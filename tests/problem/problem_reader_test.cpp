@@ -139,6 +139,8 @@ std::vector<BadFile> badFiles() {
                 "radius 100 mm, which make 21.99 kN; give two of the three"},
         BadFile{"LoadWithZeroPressure", edited(twoLayers, R"("pressure": 0.7)", R"("pressure": 0)"),
                 "bad.json: problem 1 \"Two layers\": loads[1].pressure: 0 MPa is not positive"},
+        BadFile{"LoadBeyondTheRangeOfNumbers", edited(twoLayers, R"("force": 40, "pressure": 0.7)", R"("force": 1e300, "radius": 1e-300)"),
+                "bad.json: problem 1 \"Two layers\": loads[1]: the load gives a pressure beyond the range of numbers"},
         BadFile{"NoUnits", edited(twoLayers, R"("units": "SI",)", ""),
                 "bad.json: problem 1 \"Two layers\": units: missing; give \"US\" (in, psi, lbf), \"SI\" (mm, MPa, "
                 "kN) or an object naming \"length\", \"stress\" and \"force\""},
