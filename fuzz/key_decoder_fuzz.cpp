@@ -11,7 +11,8 @@ namespace {
 using lamso5::fuzz::require;
 
 void checkKey(const lamso5::terminal::KeyEvent& key) {
-  require(key.normal == 0 || key.normal == 1);
+  // A 0 byte always starts an extended key, so no ordinary key has code 0.
+  require(key.extended || key.code != 0);
   require(key.code >= 0 && key.code <= 255);
 }
 

@@ -1,4 +1,4 @@
-// Fuzz target: ATOB, XREAL and INT on arbitrary text. Besides not failing,
+// Fuzz target: parseNumber, parseReal and parseInteger on arbitrary text. Besides not failing,
 // the flags must agree with the number syntax, the error values must come
 // with the flags, and an accepted value must be close to the decimal value.
 #include <cmath>
@@ -35,15 +35,15 @@ bool wellFormed(std::string_view text, bool isReal) {
 constexpr std::size_t FieldCapacity = 20;
 
 void checkReal(std::string_view text) {
-  const auto atob = lamso5::forms::ATOB(text, true);
-  const auto real = lamso5::forms::XREAL(text);
-  require(!atob.overflow && !real.overflow);  // a real field never overflows
+  const auto parsed = lamso5::forms::parseNumber(text, true);
+  const auto real = lamso5::forms::parseReal(text);
+  require(!parsed.overflow && !real.overflow);  // a real field never overflows
   require(real.syntaxError == !wellFormed(text, true));
   if (real.syntaxError) {
-    require(real.value == lamso5::forms::XrealErrorValue);
+    require(real.value == lamso5::forms::RealErrorValue);
     return;
   }
-  require(real.value == atob.realValue);
+  require(real.value == parsed.realValue);
   if (text.size() > FieldCapacity) return;
   require(std::isfinite(real.value));
   const double exact = std::strtod(std::string(text).c_str(), nullptr);
@@ -51,10 +51,10 @@ void checkReal(std::string_view text) {
 }
 
 void checkInteger(std::string_view text) {
-  const auto value = lamso5::forms::INT(text);
+  const auto value = lamso5::forms::parseInteger(text);
   require(value.syntaxError == !wellFormed(text, false));
   if (value.syntaxError || value.overflow) {
-    require(value.value == lamso5::forms::IntErrorValue);
+    require(value.value == lamso5::forms::IntegerErrorValue);
     return;
   }
   const double exact = std::strtod(std::string(text).c_str(), nullptr);

@@ -78,7 +78,7 @@ int Application::readMenuSelection() {
     terminal::KeyEvent key = terminal_.readKeyEcho();
     terminal_.setAttribute(0);
     int digit = key.code - '0';
-    if (key.normal && digit >= 1 && digit <= 5) return digit;
+    if (!key.extended && digit >= 1 && digit <= 5) return digit;
   }
 }
 
@@ -180,7 +180,7 @@ void Application::reportInstructionsUnavailable(const std::string& fileName, int
 void Application::waitForEnter() {
   for (;;) {
     terminal::KeyEvent key = terminal_.readKeyNoEcho();
-    if (key.normal && key.code == terminal::key::Enter) return;
+    if (key.isCharacter(terminal::key::Enter)) return;
   }
 }
 

@@ -2,6 +2,8 @@
 // the error answer (bell, blanked field, bell) and the text field.
 #include "forms/field_readers.h"
 
+#include <string>
+
 #include "forms/number_parser.h"
 #include "terminal/keys.h"
 
@@ -9,21 +11,13 @@ namespace lamso5::forms {
 
 namespace {
 
-constexpr int Bell = 7;
+constexpr int Bell = terminal::key::Bell;
 constexpr int Blank = ' ';
 
 bool isAllowed(int code, bool isReal) {
   if (code >= '0' && code <= '9') return true;
   if (code == '+' || code == '-') return true;
   return isReal && code == '.';
-}
-
-bool isOrdinary(const terminal::KeyEvent& key, int code) {
-  return key.normal == 1 && key.code == code;
-}
-
-bool isExtended(const terminal::KeyEvent& key, int code) {
-  return key.normal == 0 && key.code == code;
 }
 
 // Backspace, blank, backspace: erases the cell left of the cursor and
@@ -38,39 +32,9 @@ int clampWidth(int width) {
   return width < 1 ? 1 : (width > MaxFieldWidth ? MaxFieldWidth : width);
 }
 
-// The first-key loop shared by GETR and GETI. `convert` converts the buffer,
-// stores what it accepts and tells whether a flag was raised.
-template <typename Convert>
-void readNumericField(terminal::Terminal& t, int& exitCode, int width, bool isReal,
-                      Convert convert) {
-  width = clampWidth(width);
-  exitCode = ExitCompleted;
-  for (;;) {
-    const terminal::KeyEvent key = t.readKeyNoEcho();
-    if (isOrdinary(key, terminal::key::Enter)) return;
-    if (isExtended(key, terminal::key::F1) || isOrdinary(key, terminal::key::CtrlF)) {
-      exitCode = ExitF1;
-      return;
-    }
-    if (isExtended(key, terminal::key::F2) || isOrdinary(key, terminal::key::Backspace)) {
-      exitCode = ExitF2;
-      return;
-    }
-    if (key.normal == 1 && isAllowed(key.code, isReal)) {
-      const std::string buffer = NUMIN(t, static_cast<char>(key.code), width, isReal);
-      if (!convert(buffer)) return;
-      t.writeChar(Bell);
-      for (int i = 0; i < width; ++i) eraseLeft(t);
-      t.writeChar(Bell);
-      continue;
-    }
-    t.writeChar(Bell);
-  }
-}
-
-}  // namespace
-
-std::string NUMIN(terminal::Terminal& t, char first, int width, bool isReal) {
+// The editing loop after the first accepted character: returns the buffer.
+// The cursor ends `width` columns right of the field's start.
+std::string editNumericField(terminal::Terminal& t, char first, int width, bool isReal) {
   width = clampWidth(width);
   const auto full = static_cast<std::size_t>(width);
   std::string buffer(1, first);
@@ -96,55 +60,73 @@ std::string NUMIN(terminal::Terminal& t, char first, int width, bool isReal) {
   return buffer;
 }
 
-void GETR(terminal::Terminal& t, float& value, int& exitCode, int width) {
-  readNumericField(t, exitCode, width, true, [&value](const std::string& buffer) {
-    const RealConversion r = XREAL(buffer);
+// The first-key loop shared by the real and the integer field. `convert`
+// converts the buffer, stores what it accepts and tells whether a flag was
+// raised.
+template <typename Convert>
+FieldExit readNumericField(terminal::Terminal& t, int width, bool isReal, Convert convert) {
+  width = clampWidth(width);
+  for (;;) {
+    const terminal::KeyEvent key = t.readKeyNoEcho();
+    if (key.isCharacter(terminal::key::Enter)) return FieldExit::Completed;
+    if (key.isExtendedKey(terminal::key::F1) || key.isCharacter(terminal::key::CtrlF)) return FieldExit::F1;
+    if (key.isExtendedKey(terminal::key::F2) || key.isCharacter(terminal::key::Backspace)) return FieldExit::F2;
+    if (!key.extended && isAllowed(key.code, isReal)) {
+      const std::string buffer = editNumericField(t, static_cast<char>(key.code), width, isReal);
+      if (!convert(buffer)) return FieldExit::Completed;
+      t.writeChar(Bell);
+      for (int i = 0; i < width; ++i) eraseLeft(t);
+      t.writeChar(Bell);
+      continue;
+    }
+    t.writeChar(Bell);
+  }
+}
+
+}  // namespace
+
+FieldExit readRealField(terminal::Terminal& t, float& value, int width) {
+  return readNumericField(t, width, true, [&value](const std::string& buffer) {
+    const RealConversion r = parseReal(buffer);
     // The band around the error value is never stored.
     if (!(r.value >= -1.5E-10f && r.value <= -5.0E-11f)) value = r.value;
     return r.overflow || r.syntaxError;
   });
 }
 
-void GETI(terminal::Terminal& t, std::int32_t& value, int& exitCode, int width) {
-  readNumericField(t, exitCode, width, false, [&value](const std::string& buffer) {
-    const IntConversion r = INT(buffer);
+FieldExit readIntegerField(terminal::Terminal& t, std::int32_t& value, int width) {
+  return readNumericField(t, width, false, [&value](const std::string& buffer) {
+    const IntegerConversion r = parseInteger(buffer);
     if (r.value > -32560) value = r.value;
     return r.overflow || r.syntaxError;
   });
 }
 
-void TXTIN(terminal::Terminal& t, std::span<char> text, int& exitCode) {
+FieldExit readTextField(terminal::Terminal& t, std::span<char> text) {
   const std::size_t n = text.size();
   std::size_t p = 0;  // next position, 0-based
-  exitCode = ExitCompleted;
-  if (n == 0) return;
+  if (n == 0) return FieldExit::Completed;
   for (;;) {
     const terminal::KeyEvent key = t.readKeyNoEcho();
     if (p == 0) {
-      if (isOrdinary(key, terminal::key::Enter)) return;
-      if (isExtended(key, terminal::key::F1)) {
-        exitCode = ExitF1;
-        return;
-      }
-      if (isExtended(key, terminal::key::F2)) {
-        exitCode = ExitF2;
-        return;
-      }
-      if (isOrdinary(key, terminal::key::Backspace)) continue;
-    } else if (isOrdinary(key, terminal::key::Enter)) {
+      if (key.isCharacter(terminal::key::Enter)) return FieldExit::Completed;
+      if (key.isExtendedKey(terminal::key::F1)) return FieldExit::F1;
+      if (key.isExtendedKey(terminal::key::F2)) return FieldExit::F2;
+      if (key.isCharacter(terminal::key::Backspace)) continue;
+    } else if (key.isCharacter(terminal::key::Enter)) {
       for (; p < n; ++p) {
         t.writeChar(Blank);
         text[p] = ' ';
       }
-      return;
-    } else if (isOrdinary(key, terminal::key::Backspace)) {
+      return FieldExit::Completed;
+    } else if (key.isCharacter(terminal::key::Backspace)) {
       eraseLeft(t);
       text[--p] = ' ';
       continue;
     }
     t.writeChar(key.code);
     text[p++] = static_cast<char>(key.code);
-    if (p >= n) return;
+    if (p >= n) return FieldExit::Completed;
   }
 }
 

@@ -66,38 +66,35 @@ bool endPromptReturns(terminal::Terminal& t, std::string_view prompt) {
   for (;;) {
     showOnRow(t, HintRow, prompt);
     const terminal::KeyEvent key = t.readKeyNoEcho();
-    if (key.normal == 0 && key.code == terminal::key::F2) return true;
-    if (key.normal == 0 && key.code == terminal::key::F1) return false;
+    if (key.isExtendedKey(terminal::key::F2)) return true;
+    if (key.isExtendedKey(terminal::key::F1)) return false;
   }
 }
 
-int readRealAt(terminal::Terminal& t, int row, int column, float& value) {
+FieldExit readRealAt(terminal::Terminal& t, int row, int column, float& value) {
   t.moveCursor(row, column);
-  int exitCode = ExitCompleted;
-  GETR(t, value, exitCode, RealFieldWidth);
-  return exitCode;
+  return readRealField(t, value, RealFieldWidth);
 }
 
-int readCheckedReal(terminal::Terminal& t, int row, int column, float& value,
+FieldExit readCheckedReal(terminal::Terminal& t, int row, int column, float& value,
                     const std::function<std::string(float)>& complaint) {
   for (;;) {
-    const int exitCode = readRealAt(t, row, column, value);
+    const FieldExit exit = readRealAt(t, row, column, value);
     eraseRow(t, MessageRow);
-    if (exitCode == ExitF2) return exitCode;
+    if (exit == FieldExit::F2) return exit;
     const std::string message = complaint(value);
-    if (message.empty()) return exitCode;
+    if (message.empty()) return exit;
     showOnRow(t, MessageRow, message);
     putBlanksAt(t, row, column, RealFieldWidth);
   }
 }
 
-int readCountField(terminal::Terminal& t, int row, int column, std::int32_t& count, int width,
+FieldExit readCountField(terminal::Terminal& t, int row, int column, std::int32_t& count, int width,
                    int low, int high) {
   t.moveCursor(row, column);
   for (;;) {
-    int exitCode = ExitCompleted;
-    GETI(t, count, exitCode, width);
-    if (exitCode == ExitF2 || (count >= low && count <= high)) return exitCode;
+    const FieldExit exit = readIntegerField(t, count, width);
+    if (exit == FieldExit::F2 || (count >= low && count <= high)) return exit;
     t.moveCursor(row, column);
     t.eraseToEndOfLine();
   }

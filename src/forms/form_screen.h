@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/field_readers.h"
 #include "terminal/screen_image.h"
 #include "terminal/terminal.h"
 
@@ -35,18 +36,18 @@ void showOnRow(terminal::Terminal& terminal, int row, std::string_view text);
 // Shows the prompt on row 23 and waits for F1 (false) or F2 (true).
 bool endPromptReturns(terminal::Terminal& terminal, std::string_view prompt);
 
-// Reads a real field of width 10 at (row, column); returns the exit code.
-int readRealAt(terminal::Terminal& terminal, int row, int column, float& value);
+// Reads a real field of width 10 at (row, column).
+FieldExit readRealAt(terminal::Terminal& terminal, int row, int column, float& value);
 // Reads a real field of width 10 at (row, column) until `complaint` finds
 // nothing wrong (an empty text) or F2 ends it; a complaint is shown on row
 // 24 and the field blanked for the next try. Row 24 is erased after every
-// read. Returns the exit code of the last read.
-int readCheckedReal(terminal::Terminal& terminal, int row, int column, float& value,
+// read. Returns how the last read ended.
+FieldExit readCheckedReal(terminal::Terminal& terminal, int row, int column, float& value,
                     const std::function<std::string(float)>& complaint);
 
 // Reads a count of `width` digits at (row, column) until it lies in
 // low..high or F2 ends it; a count out of range is erased without a word.
-int readCountField(terminal::Terminal& terminal, int row, int column, std::int32_t& count,
+FieldExit readCountField(terminal::Terminal& terminal, int row, int column, std::int32_t& count,
                    int width, int low, int high);
 
 }  // namespace lamso5::forms

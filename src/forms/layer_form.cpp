@@ -63,7 +63,7 @@ bool deleteOneLayer(FormContext& c) {
     showOnRow(t, MessageRow, "Which one Layer will be deleted (If NONE, enter 0)? ");
     const terminal::KeyEvent key = t.readKeyEcho();
     const int layer = key.code - '0';
-    if (key.normal == 0 || layer < 0 || layer > count) continue;
+    if (key.extended || layer < 0 || layer > count) continue;
     if (layer == 0) {
       eraseRow(t, MessageRow);
       return false;
@@ -78,15 +78,14 @@ bool deletionOffered(const FormContext& c) {
 }
 
 // The number of layers, 0 to 5; a value out of range is erased where the
-// cursor stands and read again from there. Returns the exit code.
-int readLayerCount(FormContext& c) {
+// cursor stands and read again from there.
+FieldExit readLayerCount(FormContext& c) {
   terminal::Terminal& t = c.terminal;
   t.moveCursor(CountRow, ValueColumn);
   for (;;) {
-    int exitCode = ExitCompleted;
-    GETI(t, c.dataSet.layerCount, exitCode, 1);
-    if (exitCode == ExitF2) return exitCode;
-    if (c.dataSet.layerCount >= 0 && c.dataSet.layerCount <= MaxLayers) return exitCode;
+    const FieldExit exit = readIntegerField(t, c.dataSet.layerCount, 1);
+    if (exit == FieldExit::F2) return exit;
+    if (c.dataSet.layerCount >= 0 && c.dataSet.layerCount <= MaxLayers) return exit;
     t.writeChar(terminal::key::Backspace);
     t.writeChar(' ');
     t.writeChar(terminal::key::Backspace);
@@ -114,9 +113,9 @@ void readLayers(FormContext& c) {
   for (int i = 1; i <= clampCount(d.layerCount, MaxLayers); ++i) {
     const int r = layerRow(i);
     showIntAt(t, r, NumberColumn, i, 1);
-    if (readCheckedReal(t, r, ValueColumn, d.thickness[i - 1], thicknessComplaint) == ExitF2 ||
-        readCheckedReal(t, r, PoissonColumn, d.poissonRatio[i - 1], poissonComplaint) == ExitF2 ||
-        readCheckedReal(t, r, ModulusColumn, d.modulus[i - 1], modulusComplaint) == ExitF2)
+    if (readCheckedReal(t, r, ValueColumn, d.thickness[i - 1], thicknessComplaint) == FieldExit::F2 ||
+        readCheckedReal(t, r, PoissonColumn, d.poissonRatio[i - 1], poissonComplaint) == FieldExit::F2 ||
+        readCheckedReal(t, r, ModulusColumn, d.modulus[i - 1], modulusComplaint) == FieldExit::F2)
       return;
   }
 }
@@ -142,8 +141,7 @@ void demandBottomPoissonOutsideBand(FormContext& c, int bottom) {
     t.saveCursor();
     putText(t, std::string(10, ' '));
     t.restoreCursor();
-    int exitCode = ExitCompleted;
-    GETR(t, ratio, exitCode, 10);
+    readRealField(t, ratio, 10);  // how it ended does not matter here
   }
 }
 
@@ -159,11 +157,10 @@ void askBaseInterface(FormContext& c) {
               "Does the base have a Full Friction (FF) or No Friction (NF) interface? ");
     // A third typed character is read but not kept.
     char field[3] = {code[0], code[1], ' '};
-    int exitCode = ExitCompleted;
-    TXTIN(t, field, exitCode);
+    const FieldExit exit = readTextField(t, field);
     code[0] = field[0];
     code[1] = field[1];
-    if (exitCode == ExitF2 || isAcceptedInterface(code)) return;
+    if (exit == FieldExit::F2 || isAcceptedInterface(code)) return;
   }
 }
 
@@ -180,7 +177,7 @@ void settleRigidBase(FormContext& c) {
 // Entering the table up to the end prompt.
 void enterLayerTable(FormContext& c) {
   showOnRow(c.terminal, HintRow, "CR: To Next Data Field; F2: Skip To End of Screen");
-  if (readLayerCount(c) == ExitF2) return;
+  if (readLayerCount(c) == FieldExit::F2) return;
   readLayers(c);
   closeLayerTable(c);
   const int bottom = clampCount(c.dataSet.layerCount, MaxLayers);

@@ -50,8 +50,8 @@ void readLocations(FormContext& c) {
   for (int i = 1; i <= count; ++i) {
     const int r = locationRow(i);
     showIntAt(t, r, NumberColumn, i, 2);
-    if (readRealAt(t, r, XColumn, d.loadX[i - 1]) == ExitF2 ||
-        readRealAt(t, r, YColumn, d.loadY[i - 1]) == ExitF2)
+    if (readRealAt(t, r, XColumn, d.loadX[i - 1]) == FieldExit::F2 ||
+        readRealAt(t, r, YColumn, d.loadY[i - 1]) == FieldExit::F2)
       break;
   }
   for (int i = count + 1; i <= MaxLoads; ++i) {
@@ -65,10 +65,10 @@ void readLocations(FormContext& c) {
 void enterLoadData(FormContext& c) {
   terminal::Terminal& t = c.terminal;
   ProblemDataSet& d = c.dataSet;
-  if (readRealAt(t, QuantityRow, TotalLoadColumn, d.totalLoad) == ExitF2 ||
-      readRealAt(t, QuantityRow, PressureColumn, d.contactPressure) == ExitF2 ||
-      readRealAt(t, QuantityRow, RadiusColumn, d.loadRadius) == ExitF2 ||
-      readCountField(t, CountRow, CountColumn, d.loadCount, 2, 1, MaxLoads) == ExitF2)
+  if (readRealAt(t, QuantityRow, TotalLoadColumn, d.totalLoad) == FieldExit::F2 ||
+      readRealAt(t, QuantityRow, PressureColumn, d.contactPressure) == FieldExit::F2 ||
+      readRealAt(t, QuantityRow, RadiusColumn, d.loadRadius) == FieldExit::F2 ||
+      readCountField(t, CountRow, CountColumn, d.loadCount, 2, 1, MaxLoads) == FieldExit::F2)
     return;
   readLocations(c);
 }

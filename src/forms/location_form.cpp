@@ -51,8 +51,8 @@ bool readPositions(FormContext& c) {
   ProblemDataSet& d = c.dataSet;
   for (int i = 1; i <= clampCount(d.pointCount, MaxPoints); ++i) {
     showIntAt(t, tableRow(i), PointNumberColumn, i, 2);
-    if (readRealAt(t, tableRow(i), XColumn, d.pointX[i - 1]) == ExitF2 ||
-        readRealAt(t, tableRow(i), YColumn, d.pointY[i - 1]) == ExitF2)
+    if (readRealAt(t, tableRow(i), XColumn, d.pointX[i - 1]) == FieldExit::F2 ||
+        readRealAt(t, tableRow(i), YColumn, d.pointY[i - 1]) == FieldExit::F2)
       return true;
   }
   return false;
@@ -80,7 +80,7 @@ void readDepths(FormContext& c) {
   const auto complaint = [&c](float z) { return depthComplaint(c.rigidBase, z); };
   for (int i = 1; i <= clampCount(d.depthCount, MaxDepths); ++i) {
     showIntAt(t, tableRow(i), DepthNumberColumn, i, 2);
-    if (readCheckedReal(t, tableRow(i), ZColumn, d.depthZ[i - 1], complaint) == ExitF2) return;
+    if (readCheckedReal(t, tableRow(i), ZColumn, d.depthZ[i - 1], complaint) == FieldExit::F2) return;
   }
 }
 
@@ -97,9 +97,9 @@ void closeDepths(FormContext& c) {
 void enterLocations(FormContext& c) {
   terminal::Terminal& t = c.terminal;
   ProblemDataSet& d = c.dataSet;
-  if (readCountField(t, PointCountRow, CountColumn, d.pointCount, 2, 1, MaxPoints) == ExitF2)
+  if (readCountField(t, PointCountRow, CountColumn, d.pointCount, 2, 1, MaxPoints) == FieldExit::F2)
     return;
-  if (readCountField(t, DepthCountRow, CountColumn, d.depthCount, 2, 1, MaxDepths) == ExitF2) {
+  if (readCountField(t, DepthCountRow, CountColumn, d.depthCount, 2, 1, MaxDepths) == FieldExit::F2) {
     closePositions(c);
     return;
   }

@@ -7,14 +7,29 @@
 namespace lamso5::forms {
 
 namespace {
-constexpr float IntLimit = 32767.0f;
-}
 
-int LENGTH(std::string_view text) {
+constexpr float IntegerLimit = 32767.0f;
+
+// The scan over the text. Positions are 1-based; 0 means "none". `current`
+// is 0 once the scan has passed the end (`atEnd`).
+struct ScanState {
+  std::string_view text;
+  int length = 0;
+  int position = 0;
+  char current = 0;
+  bool atEnd = false;
+  int wholeStart = 0, wholeEnd = 0;
+  int fractionStart = 0, fractionEnd = 0;
+  bool negative = false;
+  bool overflow = false;
+  bool syntaxError = false;
+};
+
+int textLength(std::string_view text) {
   return text.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(text.size());
 }
 
-void GETC(ScanState& s) {
+void advance(ScanState& s) {
   if (s.position < s.length) ++s.position;
   else s.position = s.length + 1;
   if (s.position > s.length) {
@@ -25,65 +40,62 @@ void GETC(ScanState& s) {
   }
 }
 
-bool ALLBLANK(ScanState& s) {
+// True when the text is all blanks (or empty); otherwise leaves the scan on
+// the first non-blank.
+bool skipBlanks(ScanState& s) {
   s.position = 0;
   s.atEnd = false;
-  GETC(s);
-  while (!s.atEnd && s.current == ' ') GETC(s);
+  advance(s);
+  while (!s.atEnd && s.current == ' ') advance(s);
   return s.atEnd;
 }
 
-bool DIGIT(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int CVT(char c) { return c - '0'; }
+int digitAt(const ScanState& s, int position) { return s.text[static_cast<std::size_t>(position - 1)] - '0'; }
 
-void PARSEWHL(ScanState& s) {
-  if (s.atEnd || !DIGIT(s.current)) return;
+void scanWholeDigits(ScanState& s) {
+  if (s.atEnd || !isDigit(s.current)) return;
   s.wholeStart = s.position;
-  while (!s.atEnd && DIGIT(s.current)) {
+  while (!s.atEnd && isDigit(s.current)) {
     s.wholeEnd = s.position;
-    GETC(s);
+    advance(s);
   }
 }
 
-void PSIGNNO(ScanState& s) {
+void scanSignAndWholeDigits(ScanState& s) {
   if (!s.atEnd && (s.current == '+' || s.current == '-')) {
     s.negative = s.current == '-';
-    GETC(s);
+    advance(s);
     if (s.atEnd) {
       s.syntaxError = true;
       return;
     }
   }
-  PARSEWHL(s);
+  scanWholeDigits(s);
 }
 
-void PARSEFRC(ScanState& s) {
+void scanFraction(ScanState& s) {
   if (s.atEnd || s.current != '.') return;
-  GETC(s);
-  if (!s.atEnd && DIGIT(s.current)) {
+  advance(s);
+  if (!s.atEnd && isDigit(s.current)) {
     s.fractionStart = s.position;
-    while (!s.atEnd && DIGIT(s.current)) {
+    while (!s.atEnd && isDigit(s.current)) {
       s.fractionEnd = s.position;
-      GETC(s);
+      advance(s);
     }
   }
   // A point needs a digit on at least one side.
   if (s.wholeStart == 0 && s.fractionStart == 0) s.syntaxError = true;
 }
 
-namespace {
-int digitAt(const ScanState& s, int position) {
-  return CVT(s.text[static_cast<std::size_t>(position - 1)]);
-}
-}  // namespace
-
-std::int16_t NUMBER(ScanState& s) {
+// The whole digits as an integer; sets `overflow` past 32767.
+std::int16_t wholeAsInteger(ScanState& s) {
   if (s.wholeStart == 0) return 0;
   float acc = 0.0f;
   for (int p = s.wholeStart; p <= s.wholeEnd; ++p) {
     acc = static_cast<float>(acc * 10.0f + static_cast<float>(digitAt(s, p)));
-    if (acc > IntLimit) {
+    if (acc > IntegerLimit) {
       s.overflow = true;
       return 0;
     }
@@ -91,12 +103,12 @@ std::int16_t NUMBER(ScanState& s) {
   return static_cast<std::int16_t>(acc);
 }
 
-std::int16_t SIGNNUM(ScanState& s) {
-  const std::int16_t magnitude = NUMBER(s);
+std::int16_t signedInteger(ScanState& s) {
+  const std::int16_t magnitude = wholeAsInteger(s);
   return s.negative ? static_cast<std::int16_t>(-magnitude) : magnitude;
 }
 
-float WHOLE(const ScanState& s) {
+float wholeAsReal(const ScanState& s) {
   if (s.wholeStart == 0) return 0.0f;
   float whole = 0.0f;
   for (int p = s.wholeStart; p <= s.wholeEnd; ++p)
@@ -104,7 +116,7 @@ float WHOLE(const ScanState& s) {
   return whole;
 }
 
-float FRACTION(const ScanState& s) {
+float fractionAsReal(const ScanState& s) {
   if (s.fractionStart == 0) return 0.0f;
   float scale = 1.0f;
   float fraction = 0.0f;
@@ -116,43 +128,45 @@ float FRACTION(const ScanState& s) {
   return fraction;
 }
 
-float FPT(const ScanState& s) {
-  const float sum = static_cast<float>(static_cast<double>(WHOLE(s)) + FRACTION(s));
+float signedReal(const ScanState& s) {
+  const float sum = static_cast<float>(static_cast<double>(wholeAsReal(s)) + fractionAsReal(s));
   return s.negative ? -sum : sum;
 }
 
-AtobResult ATOB(std::string_view text, bool isReal) {
+}  // namespace
+
+ParsedNumber parseNumber(std::string_view text, bool isReal) {
   ScanState s;
   s.text = text;
-  s.length = LENGTH(text);
-  AtobResult result;
-  if (ALLBLANK(s)) {
+  s.length = textLength(text);
+  ParsedNumber result;
+  if (skipBlanks(s)) {
     result.syntaxError = true;
     return result;
   }
-  PSIGNNO(s);
-  if (!s.syntaxError && isReal) PARSEFRC(s);
+  scanSignAndWholeDigits(s);
+  if (!s.syntaxError && isReal) scanFraction(s);
   if (!s.syntaxError && !s.atEnd) s.syntaxError = true;
   if (s.syntaxError) {
     result.syntaxError = true;
     return result;
   }
-  if (isReal) result.realValue = FPT(s);
-  else result.intValue = SIGNNUM(s);
+  if (isReal) result.realValue = signedReal(s);
+  else result.integerValue = signedInteger(s);
   result.overflow = s.overflow;
   return result;
 }
 
-RealConversion XREAL(std::string_view text) {
-  const AtobResult r = ATOB(text, true);
+RealConversion parseReal(std::string_view text) {
+  const ParsedNumber r = parseNumber(text, true);
   const bool failed = r.overflow || r.syntaxError;
-  return {failed ? XrealErrorValue : r.realValue, r.overflow, r.syntaxError};
+  return {failed ? RealErrorValue : r.realValue, r.overflow, r.syntaxError};
 }
 
-IntConversion INT(std::string_view text) {
-  const AtobResult r = ATOB(text, false);
+IntegerConversion parseInteger(std::string_view text) {
+  const ParsedNumber r = parseNumber(text, false);
   const bool failed = r.overflow || r.syntaxError;
-  return {failed ? IntErrorValue : r.intValue, r.overflow, r.syntaxError};
+  return {failed ? IntegerErrorValue : r.integerValue, r.overflow, r.syntaxError};
 }
 
 }  // namespace lamso5::forms

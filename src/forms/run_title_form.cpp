@@ -29,8 +29,7 @@ void editRunTitle(FormContext& c) {
   putTextAt(t, 7, 10, title.view());
   for (;;) {
     t.moveCursor(7, 10);
-    int exitCode = ExitCompleted;
-    TXTIN(t, title.chars, exitCode);
+    readTextField(t, title.chars);  // CR, F1 and F2 first all keep the title
     terminal::KeyEvent key;
     do {
       t.moveCursor(10, 10);

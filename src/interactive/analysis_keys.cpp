@@ -4,7 +4,7 @@
 namespace lamso5::interactive {
 
 bool isLetterKey(const terminal::KeyEvent& key, char upper) {
-  return key.normal && (key.code == upper || key.code == upper - 'A' + 'a');
+  return !key.extended && (key.code == upper || key.code == upper - 'A' + 'a');
 }
 
 }  // namespace lamso5::interactive

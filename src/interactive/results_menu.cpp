@@ -89,7 +89,7 @@ int readSelection(terminal::Terminal& terminal) {
     terminal.setAttribute(1);
     const terminal::KeyEvent key = readPromptKey(terminal);
     terminal.setAttribute(0);
-    if (key.normal && key.code >= '1' && key.code <= '4') return key.code - '0';
+    if (!key.extended && key.code >= '1' && key.code <= '4') return key.code - '0';
     erasePromptKey(terminal, key);
   }
 }

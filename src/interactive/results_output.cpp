@@ -85,7 +85,7 @@ void pauseForReturn(terminal::Terminal& terminal) {
   records.write(" Please press <return> to continue.", true);
   for (;;) {
     const terminal::KeyEvent key = terminal.readKeyNoEcho();
-    if (key.normal && key.code == terminal::key::Enter) break;
+    if (key.isCharacter(terminal::key::Enter)) break;
   }
   records.finish();  // the Return, not shown, ends the prompt's line
 }

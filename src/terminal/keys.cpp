@@ -1,5 +1,5 @@
 // Key decoding: what a Linux terminal (or a piped DOS key script) sends,
-// turned into (normal, code) pairs with PC scan codes for extended keys.
+// turned into key events with PC scan codes for extended keys.
 #include "terminal/keys.h"
 
 #include <string>
@@ -14,18 +14,19 @@ namespace {
 constexpr int SequenceTimeoutMs = 50;
 constexpr int MaxSequenceLength = 16;
 
-constexpr KeyEvent ordinary(int code) { return {1, code}; }
-constexpr KeyEvent extended(int code) { return {0, code}; }
-constexpr KeyEvent NoKey{-1, -1};
+// A key, or none when the bytes read were dropped.
+using MaybeKey = std::optional<KeyEvent>;
+constexpr MaybeKey ordinary(int code) { return characterKey(code); }
+constexpr MaybeKey extended(int code) { return extendedKey(code); }
 
 // Function keys F1 to F4 by the final letter P to S.
-KeyEvent functionKeyByLetter(int letter) {
+MaybeKey functionKeyByLetter(int letter) {
   if (letter >= 'P' && letter <= 'S') return extended(key::F1 + (letter - 'P'));
-  return NoKey;
+  return std::nullopt;
 }
 
 // Final letters common to ESC [ and ESC O, whatever the modifiers.
-KeyEvent keyByFinalLetter(int letter) {
+MaybeKey keyByFinalLetter(int letter) {
   switch (letter) {
     case 'A': return extended(key::Up);
     case 'B': return extended(key::Down);
@@ -33,13 +34,13 @@ KeyEvent keyByFinalLetter(int letter) {
     case 'D': return extended(key::Left);
     case 'H': return extended(key::Home);
     case 'F': return extended(key::End);
-    case 'Z': return extended(15);  // Shift-Tab
+    case 'Z': return extended(key::ShiftTab);
     default: return functionKeyByLetter(letter);
   }
 }
 
 // ESC [ n ~ (VT220, xterm, rxvt): editing keys and F1 to F12.
-KeyEvent keyByTildeNumber(int n) {
+MaybeKey keyByTildeNumber(int n) {
   switch (n) {
     case 1: case 7: return extended(key::Home);
     case 2: return extended(key::Insert);
@@ -51,7 +52,7 @@ KeyEvent keyByTildeNumber(int n) {
     case 17: case 18: case 19: case 20: case 21: return extended(64 + (n - 17));  // F6-F10
     case 23: return extended(133);  // F11
     case 24: return extended(134);  // F12
-    default: return NoKey;
+    default: return std::nullopt;
   }
 }
 
@@ -85,23 +86,23 @@ Sequence readSequenceBody(Console& console) {
   return seq;
 }
 
-KeyEvent decodeControlSequence(Console& console) {
+MaybeKey decodeControlSequence(Console& console) {
   Sequence seq = readSequenceBody(console);
-  if (seq.final < 0) return NoKey;
+  if (seq.final < 0) return std::nullopt;
   if (seq.final == '[') {  // Linux console F1 to F5: ESC [ [ A..E
     int b = console.readByte(SequenceTimeoutMs);
     if (b >= 'A' && b <= 'E') return extended(key::F1 + (b - 'A'));
-    return NoKey;
+    return std::nullopt;
   }
   if (seq.final == '~') return keyByTildeNumber(seq.firstParameter);
   return keyByFinalLetter(seq.final);
 }
 
-KeyEvent decodeEscape(Console& console) {
+MaybeKey decodeEscape(Console& console) {
   int b = console.readByte(SequenceTimeoutMs);
   if (b < 0 || b == key::Escape) return ordinary(key::Escape);
   if (b == '[' || b == 'O') return decodeControlSequence(console);
-  return NoKey;  // Alt with a key, or noise: dropped
+  return std::nullopt;  // Alt with a key, or noise: dropped
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ int KeyDecoder::nextByte(Console& console) {
 // A UTF-8 sequence of a character in the PC set gives its code; any other
 // character is dropped. An invalid sequence is taken as code page 437 bytes,
 // the way a DOS key script would send them.
-KeyEvent KeyDecoder::readMultibyte(Console& console, int lead) {
+std::optional<KeyEvent> KeyDecoder::readMultibyte(Console& console, int lead) {
   int length = lead >= 0xF0 ? 4 : (lead >= 0xE0 ? 3 : 2);
   char32_t value = static_cast<char32_t>(lead & (0x3F >> (length - 1)));
   for (int i = 1; i < length; ++i) {
@@ -130,7 +131,7 @@ KeyEvent KeyDecoder::readMultibyte(Console& console, int lead) {
     value = (value << 6) | static_cast<char32_t>(b & 0x3F);
   }
   int code = textio::unicodeToCp437(value);
-  return code >= 128 ? ordinary(code) : NoKey;
+  return code >= 128 ? ordinary(code) : std::nullopt;
 }
 
 KeyEvent KeyDecoder::read(Console& console) {
@@ -138,7 +139,7 @@ KeyEvent KeyDecoder::read(Console& console) {
     int b = nextByte(console);
     bool followsCr = afterCarriageReturn_;
     afterCarriageReturn_ = (b == '\r');
-    KeyEvent event = NoKey;
+    MaybeKey event;
     if (b == 0) {
       event = extended(nextByte(console));
     } else if (b == key::Escape) {
@@ -154,7 +155,7 @@ KeyEvent KeyDecoder::read(Console& console) {
     } else {
       event = ordinary(b);
     }
-    if (event != NoKey) return event;
+    if (event) return *event;
   }
 }
 

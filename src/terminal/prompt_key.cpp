@@ -6,7 +6,7 @@ namespace lamso5::terminal {
 namespace {
 
 bool showsCharacter(const KeyEvent& key) {
-  if (!key.normal) return false;
+  if (key.extended) return false;
   return key.code != 7 && key.code != key::Backspace && key.code != key::Enter && key.code != 10;
 }
 

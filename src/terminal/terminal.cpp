@@ -62,7 +62,7 @@ KeyEvent Terminal::readKeyNoEcho() { return keys_.read(console_); }
 
 KeyEvent Terminal::readKeyEcho() {
   KeyEvent k = keys_.read(console_);
-  if (k.normal) {
+  if (!k.extended) {
     writeChar(k.code);
   } else {
     write("  ");
@@ -74,7 +74,7 @@ std::string Terminal::readLine(int maxLength) {
   std::string line;
   for (;;) {
     KeyEvent k = keys_.read(console_);
-    if (!k.normal) continue;
+    if (k.extended) continue;
     if (k.code == key::Enter) {
       // Enter ends the record the prompt left open, so the next record
       // starts a new line, and echoes as a carriage return only, as DOS

@@ -41,7 +41,7 @@ struct NumericCase {
   int width;
   std::string keys;
   T expectedValue;
-  int expectedExit;
+  FieldExit expectedExit;
   std::string expectedEcho;
   std::size_t keysLeft = 0;
 };
@@ -50,113 +50,111 @@ template <typename T, typename Reader>
 void expectField(const NumericCase<T>& c, T startValue, Reader read) {
   KeyRun run(c.keys);
   T value = startValue;
-  int exitCode = -1;
-  read(run.terminal, value, exitCode, c.width);
+  const FieldExit exit = read(run.terminal, value, c.width);
   EXPECT_EQ(value, c.expectedValue);
-  EXPECT_EQ(exitCode, c.expectedExit);
+  EXPECT_EQ(exit, c.expectedExit);
   EXPECT_EQ(run.console.output(), c.expectedEcho);
   EXPECT_EQ(run.console.remainingInput(), c.keysLeft);
 }
 
 using RealCase = NumericCase<float>;  // the field starts at 3.5
-class GetrTable : public ::testing::TestWithParam<RealCase> {};
-TEST_P(GetrTable, ValueExitAndEcho) { expectField(GetParam(), 3.5f, GETR); }
+class RealFieldTable : public ::testing::TestWithParam<RealCase> {};
+TEST_P(RealFieldTable, ValueExitAndEcho) { expectField(GetParam(), 3.5f, readRealField); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, GetrTable,
+    Keys, RealFieldTable,
     ::testing::Values(
-        RealCase{"CrKeeps", 10, CR, 3.5f, 0, ""},
-        RealCase{"F1", 10, F1, 3.5f, 1, ""},
-        RealCase{"CtrlFIsF1", 10, CtrlF, 3.5f, 1, ""},
-        RealCase{"F2", 10, F2, 3.5f, 2, ""},
-        RealCase{"BackspaceFirstIsF2", 10, BS, 3.5f, 2, ""},
-        RealCase{"FivePoint", 10, "5." + CR, 5.0f, 0, "5." + blanks(8)},
-        RealCase{"PointFive", 10, ".5" + CR, 0.5f, 0, ".5" + blanks(8)},
-        RealCase{"Negative", 10, "-12.25" + CR, -12.25f, 0, "-12.25" + blanks(4)},
-        RealCase{"TenthCharCompletes", 10, "1234567.89" + CR, 1234567.89f, 0, "1234567.89", 1},
-        RealCase{"LoneMinus", 10, "-" + CR + CR, 3.5f, 0, "-" + blanks(9) + rejected(10)},
-        RealCase{"LonePlus", 10, "+" + CR + CR, 3.5f, 0, "+" + blanks(9) + rejected(10)},
-        RealCase{"LonePoint", 10, "." + CR + CR, 3.5f, 0, "." + blanks(9) + rejected(10)},
-        RealCase{"MinusPoint", 10, "-." + CR + CR, 3.5f, 0, "-." + blanks(8) + rejected(10)},
-        RealCase{"MinusBetweenDigits", 10, "1-2" + CR + CR, 3.5f, 0,
+        RealCase{"CrKeeps", 10, CR, 3.5f, FieldExit::Completed, ""},
+        RealCase{"F1", 10, F1, 3.5f, FieldExit::F1, ""},
+        RealCase{"CtrlFIsF1", 10, CtrlF, 3.5f, FieldExit::F1, ""},
+        RealCase{"F2", 10, F2, 3.5f, FieldExit::F2, ""},
+        RealCase{"BackspaceFirstIsF2", 10, BS, 3.5f, FieldExit::F2, ""},
+        RealCase{"FivePoint", 10, "5." + CR, 5.0f, FieldExit::Completed, "5." + blanks(8)},
+        RealCase{"PointFive", 10, ".5" + CR, 0.5f, FieldExit::Completed, ".5" + blanks(8)},
+        RealCase{"Negative", 10, "-12.25" + CR, -12.25f, FieldExit::Completed, "-12.25" + blanks(4)},
+        RealCase{"TenthCharCompletes", 10, "1234567.89" + CR, 1234567.89f, FieldExit::Completed, "1234567.89", 1},
+        RealCase{"LoneMinus", 10, "-" + CR + CR, 3.5f, FieldExit::Completed, "-" + blanks(9) + rejected(10)},
+        RealCase{"LonePlus", 10, "+" + CR + CR, 3.5f, FieldExit::Completed, "+" + blanks(9) + rejected(10)},
+        RealCase{"LonePoint", 10, "." + CR + CR, 3.5f, FieldExit::Completed, "." + blanks(9) + rejected(10)},
+        RealCase{"MinusPoint", 10, "-." + CR + CR, 3.5f, FieldExit::Completed, "-." + blanks(8) + rejected(10)},
+        RealCase{"MinusBetweenDigits", 10, "1-2" + CR + CR, 3.5f, FieldExit::Completed,
                  "1-2" + blanks(7) + rejected(10)},
-        RealCase{"SecondPoint", 10, "1.2." + CR + F2, 3.5f, 2,
+        RealCase{"SecondPoint", 10, "1.2." + CR + F2, 3.5f, FieldExit::F2,
                  "1.2." + blanks(6) + rejected(10)},
-        RealCase{"RetryAfterError", 4, "-" + CR + "7" + CR, 7.0f, 0,
+        RealCase{"RetryAfterError", 4, "-" + CR + "7" + CR, 7.0f, FieldExit::Completed,
                  "-   " + rejected(4) + "7   "},
-        RealCase{"LetterFirstRings", 10, "x" + CR, 3.5f, 0, "\a"},
-        RealCase{"UpFirstRings", 10, Up + CR, 3.5f, 0, "\a"},
-        RealCase{"LetterInsideRings", 10, "1E" + CR, 1.0f, 0, "1\a" + blanks(9)},
-        RealCase{"FunctionKeyInsideRings", 10, "1" + F1 + F2 + CR, 1.0f, 0,
+        RealCase{"LetterFirstRings", 10, "x" + CR, 3.5f, FieldExit::Completed, "\a"},
+        RealCase{"UpFirstRings", 10, Up + CR, 3.5f, FieldExit::Completed, "\a"},
+        RealCase{"LetterInsideRings", 10, "1E" + CR, 1.0f, FieldExit::Completed, "1\a" + blanks(9)},
+        RealCase{"FunctionKeyInsideRings", 10, "1" + F1 + F2 + CR, 1.0f, FieldExit::Completed,
                  "1\a\a" + blanks(9)},
-        RealCase{"ExtendedDigitTaken", 10, "1" + "\0"s + "5" + CR, 15.0f, 0, "15" + blanks(8)},
-        RealCase{"BackspaceEdits", 10, "19" + BS + "2" + CR, 12.0f, 0,
+        RealCase{"ExtendedDigitTaken", 10, "1" + "\0"s + "5" + CR, 15.0f, FieldExit::Completed, "15" + blanks(8)},
+        RealCase{"BackspaceEdits", 10, "19" + BS + "2" + CR, 12.0f, FieldExit::Completed,
                  "19\b \b2" + blanks(8)},
-        RealCase{"ErasedToEmpty", 10, "1" + BS + BS + CR + CR, 3.5f, 0,
+        RealCase{"ErasedToEmpty", 10, "1" + BS + BS + CR + CR, 3.5f, FieldExit::Completed,
                  "1\b \b\b \b" + blanks(10) + rejected(10)},
-        RealCase{"WidthOneCompletesAtOnce", 1, "8" + CR, 8.0f, 0, "8", 1}),
+        RealCase{"WidthOneCompletesAtOnce", 1, "8" + CR, 8.0f, FieldExit::Completed, "8", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using IntCase = NumericCase<std::int32_t>;  // the field starts at 4
-class GetiTable : public ::testing::TestWithParam<IntCase> {};
-TEST_P(GetiTable, ValueExitAndEcho) { expectField(GetParam(), std::int32_t{4}, GETI); }
+class IntegerFieldTable : public ::testing::TestWithParam<IntCase> {};
+TEST_P(IntegerFieldTable, ValueExitAndEcho) { expectField(GetParam(), std::int32_t{4}, readIntegerField); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, GetiTable,
+    Keys, IntegerFieldTable,
     ::testing::Values(
-        IntCase{"CrKeeps", 2, CR, 4, 0, ""},
-        IntCase{"BackspaceFirstIsF2", 2, BS, 4, 2, ""},
-        IntCase{"CtrlFIsF1", 2, CtrlF, 4, 1, ""},
-        IntCase{"WidthOneCompletesAtOnce", 1, "3" + CR, 3, 0, "3", 1},
-        IntCase{"TwoDigitsComplete", 2, "10" + CR, 10, 0, "10", 1},
-        IntCase{"MinusZero", 2, "-0", 0, 0, "-0"},
-        IntCase{"Negative", 3, "-7" + CR, -7, 0, "-7 "},
-        IntCase{"PointOnlyRings", 2, "." + CR, 4, 0, "\a"},
-        IntCase{"PointInsideRings", 3, "1." + CR, 1, 0, "1\a  "},
-        IntCase{"Overflow", 5, "40000" + CR, 4, 0, "40000" + rejected(5)},
-        IntCase{"LargestAccepted", 5, "32767", 32767, 0, "32767"},
-        IntCase{"LoneSign", 2, "+" + CR + F1, 4, 1, "+ " + rejected(2)},
+        IntCase{"CrKeeps", 2, CR, 4, FieldExit::Completed, ""},
+        IntCase{"BackspaceFirstIsF2", 2, BS, 4, FieldExit::F2, ""},
+        IntCase{"CtrlFIsF1", 2, CtrlF, 4, FieldExit::F1, ""},
+        IntCase{"WidthOneCompletesAtOnce", 1, "3" + CR, 3, FieldExit::Completed, "3", 1},
+        IntCase{"TwoDigitsComplete", 2, "10" + CR, 10, FieldExit::Completed, "10", 1},
+        IntCase{"MinusZero", 2, "-0", 0, FieldExit::Completed, "-0"},
+        IntCase{"Negative", 3, "-7" + CR, -7, FieldExit::Completed, "-7 "},
+        IntCase{"PointOnlyRings", 2, "." + CR, 4, FieldExit::Completed, "\a"},
+        IntCase{"PointInsideRings", 3, "1." + CR, 1, FieldExit::Completed, "1\a  "},
+        IntCase{"Overflow", 5, "40000" + CR, 4, FieldExit::Completed, "40000" + rejected(5)},
+        IntCase{"LargestAccepted", 5, "32767", 32767, FieldExit::Completed, "32767"},
+        IntCase{"LoneSign", 2, "+" + CR + F1, 4, FieldExit::F1, "+ " + rejected(2)},
         // Below -32559 a value converts cleanly yet is not stored.
-        IntCase{"BelowStoreBand", 6, "-32600", 4, 0, "-32600"}),
+        IntCase{"BelowStoreBand", 6, "-32600", 4, FieldExit::Completed, "-32600"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TextCase {
   const char* name;
   std::string keys;
   std::string expectedText;  // the field starts as "VWXYZ"
-  int expectedExit;
+  FieldExit expectedExit;
   std::string expectedEcho;
   std::size_t keysLeft = 0;
 };
 
-class TxtinTable : public ::testing::TestWithParam<TextCase> {};
+class TextFieldTable : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TxtinTable, TextExitAndEcho) {
+TEST_P(TextFieldTable, TextExitAndEcho) {
   const TextCase& c = GetParam();
   KeyRun run(c.keys);
   std::string text = "VWXYZ";
-  int exitCode = -1;
-  TXTIN(run.terminal, text, exitCode);
+  const FieldExit exit = readTextField(run.terminal, text);
   EXPECT_EQ(text, c.expectedText);
-  EXPECT_EQ(exitCode, c.expectedExit);
+  EXPECT_EQ(exit, c.expectedExit);
   EXPECT_EQ(run.console.output(), c.expectedEcho);
   EXPECT_EQ(run.console.remainingInput(), c.keysLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, TxtinTable,
+    Keys, TextFieldTable,
     ::testing::Values(
-        TextCase{"CrKeeps", CR, "VWXYZ", 0, ""},
-        TextCase{"F1", F1, "VWXYZ", 1, ""},
-        TextCase{"F2", F2, "VWXYZ", 2, ""},
-        TextCase{"CrBlanksTheRest", "ab" + CR, "ab   ", 0, "ab   "},
-        TextCase{"BackspaceOnFirstIgnored", BS + "ab" + CR, "ab   ", 0, "ab   "},
-        TextCase{"BackspaceErases", "abc" + BS + CR, "ab   ", 0, "abc\b \b   "},
-        TextCase{"LastCharacterEnds", "abcde" + CR, "abcde", 0, "abcde", 1},
-        TextCase{"ExtendedKeyFirstIsItsCode", Up + CR, "H    ", 0, "H    "},
-        TextCase{"FunctionKeysLaterAreCodes", "a" + F1 + F2 + CR, "a;<  ", 0, "a;<  "},
+        TextCase{"CrKeeps", CR, "VWXYZ", FieldExit::Completed, ""},
+        TextCase{"F1", F1, "VWXYZ", FieldExit::F1, ""},
+        TextCase{"F2", F2, "VWXYZ", FieldExit::F2, ""},
+        TextCase{"CrBlanksTheRest", "ab" + CR, "ab   ", FieldExit::Completed, "ab   "},
+        TextCase{"BackspaceOnFirstIgnored", BS + "ab" + CR, "ab   ", FieldExit::Completed, "ab   "},
+        TextCase{"BackspaceErases", "abc" + BS + CR, "ab   ", FieldExit::Completed, "abc\b \b   "},
+        TextCase{"LastCharacterEnds", "abcde" + CR, "abcde", FieldExit::Completed, "abcde", 1},
+        TextCase{"ExtendedKeyFirstIsItsCode", Up + CR, "H    ", FieldExit::Completed, "H    "},
+        TextCase{"FunctionKeysLaterAreCodes", "a" + F1 + F2 + CR, "a;<  ", FieldExit::Completed, "a;<  "},
         // Ctrl-F is a character here, echoed as its code page 437 glyph.
-        TextCase{"NoCtrlFAlternative", CtrlF + CR, "\x06    ", 0, "\u2660    "}),
+        TextCase{"NoCtrlFAlternative", CtrlF + CR, "\x06    ", FieldExit::Completed, "\u2660    "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,11 @@
-// ATOB, XREAL and INT on a table of texts: values, flags and error values.
+// parseNumber, parseReal and parseInteger on tables of texts: values,
+// flags and error values.
 #include "forms/number_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace lamso5::forms {
@@ -11,50 +13,59 @@ namespace {
 
 struct RealCase {
   std::string text;
-  float value;  // expected XREAL value (the error value when a flag is set)
+  float value;  // expected parseReal value (the error value when a flag is set)
   bool syntaxError;
 };
 
-class XrealTable : public ::testing::TestWithParam<RealCase> {};
+class RealTable : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(XrealTable, ConvertsOrFlags) {
+TEST_P(RealTable, ConvertsOrFlags) {
   const RealCase& c = GetParam();
-  const RealConversion r = XREAL(c.text);
+  const RealConversion r = parseReal(c.text);
   EXPECT_EQ(r.syntaxError, c.syntaxError) << '"' << c.text << '"';
   EXPECT_FALSE(r.overflow) << "a real field never overflows";
   EXPECT_EQ(r.value, c.value) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, XrealTable,
+    Texts, RealTable,
     ::testing::Values(RealCase{"5.", 5.0f, false}, RealCase{".5", 0.5f, false},
                       RealCase{"-.5", -0.5f, false}, RealCase{"+12.25", 12.25f, false},
                       RealCase{"   7", 7.0f, false}, RealCase{"0", 0.0f, false},
-                      RealCase{"30000", 30000.0f, false}, RealCase{"-", XrealErrorValue, true},
-                      RealCase{"+", XrealErrorValue, true}, RealCase{".", XrealErrorValue, true},
-                      RealCase{"-.", XrealErrorValue, true}, RealCase{"1-2", XrealErrorValue, true},
-                      RealCase{"1.2.", XrealErrorValue, true},
-                      RealCase{"1.2.3", XrealErrorValue, true}, RealCase{"", XrealErrorValue, true},
-                      RealCase{"    ", XrealErrorValue, true},
-                      RealCase{"12 ", XrealErrorValue, true}, RealCase{"1E5", XrealErrorValue, true},
-                      RealCase{"--1", XrealErrorValue, true},
-                      RealCase{std::string("1\0", 2), XrealErrorValue, true}));
+                      RealCase{"30000", 30000.0f, false}, RealCase{"-", RealErrorValue, true},
+                      RealCase{"+", RealErrorValue, true}, RealCase{".", RealErrorValue, true},
+                      RealCase{"-.", RealErrorValue, true}, RealCase{"1-2", RealErrorValue, true},
+                      RealCase{"1.2.", RealErrorValue, true},
+                      RealCase{"1.2.3", RealErrorValue, true}, RealCase{"", RealErrorValue, true},
+                      RealCase{"    ", RealErrorValue, true},
+                      RealCase{"12 ", RealErrorValue, true}, RealCase{"1E5", RealErrorValue, true},
+                      RealCase{"--1", RealErrorValue, true},
+                      RealCase{std::string("1\0", 2), RealErrorValue, true}));
 
-// The fraction is summed digit by digit in single precision, so the result
-// is the float sum of the digit terms, not the nearest float to the text.
-TEST(Xreal, AccumulatesInSinglePrecision) {
-  float scale = 1.0f, frac = 0.0f;
-  for (int d : {1, 2, 3, 4, 5, 6, 7}) {
-    scale = scale * 10.0f;
-    frac = static_cast<float>(static_cast<double>(frac) + d / static_cast<double>(scale));
+// The fraction is summed digit by digit in single precision and the whole
+// part rounded to a float after every digit, so the result is not always
+// the float nearest to the text. Expected values are exact float literals.
+struct AccumulationCase {
+  std::string text;
+  float value;
+  float nearest;  // the float nearest to the text, for contrast
+};
+
+TEST(ParseReal, AccumulatesInSinglePrecision) {
+  const AccumulationCase cases[] = {
+      // 0.3 rounds up to 0x1.333334p-2; adding 0.05 then rounds up once more.
+      {"0.35", 0x1.666668p-2f, 0x1.666666p-2f},
+      {".12", 0x1.eb8520p-4f, 0x1.eb851ep-4f},
+      {"0.999", 0x1.ff7cecp-1f, 0x1.ff7ceep-1f},
+      // Twenty nines: the whole part rounds after every digit.
+      {"99999999999999999999", 0x1.5af1dap+66f, 0x1.5af1d8p+66f},
+      {"123.1234567", 0x1.ec7e6cp+6f, 0x1.ec7e6cp+6f},
+      {"-0.1", -0x1.99999ap-4f, -0x1.99999ap-4f},
+  };
+  for (const AccumulationCase& c : cases) {
+    EXPECT_EQ(parseReal(c.text).value, c.value) << c.text;
+    EXPECT_EQ(std::strtof(c.text.c_str(), nullptr), c.nearest) << c.text;
   }
-  const float expected = static_cast<float>(123.0 + frac);
-  EXPECT_EQ(XREAL("123.1234567").value, expected);
-  EXPECT_EQ(XREAL("-0.1").value, -0.1f);
-  // Twenty nines: the whole part rounds to a float after every digit.
-  float whole = 0.0f;
-  for (int i = 0; i < 20; ++i) whole = static_cast<float>(whole * 10.0 + 9);
-  EXPECT_EQ(XREAL("99999999999999999999").value, whole);
 }
 
 struct IntCase {
@@ -68,7 +79,7 @@ class IntTable : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IntTable, ConvertsOrFlags) {
   const IntCase& c = GetParam();
-  const IntConversion r = INT(c.text);
+  const IntegerConversion r = parseInteger(c.text);
   EXPECT_EQ(r.value, c.value) << '"' << c.text << '"';
   EXPECT_EQ(r.overflow, c.overflow) << '"' << c.text << '"';
   EXPECT_EQ(r.syntaxError, c.syntaxError) << '"' << c.text << '"';
@@ -80,34 +91,34 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"+10", 10, false, false}, IntCase{"-12", -12, false, false},
                       IntCase{" 5", 5, false, false}, IntCase{"32767", 32767, false, false},
                       IntCase{"-32767", -32767, false, false},
-                      IntCase{"32768", IntErrorValue, true, false},
-                      IntCase{"40000", IntErrorValue, true, false},
-                      IntCase{"999999999999", IntErrorValue, true, false},
-                      IntCase{"-", IntErrorValue, false, true},
-                      IntCase{"5.", IntErrorValue, false, true},
-                      IntCase{"1-", IntErrorValue, false, true},
-                      IntCase{"", IntErrorValue, false, true},
-                      IntCase{"  ", IntErrorValue, false, true},
-                      IntCase{"x", IntErrorValue, false, true}));
+                      IntCase{"32768", IntegerErrorValue, true, false},
+                      IntCase{"40000", IntegerErrorValue, true, false},
+                      IntCase{"999999999999", IntegerErrorValue, true, false},
+                      IntCase{"-", IntegerErrorValue, false, true},
+                      IntCase{"5.", IntegerErrorValue, false, true},
+                      IntCase{"1-", IntegerErrorValue, false, true},
+                      IntCase{"", IntegerErrorValue, false, true},
+                      IntCase{"  ", IntegerErrorValue, false, true},
+                      IntCase{"x", IntegerErrorValue, false, true}));
 
-TEST(Atob, GivesOnlyTheValueOfItsKind) {
-  const AtobResult real = ATOB("42", true);
+TEST(ParseNumber, GivesOnlyTheValueOfItsKind) {
+  const ParsedNumber real = parseNumber("42", true);
   EXPECT_EQ(real.realValue, 42.0f);
-  const AtobResult integer = ATOB("42", false);
-  EXPECT_EQ(integer.intValue, 42);
-  EXPECT_TRUE(ATOB("4.2", false).syntaxError);
-  EXPECT_FALSE(ATOB("4.2", true).syntaxError);
+  const ParsedNumber integer = parseNumber("42", false);
+  EXPECT_EQ(integer.integerValue, 42);
+  EXPECT_TRUE(parseNumber("4.2", false).syntaxError);
+  EXPECT_FALSE(parseNumber("4.2", true).syntaxError);
 }
 
-TEST(Atob, SurvivesArbitraryBytes) {
+TEST(ParseNumber, SurvivesArbitraryBytes) {
   std::string text;
   for (int c = 0; c < 256; ++c) text.push_back(static_cast<char>(c));
-  EXPECT_TRUE(ATOB(text, true).syntaxError);
-  EXPECT_TRUE(ATOB(text, false).syntaxError);
+  EXPECT_TRUE(parseNumber(text, true).syntaxError);
+  EXPECT_TRUE(parseNumber(text, false).syntaxError);
   const std::string manyDigits(400, '9');
-  EXPECT_TRUE(std::isinf(XREAL(manyDigits).value));
-  EXPECT_TRUE(INT(manyDigits).overflow);
-  EXPECT_EQ(XREAL("." + manyDigits).syntaxError, false);
+  EXPECT_TRUE(std::isinf(parseReal(manyDigits).value));
+  EXPECT_TRUE(parseInteger(manyDigits).overflow);
+  EXPECT_EQ(parseReal("." + manyDigits).syntaxError, false);
 }
 
 }  // namespace

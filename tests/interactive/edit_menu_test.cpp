@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "forms/form_rig.h"
-#include "forms/number_parser.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +19,6 @@ namespace {
 using forms::CR;
 using forms::F1;
 using forms::F2;
-using forms::XREAL;
 
 // A form rig with the program's data file channels, for the menu entries that
 // read and write data files.
@@ -72,8 +70,8 @@ TEST_F(CreateMenu, TwoLayerDataSetThroughEveryFormWrittenToAFile) {
   expected.runTitle.assign("TWO LAYER TEST");
   expected.layerCount = 2;
   expected.thickness = {6, 0, 0, 0, 0};
-  // Typed fractions are summed digit by digit, a step away from 0.35f.
-  expected.poissonRatio = {XREAL(".35").value, XREAL(".45").value, 0, 0, 0};
+  // Typed fractions are summed digit by digit, one float above 0.35f and 0.45f.
+  expected.poissonRatio = {0x1.666668p-2f, 0x1.cccccep-2f, 0, 0, 0};
   expected.modulus = {500000, 10000, 0, 0, 0};
   expected.totalLoad = 9000;
   expected.contactPressure = 80;

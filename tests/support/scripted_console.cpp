@@ -9,7 +9,7 @@ ScriptedConsole& ScriptedConsole::bytes(std::string_view raw) {
 }
 
 ScriptedConsole& ScriptedConsole::key(terminal::KeyEvent k) {
-  if (!k.normal) script_.push_back(0);
+  if (k.extended) script_.push_back(0);
   script_.push_back(k.code & 0xFF);
   return *this;
 }

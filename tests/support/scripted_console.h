@@ -30,12 +30,12 @@ class ScriptedConsole : public terminal::Console {
   ScriptedConsole& key(terminal::KeyEvent k);    // extended keys as 0, code
   ScriptedConsole& enter() { return bytes("\r"); }
   ScriptedConsole& backspace() { return bytes("\b"); }
-  ScriptedConsole& f1() { return key({0, terminal::key::F1}); }
-  ScriptedConsole& f2() { return key({0, terminal::key::F2}); }
-  ScriptedConsole& up() { return key({0, terminal::key::Up}); }
-  ScriptedConsole& down() { return key({0, terminal::key::Down}); }
-  ScriptedConsole& left() { return key({0, terminal::key::Left}); }
-  ScriptedConsole& right() { return key({0, terminal::key::Right}); }
+  ScriptedConsole& f1() { return key(terminal::extendedKey(terminal::key::F1)); }
+  ScriptedConsole& f2() { return key(terminal::extendedKey(terminal::key::F2)); }
+  ScriptedConsole& up() { return key(terminal::extendedKey(terminal::key::Up)); }
+  ScriptedConsole& down() { return key(terminal::extendedKey(terminal::key::Down)); }
+  ScriptedConsole& left() { return key(terminal::extendedKey(terminal::key::Left)); }
+  ScriptedConsole& right() { return key(terminal::extendedKey(terminal::key::Right)); }
   // The next timed read returns -1 as if the user had paused (tells a lone
   // ESC from the start of an escape sequence).
   ScriptedConsole& gap();

@@ -29,8 +29,8 @@ std::vector<KeyEvent> decodeAll(ScriptedConsole& console) {
   return keys;
 }
 
-constexpr KeyEvent ext(int code) { return {0, code}; }
-constexpr KeyEvent ord(int code) { return {1, code}; }
+constexpr KeyEvent ext(int code) { return extendedKey(code); }
+constexpr KeyEvent ord(int code) { return characterKey(code); }
 
 const KeyCase keyCases[] = {
     {"digit", "2", {ord(50)}},

@@ -53,9 +53,9 @@ TEST(TerminalKeys, EchoShowsOrdinaryKeysAndTwoBlanksForExtendedKeys) {
   ScriptedConsole console;
   console.text("7").f2().text("\x82");
   Terminal terminal(console);
-  EXPECT_EQ(terminal.readKeyEcho(), (KeyEvent{1, '7'}));
-  EXPECT_EQ(terminal.readKeyEcho(), (KeyEvent{0, 60}));
-  EXPECT_EQ(terminal.readKeyEcho(), (KeyEvent{1, 0x82}));
+  EXPECT_EQ(terminal.readKeyEcho(), characterKey('7'));
+  EXPECT_EQ(terminal.readKeyEcho(), extendedKey(60));
+  EXPECT_EQ(terminal.readKeyEcho(), characterKey(0x82));
   EXPECT_EQ(console.output(), "7  \xC3\xA9");
 }
 
@@ -76,8 +76,8 @@ TEST(TerminalKeys, NoEchoWritesNothing) {
   ScriptedConsole console;
   console.text("a").f1();
   Terminal terminal(console);
-  EXPECT_EQ(terminal.readKeyNoEcho(), (KeyEvent{1, 'a'}));
-  EXPECT_EQ(terminal.readKeyNoEcho(), (KeyEvent{0, 59}));
+  EXPECT_EQ(terminal.readKeyNoEcho(), characterKey('a'));
+  EXPECT_EQ(terminal.readKeyNoEcho(), extendedKey(59));
   EXPECT_EQ(console.output(), "");
 }
 
