@@ -64,10 +64,17 @@ std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadO
   if (outcome == datafile::ReadOutcome::EndOfFile) return "the file ends inside the data set";
   const auto line = [](long number) { return " (line " + std::to_string(number) + ")"; };
   // A line that would not convert has been read; a failed read has not.
-  if (channel.errorStatus() == datafile::ConversionErrorStatus)
-    return "DATA UNSUCCESSFULLY READ" + line(channel.position()) + "; the rest of the file is skipped";
-  return "FILE ERROR " + std::to_string(channel.errorStatus()) + ", " + textio::errorText(channel.errorStatus()) +
-         line(channel.position() + 1) + "; the rest of the file is skipped";
+  const textio::ChannelStatus& status = channel.status();
+  switch (status.condition()) {
+    case textio::ChannelCondition::UnconvertibleLine:
+      return "DATA UNSUCCESSFULLY READ" + line(channel.position()) + "; the rest of the file is skipped";
+    case textio::ChannelCondition::OverlongLine:
+      return "line " + std::to_string(channel.position() + 1) + " is longer than " +
+             std::to_string(textio::MaxLineLength) + " characters; the rest of the file is skipped";
+    default:
+      return "FILE ERROR " + std::to_string(status.shownNumber()) + ", " + status.text() +
+             line(channel.position() + 1) + "; the rest of the file is skipped";
+  }
 }
 
 // Every data set of one file into the queue; false once it is stopping.

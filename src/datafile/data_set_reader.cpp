@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "datafile/data_set_layout.h"
 #include "textio/field_reader.h"
 
 namespace lamso5::datafile {
@@ -45,7 +46,7 @@ bool readReals(const std::string& line, std::initializer_list<float*> targets) {
   textio::FieldReader fields(line);
   for (float* target : targets) {
     float value = 0;
-    if (!fields.readF(12, 3, value)) return false;
+    if (!fields.readF(RealWidth, RealDecimals, value)) return false;
     if (target) *target = value;
   }
   return true;
@@ -55,8 +56,8 @@ bool readCounts(const std::string& line, ProblemDataSet& dataSet) {
   textio::FieldReader fields(line);
   for (std::int32_t* count :
        {&dataSet.layerCount, &dataSet.loadCount, &dataSet.pointCount, &dataSet.depthCount})
-    if (!fields.readI(3, *count)) return false;
-  dataSet.baseInterface.assign(fields.readA(2));
+    if (!fields.readI(CountWidth, *count)) return false;
+  dataSet.baseInterface.assign(fields.readA(InterfaceWidth));
   return true;
 }
 
@@ -73,7 +74,7 @@ ReadOutcome readRows(LineSource& lines, std::int32_t count, RowReader readRow) {
 
 ReadOutcome readFields(LineSource& lines, ProblemDataSet& d) {
   if (!lines.next()) return lines.outcome();
-  d.runTitle.assign(textio::FieldReader(lines.line()).readA(20));
+  d.runTitle.assign(textio::FieldReader(lines.line()).readA(TitleWidth));
   if (!lines.next()) return lines.outcome();
   if (!readCounts(lines.line(), d)) return ReadOutcome::ReadError;
 
@@ -102,11 +103,16 @@ ReadOutcome readFields(LineSource& lines, ProblemDataSet& d) {
 
 ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dataSet) {
   LineSource lines(channel);
+  // Blank lines after the last data set are no data set of their own.
+  if (channel.onlyBlankLinesRemain()) {
+    while (lines.next()) {
+    }
+    return lines.outcome();
+  }
   const ReadOutcome outcome = readFields(lines, dataSet);
   // A line that did not convert leaves the file in error, so that reading
   // on from the middle of a data set is refused until the file is closed.
-  if (outcome == ReadOutcome::ReadError && channel.errorStatus() <= 0)
-    channel.setErrorStatus(ConversionErrorStatus);
+  if (outcome == ReadOutcome::ReadError && !channel.status().failed()) channel.rejectLine();
   return outcome;
 }
 

@@ -7,16 +7,13 @@
 
 namespace lamso5::datafile {
 
-// The status a read channel keeps after a field that would not convert; it
-// lies above the system's error numbers so that the two are never confused.
-inline constexpr int ConversionErrorStatus = 1000;
-
 enum class ReadOutcome { Read, EndOfFile, ReadError };
 
 // Reads the next data set of an open channel without a word to the user.
 // Counts beyond the capacities are kept and all their lines are read, but
 // only what fits is stored. A field that does not convert leaves the
-// channel with ConversionErrorStatus.
+// channel failed with ChannelCondition::UnconvertibleLine. Nothing but blank
+// lines left in the file is its end.
 ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dataSet);
 
 }  // namespace lamso5::datafile

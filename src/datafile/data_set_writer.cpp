@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "datafile/data_set_layout.h"
 #include "textio/number_format.h"
 #include "textio/record.h"
 
@@ -11,10 +12,7 @@ namespace lamso5::datafile {
 
 namespace {
 
-constexpr int RealWidth = 12;
-constexpr int RealDecimals = 3;
-constexpr int CountWidth = 3;
-constexpr int SmallestCount = -99;  // the most negative value I3 holds
+constexpr int SmallestCount = -99;  // the most negative count its columns hold
 
 bool fitsReal(float value) {
   return textio::formatF(value, RealWidth, RealDecimals).find('*') == std::string::npos;
@@ -70,13 +68,13 @@ std::string unwritableField(const ProblemDataSet& d) {
 
 std::vector<std::string> dataSetLines(const ProblemDataSet& d) {
   std::vector<std::string> lines;
-  lines.push_back(textio::Record().a(d.runTitle.view(), 20).str());
+  lines.push_back(textio::Record().a(d.runTitle.view(), TitleWidth).str());
   lines.push_back(textio::Record()
                       .i(d.layerCount, CountWidth)
                       .i(d.loadCount, CountWidth)
                       .i(d.pointCount, CountWidth)
                       .i(d.depthCount, CountWidth)
-                      .a(d.baseInterface.view(), 2)
+                      .a(d.baseInterface.view(), InterfaceWidth)
                       .str());
   for (int i = 0; i < clampCount(d.layerCount, MaxLayers); ++i)
     lines.push_back(realLine({d.thickness[i], d.poissonRatio[i], d.modulus[i]}).str());

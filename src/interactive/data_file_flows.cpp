@@ -12,23 +12,21 @@ namespace lamso5::interactive {
 
 namespace {
 
-constexpr double ShortPause = 2.0 / 3.0;  // pause units, of a tenth of a second each
-
 // After its dialog, a read channel must be open and clear of errors;
 // otherwise says why nothing is read and pauses. These messages are free
 // format records, so they begin with one more blank.
 bool readableAfterDialog(terminal::Terminal& terminal, const textio::FileChannel& channel) {
   textio::RecordWriter& records = terminal.records();
-  const int status = channel.errorStatus();
+  const textio::ChannelStatus& status = channel.status();
   if (!channel.isOpen())
     records.write("  NO FILE IS BEING MODIFIED.  THIS OPTION CAN NOT BE CHOSEN.");
-  else if (status < 0)
+  else if (status.condition() == textio::ChannelCondition::EndOfFile)
     records.write("  END OF FILE REACHED BEFORE ANY DATA WAS READ. COMMAND IGNORED.");
-  else if (status > 0)
-    records.write(textio::Record("  FILE ERROR ").i(status, 13).text(" OCCURRED.").text(" NO DATA WAS READ."));
+  else if (status.failed())
+    records.write(textio::Record("  FILE ERROR ").i(status.shownNumber(), 13).text(" OCCURRED.").text(" NO DATA WAS READ."));
   else
     return true;
-  terminal.pause(ShortPause);
+  terminal.pause(FailurePause);
   return false;
 }
 
@@ -55,10 +53,10 @@ bool writeToOutput(DataFileContext& context) {
     messages.write(" DATA NOT WRITTEN: " + badField + " DOES NOT FIT THE FILE LAYOUT.");
   } else {
     // The file now ends in part of a data set; close it so it is not extended.
-    reportWriteFailure(messages, " OCCURRED - DATA NOT WRITTEN: ", output.errorStatus());
+    reportWriteFailure(messages, " OCCURRED - DATA NOT WRITTEN: ", output.status().systemError());
     output.close();
   }
-  context.terminal.pause(15);
+  context.terminal.pause(FailurePause);
   return false;
 }
 
@@ -70,7 +68,14 @@ datafile::ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& 
   if (outcome != datafile::ReadOutcome::ReadError) return outcome;
   textio::RecordWriter& records = terminal.records();
   records.emptyRecord();
-  records.write(" DATA UNSUCCESSFULLY READ.....", true);
+  if (channel.status().condition() == textio::ChannelCondition::OverlongLine) {
+    records.write(" DATA UNSUCCESSFULLY READ.....");
+    records.write(textio::Record(" LINE ").text(std::to_string(channel.position() + 1)).text(" OF ")
+                      .text(channel.fileName()).text(" IS LONGER THAN ")
+                      .text(std::to_string(textio::MaxLineLength)).text(" CHARACTERS."), true);
+  } else {
+    records.write(" DATA UNSUCCESSFULLY READ.....", true);
+  }
   terminal.pause(1);
   return outcome;
 }
@@ -86,7 +91,7 @@ void readDataSetForModify(DataFileContext& context) {
       input.close();
       break;
     case datafile::ReadOutcome::Read: reportRead(records); break;
-    case datafile::ReadOutcome::ReadError: break;
+    case datafile::ReadOutcome::ReadError: context.terminal.pause(FailurePause); return;
   }
   context.terminal.pause(15);
 }
@@ -110,7 +115,7 @@ bool readDataSetForAnalysis(DataFileContext& context) {
       return true;
     case datafile::ReadOutcome::ReadError: break;
   }
-  context.terminal.pause(10);
+  context.terminal.pause(FailurePause);
   return false;
 }
 
@@ -121,7 +126,7 @@ void writeDataSet(DataFileContext& context) {
   if (!output.isOpen()) askCreateFileName(context);
   if (!output.isOpen()) {
     records.write("  NO DATA FILE IS OPEN.  NO DATA WAS WRITTEN.");
-    context.terminal.pause(15);
+    context.terminal.pause(FailurePause);
     return;
   }
   if (!writeToOutput(context)) return;

@@ -12,7 +12,7 @@ namespace lamso5::interactive {
 
 // Reads the next data set of an open channel, as readDataSetQuietly does. On
 // a field that does not convert writes "DATA UNSUCCESSFULLY READ.....",
-// pauses and leaves the channel with datafile::ConversionErrorStatus.
+// pauses and leaves the channel failed.
 datafile::ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
                                   terminal::Terminal& terminal);
 

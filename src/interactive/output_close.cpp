@@ -13,7 +13,7 @@ void reportWriteFailure(textio::RecordWriter& records, const char* what, int sta
 void closeOutput(terminal::Terminal& terminal, textio::FileChannel& output) {
   if (const int status = output.close(); status != 0) {
     reportWriteFailure(terminal.records(), " OCCURRED WHILE CLOSING THE FILE: ", status);
-    terminal.pause(15);
+    terminal.pause(FailurePause);
   }
 }
 

@@ -8,6 +8,10 @@
 
 namespace lamso5::interactive {
 
+// The pause after a message that reports a failure, in pause units of a
+// tenth of a second: long enough to be read.
+inline constexpr double FailurePause = 20;
+
 // The system's reason for a failed write or close, in one record.
 void reportWriteFailure(textio::RecordWriter& records, const char* what, int status);
 

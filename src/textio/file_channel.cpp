@@ -13,10 +13,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <algorithm>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -24,14 +22,18 @@ extern char** environ;
 namespace lamso5::textio {
 namespace {
 
+// How far the look ahead for blank lines at the end of a file goes: some
+// thousands of blank lines, and a bound for a source of endless blanks.
+constexpr std::size_t BlankLookAhead = 16 * MaxLineLength;
+
 // Where the sinks of an open channel report a failed write: the first one
 // is kept for close, and the channel's status shows the latest.
 struct WriteFailures {
   int first = 0;
-  int* channelStatus = nullptr;
+  ChannelStatus* channelStatus = nullptr;
   void note(int error) {
     if (first == 0) first = error;
-    *channelStatus = error;
+    *channelStatus = ChannelStatus::system(error);
   }
 };
 
@@ -159,22 +161,7 @@ int waitForPrinter(pid_t pid) {
   return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 ? 0 : EIO;
 }
 
-template <typename Result>
-const char* describe(Result result, const char* buffer) {
-  if constexpr (std::is_same_v<Result, int>) {
-    return result == 0 ? buffer : "Unknown error";
-  } else {
-    return result;  // the GNU form returns the message itself
-  }
-}
-
 }  // namespace
-
-std::string errorText(int status) {
-  if (status == -1) return "end of file";
-  char buffer[256] = {};
-  return describe(strerror_r(status, buffer, sizeof buffer), buffer);
-}
 
 struct FileChannel::Impl {
   enum class Mode { Closed, Reading, Writing };
@@ -185,9 +172,11 @@ struct FileChannel::Impl {
   pid_t printer = -1;
   WriteFailures failures;
 
-  // Reading: bytes read ahead of the current line.
+  // Reading: bytes read ahead of the current line, and how many of them
+  // are known to hold no line end.
   std::string readAhead;
   std::size_t readAt = 0;
+  std::size_t scanned = 0;
 
   // Writing: the sink and the writer on it.
   std::unique_ptr<ByteSink> sink;
@@ -217,6 +206,37 @@ struct FileChannel::Impl {
       readAhead.append(chunk, static_cast<std::size_t>(n));
     }
     return n;
+  }
+
+  // The index of the current line's LF, or the end of a last line without
+  // one. The search resumes where the last one stopped, so that a long line
+  // is scanned once. Nothing found: status says why.
+  std::optional<std::size_t> findLineEnd(ChannelStatus& status) {
+    for (;;) {
+      const std::size_t end = readAhead.find('\n', readAt + scanned);
+      if (end != std::string::npos) {
+        scanned = 0;
+        return end;
+      }
+      scanned = readAhead.size() - readAt;
+      if (scanned > MaxLineLength + 1) {  // even without a CR it is too long
+        status = ChannelStatus::overlongLine();
+        return std::nullopt;
+      }
+      const ssize_t n = fill();
+      if (n < 0) {
+        status = ChannelStatus::system(errno);
+        return std::nullopt;
+      }
+      if (n == 0) {
+        if (scanned == 0) {
+          status = ChannelStatus::endOfFile();
+          return std::nullopt;
+        }
+        scanned = 0;
+        return readAhead.size();
+      }
+    }
   }
 
   // Ends the output and releases the file or command; the first error.
@@ -259,8 +279,7 @@ int FileChannel::close() {
   impl_ = newImpl();
   fileName_.clear();
   position_ = 0;
-  status_ = error;
-  return status_;
+  return systemStatus(error);
 }
 
 int FileChannel::openForReading(std::string_view name) {
@@ -270,24 +289,24 @@ int FileChannel::openForReading(std::string_view name) {
       impl_->device = Device::Null;
       impl_->mode = Impl::Mode::Reading;
       fileName_ = name;
-      return status_ = 0;
+      return systemStatus(0);
     case Device::Console:
     case Device::Printer:
-      return status_ = EACCES;  // output devices only
+      return systemStatus(EACCES);  // output devices only
     case Device::None: break;
   }
   const std::string path = resolveFileName(name);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return status_ = errno;
+  if (fd < 0) return systemStatus(errno);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    return status_ = EISDIR;
+    return systemStatus(EISDIR);
   }
   impl_->fd = fd;
   impl_->mode = Impl::Mode::Reading;
   fileName_ = name;
-  return status_ = 0;
+  return systemStatus(0);
 }
 
 int FileChannel::openForWriting(std::string_view name) {
@@ -299,23 +318,23 @@ int FileChannel::openForWriting(std::string_view name) {
       impl.startWriting(std::make_unique<ForwardSink>(nullptr, impl.failures), Carriage::Device);
       break;
     case Device::Console:
-      if (devices_.console == nullptr) return status_ = ENXIO;
+      if (devices_.console == nullptr) return systemStatus(ENXIO);
       impl.startWriting(std::make_unique<ForwardSink>(devices_.console, impl.failures), Carriage::Device);
       break;
     case Device::Printer:
-      if (const int error = openPrinter(); error != 0) return status_ = error;
+      if (const int error = openPrinter(); error != 0) return systemStatus(error);
       break;
     case Device::None: {
       const std::string path = resolveFileName(name);
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd < 0) return status_ = errno;
+      if (fd < 0) return systemStatus(errno);
       impl.fd = fd;
       impl.startWriting(std::make_unique<DescriptorSink>(fd, false, impl.failures), Carriage::DiskFile);
       break;
     }
   }
   fileName_ = name;
-  return status_ = 0;
+  return systemStatus(0);
 }
 
 int FileChannel::openPrinter() {
@@ -339,36 +358,42 @@ int FileChannel::openPrinter() {
 ReadStatus FileChannel::readLine(std::string& line) {
   Impl& impl = *impl_;
   if (impl.mode != Impl::Mode::Reading) {
-    status_ = EBADF;
+    status_ = ChannelStatus::system(EBADF);
     return ReadStatus::Error;
   }
-  if (status_ > 0) return ReadStatus::Error;  // an error stays until close
+  if (status_.failed()) return ReadStatus::Error;  // a failure stays until close
   if (impl.device == Device::Null) {
-    status_ = -1;
+    status_ = ChannelStatus::endOfFile();
     return ReadStatus::EndOfFile;
   }
-  std::size_t end;
-  while ((end = impl.readAhead.find('\n', impl.readAt)) == std::string::npos) {
-    const ssize_t n = impl.fill();
-    if (n < 0) {
-      status_ = errno;
-      return ReadStatus::Error;
-    }
-    if (n == 0) break;
-  }
-  if (end == std::string::npos) {
-    if (impl.readAt == impl.readAhead.size()) {
-      status_ = -1;
-      return ReadStatus::EndOfFile;
-    }
-    end = impl.readAhead.size();  // a last line without its line end
-  }
-  line.assign(impl.readAhead, impl.readAt, end - impl.readAt);
+  const std::optional<std::size_t> end = impl.findLineEnd(status_);
+  if (!end) return status_.failed() ? ReadStatus::Error : ReadStatus::EndOfFile;
+  line.assign(impl.readAhead, impl.readAt, *end - impl.readAt);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  impl.readAt = std::min(end + 1, impl.readAhead.size());
+  if (line.size() > MaxLineLength) {
+    status_ = ChannelStatus::overlongLine();
+    return ReadStatus::Error;
+  }
+  impl.readAt = std::min(*end + 1, impl.readAhead.size());
   ++position_;
-  status_ = 0;
+  status_ = ChannelStatus();
   return ReadStatus::Ok;
+}
+
+bool FileChannel::onlyBlankLinesRemain() {
+  Impl& impl = *impl_;
+  if (impl.mode != Impl::Mode::Reading || status_.failed()) return false;
+  if (impl.device == Device::Null) return true;
+  std::size_t at = impl.readAt;
+  for (;;) {
+    if (impl.readAhead.find_first_not_of(" \t\r\n", at) != std::string::npos) return false;
+    const std::size_t seen = impl.readAhead.size() - impl.readAt;
+    if (seen > BlankLookAhead) return false;
+    const ssize_t n = impl.fill();
+    if (n < 0) return false;  // the next read reports the failure
+    if (n == 0) return true;
+    at = impl.readAt + seen;
+  }
 }
 
 bool FileChannel::flush() {

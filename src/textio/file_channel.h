@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "textio/byte_sink.h"
+#include "textio/channel_status.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::textio {
@@ -21,9 +22,6 @@ struct DeviceContext {
   std::string printerCommand = "lp";
 };
 
-// The system's text for an error status of a channel.
-std::string errorText(int status);
-
 class FileChannel {
  public:
   FileChannel(std::string channelName, DeviceContext devices);
@@ -36,14 +34,14 @@ class FileChannel {
   const std::string& fileName() const { return fileName_; }  // as given
   // Lines read, or records written, since the open.
   long position() const;
-  // 0 after a good operation, the system's error number (> 0) after a
-  // failure, -1 after end of file.
-  int errorStatus() const { return status_; }
+  // What the last operation came to.
+  const ChannelStatus& status() const { return status_; }
   // For a reader that finds a line it cannot convert: the channel keeps that
-  // error until its next open or close, like an error of its own.
-  void setErrorStatus(int status) { status_ = status; }
+  // failure until its next open or close, like a failure of its own.
+  void rejectLine() { status_ = ChannelStatus::unconvertibleLine(); }
 
-  // Both close whatever the channel held first; they return the status.
+  // Both close whatever the channel held first; they return the system's
+  // error number, 0 when the channel opened.
   int openForReading(std::string_view name);
   int openForWriting(std::string_view name);  // create, or replace
   // Closes the channel; returns the status of flushing and closing (a
@@ -54,7 +52,13 @@ class FileChannel {
   // before success is reported; false (status set) when it was refused.
   bool flush();
 
-  ReadStatus readLine(std::string& line);  // accepts LF or CR LF endings
+  // Accepts LF or CR LF endings. A line longer than MaxLineLength is a
+  // failure (OverlongLine) that stays until the channel is closed.
+  ReadStatus readLine(std::string& line);
+  // True when nothing but blank lines (blanks, tabs, line ends) is left to
+  // read; reads ahead without taking a line. False after a failure and when
+  // the blanks run on beyond what a look ahead holds.
+  bool onlyBlankLinesRemain();
   RecordWriter& records();                 // valid while open for writing
   // True when every write since the open succeeded.
   bool writesSucceeded() const;
@@ -63,11 +67,15 @@ class FileChannel {
   struct Impl;
   std::unique_ptr<Impl> newImpl();
   int openPrinter();  // starts devices_.printerCommand; 0 or an error number
+  int systemStatus(int error) {  // the status of an open or close
+    status_ = ChannelStatus::system(error);
+    return error;
+  }
   std::string channelName_;
   DeviceContext devices_;
   std::string fileName_;
   long position_ = 0;
-  int status_ = 0;
+  ChannelStatus status_;
   std::unique_ptr<Impl> impl_;
 };
 

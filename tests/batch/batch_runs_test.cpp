@@ -43,15 +43,21 @@ class BatchRunTest : public BatchTest {
     writeFile("broken.dat", broken + fileLines({acceptedDataSet("NEVER READ")}));
 
     writeFile("blanks.dat", fileLines({acceptedDataSet("THEN BLANK LINES")}) + "\r\n   \r\n");
+    writeFile("tail.dat", fileLines({acceptedDataSet("MORE BLANK LINES")}) + "\r\n\r\n \t\r\n\r\n\n");
+    const std::string good = fileLines({acceptedDataSet("BEFORE A LONG LINE")});
+    longLine_ = static_cast<int>(std::count(good.begin(), good.end(), '\n')) + 1;
+    writeFile("long.dat", good + std::string(70000, '1') + "\r\n" + good);
     const std::string cut = fileLines({acceptedDataSet("CUT SHORT")});
     writeFile("short.dat", fileLines({acceptedDataSet("WHOLE")}) + cut.substr(0, cut.rfind("\r\n", cut.size() - 3) + 2));
   }
   int badLine_ = 0;
+  int longLine_ = 0;
 };
 
 TEST_F(BatchRunTest, RejectedAndUnreadableDataSetsAreNamedAndSkipped) {
   const BatchRun run =
-      runBatch(optionsFor({"mixed.dat", "broken.dat", "missing.dat", "blanks.dat", "short.dat"}, BatchFormat::Csv));
+      runBatch(optionsFor({"mixed.dat", "broken.dat", "missing.dat", "blanks.dat", "short.dat", "long.dat"},
+                          BatchFormat::Csv));
   EXPECT_EQ(run.diagnostics,
             "lamso5: mixed.dat: data set 2 \"ALL THREE\": LOAD IMPROPERLY DESCRIBED; skipped\n"
             "lamso5: mixed.dat: data set 4 \"NO INTERFACE\": RIGID BASE INTERFACE IMPROPERLY DEFINED; skipped\n"
@@ -59,9 +65,12 @@ TEST_F(BatchRunTest, RejectedAndUnreadableDataSetsAreNamedAndSkipped) {
                 std::to_string(badLine_) +
                 "); the rest of the file is skipped\n"
                 "lamso5: cannot open missing.dat: No such file or directory\n"
-                "lamso5: short.dat: data set 2 \"CUT SHORT\": the file ends inside the data set\n");
-  const std::vector<std::pair<std::string, int>> expected = {
-      {"mixed.dat", 1}, {"mixed.dat", 3}, {"mixed.dat", 5}, {"broken.dat", 1}, {"blanks.dat", 1}, {"short.dat", 1}};
+                "lamso5: short.dat: data set 2 \"CUT SHORT\": the file ends inside the data set\n"
+                "lamso5: long.dat: data set 2 \"\": line " +
+                std::to_string(longLine_) + " is longer than 65536 characters; the rest of the file is skipped\n");
+  const std::vector<std::pair<std::string, int>> expected = {{"mixed.dat", 1},  {"mixed.dat", 3}, {"mixed.dat", 5},
+                                                             {"broken.dat", 1}, {"blanks.dat", 1}, {"short.dat", 1},
+                                                             {"long.dat", 1}};
   EXPECT_EQ(rowOrigins(run.output), expected);
   EXPECT_EQ(run.status, BatchFailed) << "a file that would not open outweighs rejected data sets";
 }
@@ -72,6 +81,7 @@ TEST_F(BatchRunTest, ExitStatusSaysWhetherEverythingWasAnalysed) {
     int status;
   } cases[] = {
       {{"blanks.dat"}, BatchAllAnalysed},
+      {{"tail.dat"}, BatchAllAnalysed},  // blank lines at the end are no data set
       {{"blanks.dat", "mixed.dat"}, BatchSomeRejected},
       {{"broken.dat"}, BatchSomeRejected},
       {{"short.dat"}, BatchSomeRejected},

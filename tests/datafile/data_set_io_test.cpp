@@ -168,6 +168,32 @@ TEST_F(DataSetReaderTest, ReadsDataSetsOfEightAndThreeLinesInTurnWithEitherLineE
   EXPECT_TRUE(console.pauses().empty());
 }
 
+// However many blank lines follow the last data set, they are the end of
+// the file; blank lines with a data set after them are read as before.
+TEST_F(DataSetReaderTest, BlankLinesAtTheEndAreTheEndOfTheFile) {
+  const std::string one = crlfLines(dataSetLines(twoLayerSet()));
+  const struct {
+    std::string bytes;
+    std::vector<ReadOutcome> outcomes;
+  } cases[] = {
+      {one + "\r\n\r\n\r\n", {ReadOutcome::Read, ReadOutcome::EndOfFile}},
+      {one + "\n\n\n\n\n\n\n\n\n\n", {ReadOutcome::Read, ReadOutcome::EndOfFile}},
+      {one + "   \r\n\t\r\n  \r\n                    \r\n  ", {ReadOutcome::Read, ReadOutcome::EndOfFile}},
+      {"\r\n\r\n\r\n\r\n", {ReadOutcome::EndOfFile}},
+      {"\r\n\r\n\r\n" + one, {ReadOutcome::Read, ReadOutcome::Read, ReadOutcome::EndOfFile}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    channels().modifyInput.close();
+    std::vector<ReadOutcome> outcomes{readFrom(c.bytes)};
+    while (outcomes.back() == ReadOutcome::Read) outcomes.push_back(readNext());
+    EXPECT_EQ(outcomes, c.outcomes);
+    const bool onlyBlank = c.outcomes.size() == 1;
+    EXPECT_EQ(dataSet, onlyBlank ? ProblemDataSet() : twoLayerSet()) << "nothing is read from the blank lines";
+    dataSet = ProblemDataSet();
+  }
+}
+
 TEST_F(DataSetReaderTest, AFieldThatDoesNotConvertIsAReadErrorLeftOnTheChannel) {
   ProblemDataSet d = twoLayerSet();
   d.modulus[0] = 100000000.0f;
@@ -176,7 +202,7 @@ TEST_F(DataSetReaderTest, AFieldThatDoesNotConvertIsAReadErrorLeftOnTheChannel) 
   ASSERT_EQ(readFrom(crlfLines(lines)), ReadOutcome::ReadError);
   EXPECT_EQ(dataSet.runTitle.view(), "TWO LAYERS          ");
   EXPECT_FLOAT_EQ(dataSet.poissonRatio[0], 0.35f) << "fields before the bad one are stored";
-  EXPECT_EQ(channels().modifyInput.errorStatus(), ConversionErrorStatus);
+  EXPECT_EQ(channels().modifyInput.status(), textio::ChannelStatus::unconvertibleLine());
   EXPECT_EQ(console.pauses(), std::vector<double>{1.0});
   // An empty record, then the message left open.
   EXPECT_EQ(console.output(), "\r\n\r\nDATA UNSUCCESSFULLY READ.....");
@@ -283,8 +309,15 @@ TEST_F(DataSetReaderTest, SurvivesTruncatedBinaryAndOversizedFiles) {
     channels().modifyInput.close();
   }
   dataSet = ProblemDataSet();
-  EXPECT_EQ(readFrom("T\n  5  0  0  0\n" + std::string(1 << 20, '7') + "\n"), ReadOutcome::EndOfFile);
+  EXPECT_EQ(readFrom("T\n  5  0  0  0\n" + std::string(textio::MaxLineLength, '7') + "\n"), ReadOutcome::EndOfFile);
   EXPECT_FLOAT_EQ(dataSet.thickness[0], 777777777.777f) << "a long line is read by its columns";
+  channels().modifyInput.close();
+  // One beyond the limit: the line is named, with its file.
+  EXPECT_EQ(readFrom("T\n  5  0  0  0\n" + std::string(textio::MaxLineLength + 1, '7') + "\n"),
+            ReadOutcome::ReadError);
+  EXPECT_EQ(channels().modifyInput.status(), textio::ChannelStatus::overlongLine());
+  EXPECT_EQ(console.screen().rowTrimmed(24), "DATA UNSUCCESSFULLY READ.....") << console.screen().dump();
+  EXPECT_EQ(console.screen().rowTrimmed(25), "LINE 3 OF in.dat IS LONGER THAN 65536 CHARACTERS.");
 }
 
 }  // namespace

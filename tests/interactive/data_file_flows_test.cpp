@@ -7,7 +7,8 @@ namespace lamso5::interactive {
 namespace {
 
 using Pauses = std::vector<double>;
-constexpr double ShortPause = 2.0 / 3.0;
+// A failure message stays two seconds (pause units are tenths of a second).
+constexpr double TwoSeconds = 20;
 
 class DataFileFlowTest : public DataFileTest {
  protected:
@@ -122,7 +123,7 @@ TEST_F(DataFileFlowTest, AReadErrorLeavesTheFileInErrorUntilItIsClosed) {
   EXPECT_EQ(screen.rowTrimmed(23), "");
   EXPECT_EQ(screen.rowTrimmed(24), "DATA UNSUCCESSFULLY READ.....");
   EXPECT_FALSE(screen.contains("DATA SUCCESSFULLY"));
-  EXPECT_EQ(newPauses(), (Pauses{1, 10}));
+  EXPECT_EQ(newPauses(), (Pauses{1, TwoSeconds}));
   EXPECT_TRUE(channels().analysisInput.isOpen());
 
   console.text("U");
@@ -132,7 +133,7 @@ TEST_F(DataFileFlowTest, AReadErrorLeavesTheFileInErrorUntilItIsClosed) {
   EXPECT_EQ(screen.rowTrimmed(21),
             " BAD.DAT        IS CURRENTLY OPENED! SHOULD IT BE USED OR CLOSED (U/C)? U");
   EXPECT_EQ(screen.rowTrimmed(22), " FILE ERROR          1000 OCCURRED. NO DATA WAS READ.") << screen.dump();
-  EXPECT_EQ(newPauses(), Pauses{ShortPause});
+  EXPECT_EQ(newPauses(), Pauses{TwoSeconds});
 }
 
 TEST_F(DataFileFlowTest, AFileAlreadyAtItsEndIsRefusedBeforeReading) {
@@ -145,7 +146,7 @@ TEST_F(DataFileFlowTest, AFileAlreadyAtItsEndIsRefusedBeforeReading) {
   readDataSetForModify(ctx);
   const auto screen = newScreen();
   EXPECT_EQ(screen.rowTrimmed(23), " END OF FILE REACHED BEFORE ANY DATA WAS READ. COMMAND IGNORED.");
-  EXPECT_EQ(newPauses(), Pauses{ShortPause});
+  EXPECT_EQ(newPauses(), Pauses{TwoSeconds});
 }
 
 TEST_F(DataFileFlowTest, WritingAppendsAfterNAndClosesAfterY) {
@@ -190,7 +191,7 @@ TEST_F(DataFileFlowTest, AValueThatDoesNotFitIsRefusedAndNothingOfTheDataSetIsWr
       "DATA NOT WRITTEN: MODULUS OF LAYER 2 DOES NOT FIT THE FILE LAYOUT."))
       << screen.dump();
   EXPECT_FALSE(screen.contains("SUCCESSFULLY"));
-  EXPECT_EQ(newPauses(), Pauses{15});
+  EXPECT_EQ(newPauses(), Pauses{TwoSeconds});
   ASSERT_TRUE(channels().dataOutput.isOpen()) << "the data sets written before stay intact";
   EXPECT_EQ(channels().dataOutput.close(), 0);
   EXPECT_EQ(readFile("out.dat"), crlfLines(datafile::dataSetLines(first)));
@@ -225,7 +226,7 @@ TEST_F(DataFileFlowTest, AFailedWriteOrCloseIsReportedWithTheSystemsReason) {
       << screen.dump();
   EXPECT_FALSE(screen.contains("SUCCESSFULLY WRITTEN"));
   EXPECT_FALSE(channels().dataOutput.isOpen());
-  EXPECT_EQ(newPauses(), Pauses{15});
+  EXPECT_EQ(newPauses(), Pauses{TwoSeconds});
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::vector<ProblemDataSet> dataSetsOf(const fs::path& file) {
   std::vector<ProblemDataSet> dataSets;
   ProblemDataSet dataSet;
   while (datafile::readDataSetQuietly(channel, dataSet) == datafile::ReadOutcome::Read) dataSets.push_back(dataSet);
-  EXPECT_EQ(channel.errorStatus(), -1) << file << " does not end after its last data set";
+  EXPECT_EQ(channel.status(), textio::ChannelStatus::endOfFile()) << file << " does not end after its last data set";
   return dataSets;
 }
 

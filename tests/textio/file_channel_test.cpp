@@ -73,10 +73,10 @@ TEST_F(ChannelTest, WritesRecordsAndReadsThemBack) {
   ReadStatus last{};
   EXPECT_EQ(readAll(in, last), (std::vector<std::string>{"TITLE", " BC", "OPEN"}));
   EXPECT_EQ(last, ReadStatus::EndOfFile);
-  EXPECT_EQ(in.errorStatus(), -1);
+  EXPECT_EQ(in.status(), ChannelStatus::endOfFile());
   EXPECT_EQ(in.position(), 3);
   EXPECT_EQ(in.close(), 0);
-  EXPECT_EQ(in.errorStatus(), 0);
+  EXPECT_EQ(in.status(), ChannelStatus());
 }
 
 TEST_F(ChannelTest, LineEndings) {
@@ -175,11 +175,11 @@ TEST_F(ChannelTest, FailedOpensReportTheSystemError) {
   for (const auto& c : cases) {
     const int status = c.forWriting ? channel.openForWriting(c.name) : channel.openForReading(c.name);
     EXPECT_EQ(status, c.error) << c.name;
-    EXPECT_EQ(channel.errorStatus(), c.error) << c.name;
+    EXPECT_EQ(channel.status(), ChannelStatus::system(c.error)) << c.name;
     EXPECT_FALSE(channel.isOpen()) << c.name;
   }
   EXPECT_EQ(errorText(ENOENT), std::strerror(ENOENT));
-  EXPECT_EQ(errorText(-1), "end of file");
+  EXPECT_EQ(ChannelStatus::endOfFile().text(), "end of file");
 }
 
 TEST_F(ChannelTest, ErrorStaysUntilClose) {
@@ -188,17 +188,102 @@ TEST_F(ChannelTest, ErrorStaysUntilClose) {
   ASSERT_EQ(in.openForReading("IN.DAT"), 0);
   std::string line;
   ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
-  in.setErrorStatus(EIO);
+  in.rejectLine();
   EXPECT_EQ(in.readLine(line), ReadStatus::Error);
-  EXPECT_EQ(in.errorStatus(), EIO);
+  EXPECT_EQ(in.status(), ChannelStatus::unconvertibleLine());
   EXPECT_EQ(in.position(), 1);
   EXPECT_EQ(in.close(), 0);
-  EXPECT_EQ(in.errorStatus(), 0);
+  EXPECT_EQ(in.status(), ChannelStatus());
 
   // Reopening starts again at the first line.
   ASSERT_EQ(in.openForReading("IN.DAT"), 0);
   ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
   EXPECT_EQ(line, "one");
+}
+
+// A line beyond the limit is a failure that names no system error and stays
+// until close; the lines before it read as usual. /dev/zero, a source
+// without any line end, ends the same way instead of filling the memory.
+TEST_F(ChannelTest, ALineBeyondTheLimitIsRefused) {
+  const std::string longest(MaxLineLength, 'x');
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;  // read before the end or the failure
+    bool refused;
+  } cases[] = {
+      {"longest line, LF", "a\n" + longest + "\nb\n", {"a", longest, "b"}, false},
+      {"longest line, CR LF", longest + "\r\n", {longest}, false},
+      {"longest line, no line end", longest, {longest}, false},
+      {"one more, LF", "a\n" + longest + "y\nb\n", {"a"}, true},
+      {"one more, no line end", "a\r\n" + longest + "y", {"a"}, true},
+      {"far beyond", "a\n" + std::string(20 * MaxLineLength, ' ') + "\n", {"a"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("LONG.DAT", c.bytes);
+    FileChannel in("analysisInput", devices_);
+    ASSERT_EQ(in.openForReading("LONG.DAT"), 0);
+    ReadStatus last{};
+    EXPECT_EQ(readAll(in, last), c.lines);
+    if (!c.refused) {
+      EXPECT_EQ(last, ReadStatus::EndOfFile);
+      continue;
+    }
+    EXPECT_EQ(last, ReadStatus::Error);
+    EXPECT_EQ(in.status(), ChannelStatus::overlongLine());
+    EXPECT_EQ(in.status().text(), "line longer than 65536 characters");
+    EXPECT_EQ(in.status().shownNumber(), 1001);
+    EXPECT_EQ(in.position(), 1) << "the refused line is the second";
+    std::string line;
+    EXPECT_EQ(in.readLine(line), ReadStatus::Error) << "the failure stays";
+    EXPECT_FALSE(in.onlyBlankLinesRemain());
+  }
+
+  FileChannel zero("analysisInput", devices_);
+  ASSERT_EQ(zero.openForReading("/dev/zero"), 0);
+  std::string line;
+  EXPECT_EQ(zero.readLine(line), ReadStatus::Error);
+  EXPECT_EQ(zero.status(), ChannelStatus::overlongLine());
+}
+
+TEST_F(ChannelTest, WhatIsLeftIsOnlyBlankLines) {
+  const struct {
+    std::string bytes;
+    int linesFirst;  // read before the question
+    bool onlyBlank;
+    std::string lastLine;  // of the whole file
+    long lines;
+  } cases[] = {
+      {"", 0, true, "", 0},
+      {"\r\n\r\n  \t\r\n", 0, true, "  \t", 3},
+      {"DATA\n\n\n\n", 1, true, "", 4},
+      {"DATA\n   ", 1, true, "   ", 2},  // blanks without a line end
+      {"DATA\n\n\n  x\n", 1, false, "  x", 4},
+      {"DATA\n", 0, false, "DATA", 1},
+      {std::string(200000, '\n'), 0, true, "", 200000},             // beyond one read ahead
+      {std::string(32 * MaxLineLength, '\n') + "x", 0, false, "x", 32 * MaxLineLength + 1},  // beyond the look ahead
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 20)) + " of " + std::to_string(c.bytes.size()));
+    writeFile("TAIL.DAT", c.bytes);
+    FileChannel in("analysisInput", devices_);
+    ASSERT_EQ(in.openForReading("TAIL.DAT"), 0);
+    std::string line;
+    for (int i = 0; i < c.linesFirst; ++i) ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
+    EXPECT_EQ(in.onlyBlankLinesRemain(), c.onlyBlank);
+    // The look ahead takes nothing away: every line is still read.
+    ReadStatus last{};
+    const std::vector<std::string> rest = readAll(in, last);
+    EXPECT_EQ(last, ReadStatus::EndOfFile);
+    EXPECT_EQ(in.position(), c.lines);
+    if (!rest.empty()) {
+      EXPECT_EQ(rest.back(), c.lastLine);
+    }
+  }
+  FileChannel null("analysisInput", devices_);
+  ASSERT_EQ(null.openForReading("NUL"), 0);
+  EXPECT_TRUE(null.onlyBlankLinesRemain());
 }
 
 TEST_F(ChannelTest, WrongDirectionAndClosedChannels) {
@@ -211,7 +296,7 @@ TEST_F(ChannelTest, WrongDirectionAndClosedChannels) {
   ASSERT_EQ(channel.openForWriting("OUT.DAT"), 0);
   std::string line;
   EXPECT_EQ(channel.readLine(line), ReadStatus::Error);
-  EXPECT_EQ(channel.errorStatus(), EBADF);
+  EXPECT_EQ(channel.status(), ChannelStatus::system(EBADF));
 }
 
 TEST_F(ChannelTest, OpeningAgainClosesTheFormerFile) {
@@ -229,13 +314,13 @@ TEST_F(ChannelTest, DiskFullIsReported) {
   ASSERT_EQ(small.openForWriting("/dev/full"), 0);
   small.records().write(" ONE RECORD");
   EXPECT_EQ(small.close(), ENOSPC);  // the buffered bytes fail at close
-  EXPECT_EQ(small.errorStatus(), ENOSPC);
+  EXPECT_EQ(small.status(), ChannelStatus::system(ENOSPC));
 
   FileChannel large("resultsOut", devices_);
   ASSERT_EQ(large.openForWriting("/dev/full"), 0);
   for (int i = 0; i < 2000 && large.writesSucceeded(); ++i) large.records().write(std::string(79, 'x'));
   EXPECT_FALSE(large.writesSucceeded());
-  EXPECT_EQ(large.errorStatus(), ENOSPC);
+  EXPECT_EQ(large.status(), ChannelStatus::system(ENOSPC));
   EXPECT_EQ(large.close(), ENOSPC);
 }
 
@@ -265,7 +350,7 @@ TEST_F(ChannelTest, NullDeviceDiscardsAndReadsAsEnd) {
   ASSERT_EQ(channel.openForReading("nul"), 0);
   std::string line;
   EXPECT_EQ(channel.readLine(line), ReadStatus::EndOfFile);
-  EXPECT_EQ(channel.errorStatus(), -1);
+  EXPECT_EQ(channel.status(), ChannelStatus::endOfFile());
   EXPECT_TRUE(console_.bytes().empty());
 }
 
@@ -305,7 +390,7 @@ TEST_F(ChannelTest, PrinterFailuresAreReported) {
   ASSERT_EQ(refusing.openForWriting("PRN"), 0);
   refusing.records().write(" TEXT");
   EXPECT_EQ(refusing.close(), EIO);
-  EXPECT_EQ(refusing.errorStatus(), EIO);
+  EXPECT_EQ(refusing.status(), ChannelStatus::system(EIO));
 
   // A spooler that quits without reading: the writes fail, the program lives.
   FileChannel quitting("resultsOut", DeviceContext{&console_, script("quit", "exit 0")});
