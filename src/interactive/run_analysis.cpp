@@ -23,12 +23,16 @@ void announceCalculations(textio::RecordWriter& records) {
 }
 
 // The depths in ascending order: each one's results, its report on the
-// results output, then its menu on the screen.
+// results output, handed to the system, then its menu on the screen.
 void presentDepths(terminal::Terminal& terminal, analysis::AnalysisWorkArea& work, int outputMode,
                    textio::FileChannel& resultsOut) {
   for (int depth = 0; depth < clampCount(work.depthCount, MaxDepths); ++depth) {
     analysis::evaluatePointResults(work, depth);
-    if (outputMode == ScreenAndResults) reports::writeDepthReport(resultsOut.records(), work, depth);
+    if (outputMode == ScreenAndResults) {
+      reports::writeDepthReport(resultsOut.records(), work, depth);
+      // In the file before the menu waits: an interruption there keeps it.
+      resultsOut.flush();
+    }
     showResultsMenu(terminal, work, depth);
   }
 }
@@ -60,7 +64,10 @@ void runAnalysis(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis
   if (const int error = analysis::validateInput(dataSet, work); error != 0) {
     reportInputError(terminal, error);
   } else {
-    if (outputMode == ScreenAndResults) reports::writeInputEcho(resultsOut.records(), dataSet, work);
+    if (outputMode == ScreenAndResults) {
+      reports::writeInputEcho(resultsOut.records(), dataSet, work);
+      resultsOut.flush();
+    }
     announceCalculations(terminal.records());
     analysis::computeResponses(work);
     presentDepths(terminal, work, outputMode, resultsOut);

@@ -32,6 +32,17 @@ class AnalysisSession : public ::testing::Test {
     return wholeCrlfLines(readFile(folder_ / name), "the results file ends with a whole record");
   }
 
+  // Main menu 4, the half-space example, up to the question whether the
+  // results are saved.
+  static void reachDestinationQuestion(PtyRunner& run) {
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
+    run.send("4");
+    ASSERT_TRUE(run.waitForText("ENTER THE INPUT DATA FILE NAME", WaitMs)) << run.screen().dump();
+    run.send("halfspc.dat\r");
+    ASSERT_TRUE(run.waitForText("Do you wish the Results Saved on a File (Y/N) ==> ", WaitMs)) << run.screen().dump();
+  }
+
   TempDir scratch_{"lamso5-e2e"};
   const std::filesystem::path folder_ = scratch_.path();
 };
@@ -50,12 +61,7 @@ double firstValue(const std::vector<std::string>& lines, const std::string& zLin
 
 TEST_F(AnalysisSession, EveryTableOfEveryDepthThenTheResultsFile) {
   PtyRunner run(lamso5Program(), {}, folder_.string());
-  ASSERT_TRUE(run.started());
-  ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
-  run.send("4");
-  ASSERT_TRUE(run.waitForText("ENTER THE INPUT DATA FILE NAME", WaitMs)) << run.screen().dump();
-  run.send("halfspc.dat\r");
-  ASSERT_TRUE(run.waitForText("Do you wish the Results Saved on a File (Y/N) ==> ", WaitMs)) << run.screen().dump();
+  ASSERT_NO_FATAL_FAILURE(reachDestinationQuestion(run));
   run.send("x");  // erased
   run.send("y");
   ASSERT_TRUE(run.waitForText("Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==> ", WaitMs)) << run.screen().dump();
@@ -99,6 +105,36 @@ TEST_F(AnalysisSession, EveryTableOfEveryDepthThenTheResultsFile) {
   EXPECT_NEAR(firstValue(lines, surface, "UZ"), 0.1018, 0.0002);
   EXPECT_NEAR(firstValue(lines, "      Z=   6.00 LAYER NO,  1", "SZZ"), -51.60, 0.2);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "      Z=  24.00 LAYER NO,  1"), lines.end());
+}
+
+// Each depth's report is in the results file before its menu waits: an
+// interruption at the second depth's menu leaves the input echo and the
+// first two depths, and nothing of the third.
+TEST_F(AnalysisSession, AnInterruptionAtAResultsMenuKeepsWhatWasReported) {
+  for (const WayOut& way : interruptions()) {
+    SCOPED_TRACE(way.name);
+    const std::string name = std::string("kept") + std::to_string(&way - &interruptions()[0]) + ".txt";
+    PtyRunner run(lamso5Program(), {}, folder_.string());
+    ASSERT_NO_FATAL_FAILURE(reachDestinationQuestion(run));
+    run.send("y");
+    ASSERT_TRUE(run.waitForText("==> ", WaitMs)) << run.screen().dump();
+    run.send(name + "\r");
+    ASSERT_TRUE(run.waitForText("Z =     .00", WaitMs)) << run.screen().dump();
+    run.send("4");
+    ASSERT_TRUE(run.waitForText("Z =    6.00", WaitMs)) << run.screen().dump();
+    ASSERT_TRUE(run.waitForText("Selection ==> ", WaitMs)) << run.screen().dump();
+    run.pump(100);  // blocked in its key read
+    way.leave(run);
+    EXPECT_EQ(run.waitForExit(WaitMs), way.status);
+
+    const std::vector<std::string> lines = resultLines(name);
+    ASSERT_GT(lines.size(), 20u);
+    EXPECT_EQ(lines[1], "    ELASTIC SYSTEM - SUBGRADE HALF-SPACE ");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "      Z=    .00 LAYER NO,  1"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "      Z=   6.00 LAYER NO,  1"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "      Z=  12.00 LAYER NO,  1"), lines.end());
+    EXPECT_NEAR(firstValue(lines, "      Z=   6.00 LAYER NO,  1", "SZZ"), -51.60, 0.2);
+  }
 }
 
 }  // namespace
