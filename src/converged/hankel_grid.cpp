@@ -75,7 +75,7 @@ HankelGrid buildGrid(const GridSpec& spec) {
   };
   const double halfPeriod = std::numbers::pi / spec.oscillation;
   double start = 0;
-  double end = std::min(halfPeriod, 0.02 / spec.featureLength);
+  double end = std::min(halfPeriod, 0.1 / spec.featureLength);
   // Graded pieces, each half as long as its start, up to the half period.
   for (;;) {
     addPiece(start, end);

@@ -49,6 +49,7 @@ LayerSystem::LayerSystem(const Structure& structure)
     bottom_.push_back(finite(i) ? depth : std::numeric_limits<double>::infinity());
     shear_.push_back(layers_[i].modulus / (2 * (1 + layers_[i].poisson)));
   }
+  prepareEliminations();
 }
 
 namespace {
@@ -90,6 +91,75 @@ Matrix2 minusInverseTimes(const Matrix2& m, const Matrix2& r) {
 std::array<double, 2> times(const Matrix2& m, double x, double y) { return {m[0] * x + m[1] * y, m[2] * x + m[3] * y}; }
 
 }  // namespace
+
+// The first two columns of an interface's system, the rising
+// coefficients of the layer above at its bottom, do not depend on m unless
+// the interface is a spring (whose stiffness enters as k / m). Their two
+// elimination steps, with the pivots chosen on those constant values, are
+// done here once: E X = [U; 0].
+void LayerSystem::prepareEliminations() {
+  const int n = layerCount();
+  eliminations_.assign(std::max(0, n - 1), {});
+  decay_.assign(n, 1.0);
+  for (int i = 0; i + 1 < n; ++i) {
+    Elimination& el = eliminations_[i];
+    el.constant = interfaces_[i].bond != Bond::Spring;
+    if (!el.constant) continue;
+    Forms4 upper, lower;
+    interfaceRows(1.0, i, upper, lower);
+    std::array<std::array<double, 2>, 4> x;
+    for (int row = 0; row < 4; ++row) x[row] = {upper[row][2], upper[row][3]};
+    std::array<std::array<double, 4>, 4> e{};
+    for (int row = 0; row < 4; ++row) e[row][row] = 1;
+    for (int k = 0; k < 2; ++k) {
+      int p = k;
+      for (int row = k + 1; row < 4; ++row)
+        if (std::fabs(x[row][k]) > std::fabs(x[p][k])) p = row;
+      std::swap(x[k], x[p]);
+      std::swap(e[k], e[p]);
+      for (int row = k + 1; row < 4; ++row) {
+        const double f = x[row][k] / x[k][k];
+        for (int c = 0; c < 2; ++c) x[row][c] -= f * x[k][c];
+        for (int c = 0; c < 4; ++c) e[row][c] -= f * e[k][c];
+      }
+    }
+    el.transform = e;
+    // U as 1 / u00, u01, 1 / u11: the solves multiply instead of divide.
+    el.upper = {1 / x[0][0], x[0][1], 0, 1 / x[1][1]};
+  }
+}
+
+// With E applied, rows 2 and 3 hold a 2 x 2 system for the next layer's
+// falling coefficients alone; rows 0 and 1 then give the rising ones by
+// back substitution through U. No branch depends on the data.
+void LayerSystem::solveWithElimination(const Elimination& el, const std::array<std::array<double, 4>, 4>& a,
+                                       std::array<std::array<double, 2>, 4>& b) {
+  std::array<std::array<double, 2>, 4> y{}, rhs{};
+  for (int row = 0; row < 4; ++row)
+    for (int k = 0; k < 4; ++k) {
+      const double e = el.transform[row][k];
+      y[row][0] += e * a[k][2];
+      y[row][1] += e * a[k][3];
+      rhs[row][0] += e * b[k][0];
+      rhs[row][1] += e * b[k][1];
+    }
+  const double inverse = 1 / (y[2][0] * y[3][1] - y[2][1] * y[3][0]);
+  std::array<double, 2> next0, next1;  // the falling coefficients for each right-hand side
+  for (int c = 0; c < 2; ++c) {
+    next0[c] = (rhs[2][c] * y[3][1] - y[2][1] * rhs[3][c]) * inverse;
+    next1[c] = (y[2][0] * rhs[3][c] - rhs[2][c] * y[3][0]) * inverse;
+  }
+  const Matrix2& u = el.upper;
+  for (int c = 0; c < 2; ++c) {
+    const double r1 = rhs[1][c] - y[1][0] * next0[c] - y[1][1] * next1[c];
+    const double d = r1 * u[3];
+    const double r0 = rhs[0][c] - y[0][0] * next0[c] - y[0][1] * next1[c] - u[1] * d;
+    b[0][c] = r0 * u[0];
+    b[1][c] = d;
+    b[2][c] = next0[c];
+    b[3][c] = next1[c];
+  }
+}
 
 // Both use decay_[i] = e^(-m h_i) of the current solve.
 LayerSystem::Forms4 LayerSystem::topForms(double m, int i) const {
@@ -175,7 +245,11 @@ void LayerSystem::solve(double m, std::vector<LayerCoefficients>& coefficients) 
       a[row] = {u[2], u[3], l[0] + l[2] * r[0] + l[3] * r[2], l[1] + l[2] * r[1] + l[3] * r[3]};
       b[row] = {-u[0], -u[1]};
     }
-    solve4(a, b);
+    if (eliminations_[i].constant) {
+      solveWithElimination(eliminations_[i], a, b);
+    } else {
+      solve4(a, b);
+    }
     r = {b[0][0], b[0][1], b[1][0], b[1][1]};
     reflection_[i] = r;
     transmission_[i] = {b[2][0], b[2][1], b[3][0], b[3][1]};

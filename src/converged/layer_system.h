@@ -66,6 +66,15 @@ class LayerSystem {
   Forms4 bottomForms(double m, int layer) const;
   void interfaceRows(double m, int interface, Forms4& upper, Forms4& lower) const;
 
+  struct Elimination {
+    bool constant = false;                       // false: a spring, solved in full each time
+    std::array<std::array<double, 4>, 4> transform{};  // E
+    Matrix2 upper{};                             // 1 / u00, u01, -, 1 / u11
+  };
+  void prepareEliminations();
+  static void solveWithElimination(const Elimination& elimination, const std::array<std::array<double, 4>, 4>& a,
+                                   std::array<std::array<double, 2>, 4>& b);
+
   std::vector<Layer> layers_;
   std::vector<Interface> interfaces_;
   Bottom bottomKind_;
@@ -75,6 +84,7 @@ class LayerSystem {
   // layer's (A, B) = transmission (A, B).
   std::vector<Matrix2> reflection_, transmission_;
   std::vector<double> decay_;  // e^(-m h) of each layer
+  std::vector<Elimination> eliminations_;
 };
 
 }  // namespace lamso5::converged
