@@ -54,10 +54,12 @@ LayerSystem::LayerSystem(const Structure& structure)
 
 namespace {
 
-// Solves the 4 x 4 system a x = b for two right-hand sides by elimination
-// with partial pivoting; b becomes x.
-void solve4(std::array<std::array<double, 4>, 4>& a, std::array<std::array<double, 2>, 4>& b) {
-  for (int k = 0; k < 4; ++k) {
+// `steps` steps of Gaussian elimination with partial pivoting on the four
+// rows of a, the same row operations applied to b. Entries left of the
+// diagonal are not cleared; nothing reads them.
+template <std::size_t N, std::size_t M>
+void eliminate(std::array<std::array<double, N>, 4>& a, std::array<std::array<double, M>, 4>& b, int steps) {
+  for (int k = 0; k < steps; ++k) {
     int p = k;
     for (int i = k + 1; i < 4; ++i)
       if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
@@ -66,11 +68,15 @@ void solve4(std::array<std::array<double, 4>, 4>& a, std::array<std::array<doubl
     const double inverse = 1 / a[k][k];
     for (int i = k + 1; i < 4; ++i) {
       const double f = a[i][k] * inverse;
-      for (int j = k + 1; j < 4; ++j) a[i][j] -= f * a[k][j];
-      b[i][0] -= f * b[k][0];
-      b[i][1] -= f * b[k][1];
+      for (std::size_t j = k + 1; j < N; ++j) a[i][j] -= f * a[k][j];
+      for (std::size_t c = 0; c < M; ++c) b[i][c] -= f * b[k][c];
     }
   }
+}
+
+// Solves the 4 x 4 system a x = b for two right-hand sides; b becomes x.
+void solve4(std::array<std::array<double, 4>, 4>& a, std::array<std::array<double, 2>, 4>& b) {
+  eliminate(a, b, 4);
   for (int k = 3; k >= 0; --k) {
     for (int c = 0; c < 2; ++c) {
       double v = b[k][c];
@@ -111,18 +117,7 @@ void LayerSystem::prepareEliminations() {
     for (int row = 0; row < 4; ++row) x[row] = {upper[row][2], upper[row][3]};
     std::array<std::array<double, 4>, 4> e{};
     for (int row = 0; row < 4; ++row) e[row][row] = 1;
-    for (int k = 0; k < 2; ++k) {
-      int p = k;
-      for (int row = k + 1; row < 4; ++row)
-        if (std::fabs(x[row][k]) > std::fabs(x[p][k])) p = row;
-      std::swap(x[k], x[p]);
-      std::swap(e[k], e[p]);
-      for (int row = k + 1; row < 4; ++row) {
-        const double f = x[row][k] / x[k][k];
-        for (int c = 0; c < 2; ++c) x[row][c] -= f * x[k][c];
-        for (int c = 0; c < 4; ++c) e[row][c] -= f * e[k][c];
-      }
-    }
+    eliminate(x, e, 2);
     el.transform = e;
     // U as 1 / u00, u01, 1 / u11: the solves multiply instead of divide.
     el.upper = {1 / x[0][0], x[0][1], 0, 1 / x[1][1]};
