@@ -151,20 +151,7 @@ void appendDepthResults(std::string& out, const analysis::AnalysisWorkArea& work
 
 }  // namespace
 
-std::string titleText(const FixedText<20>& title) {
-  std::string_view chars = title.view();
-  while (!chars.empty() && chars.back() == ' ') chars.remove_suffix(1);
-  std::string text;
-  for (char c : chars) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      text += c;
-    } else {
-      text += textio::cp437ToUtf8(byte);
-    }
-  }
-  return text;
-}
+std::string titleText(const FixedText<20>& title) { return textio::cp437FieldToUtf8(title.view()); }
 
 std::string floatText(float value) {
   char buffer[32];

@@ -76,4 +76,18 @@ std::string utf8(char32_t c) {
 
 std::string cp437ToUtf8(std::uint8_t byte) { return utf8(cp437ToUnicode(byte)); }
 
+std::string cp437FieldToUtf8(std::string_view field) {
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  std::string text;
+  for (char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      text += cp437ToUtf8(byte);
+    }
+  }
+  return text;
+}
+
 }  // namespace lamso5::textio

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lamso5::textio {
 
@@ -18,5 +19,8 @@ int unicodeToCp437(char32_t character);
 std::string utf8(char32_t character);
 // UTF-8 text of a code page 437 byte.
 std::string cp437ToUtf8(std::uint8_t byte);
+// A code page 437 text field as UTF-8: its trailing blanks dropped, every
+// byte other than printable ASCII as its glyph (as the screen shows it).
+std::string cp437FieldToUtf8(std::string_view field);
 
 }  // namespace lamso5::textio

@@ -1,0 +1,69 @@
+// The results of one analysed problem, whichever engine computed them: the
+// input as the check completed it, and per depth and point the 27
+// quantities in the classic order, all in the problem's units.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converged/converged_problem.h"
+#include "problem/problem_spec.h"
+
+namespace lamso5::problem {
+
+enum class Engine { Classic, Converged };
+
+// "classic", "converged".
+std::string_view engineName(Engine engine);
+std::optional<Engine> engineNamed(std::string_view name);
+
+enum class Precision { Single, Double };
+
+struct ResultLayer {
+  double thickness = 0;  // as given; 0 or the data set's value for a semi-infinite last layer
+  double modulus = 0;
+  double poisson = 0;
+};
+
+struct ResultLoad {
+  double x = 0;
+  double y = 0;
+  LoadTriple load;  // all three quantities, the missing one derived
+};
+
+// The results of one depth: where it was evaluated and, per point, the 27
+// quantities SXX .. PSE3.
+struct DepthResults {
+  double z = 0;
+  int layer = 1;  // from 1
+  std::vector<converged::Quantities> values;  // one per point
+};
+
+struct AnalysisResults {
+  std::string title;       // UTF-8, without trailing blanks
+  std::string reportTitle;  // the bytes the report's echo shows (a data set's 20, code page 437)
+  Units units = usUnits;
+  Engine engine = Engine::Classic;
+  // Single: the numbers are 32-bit floats (the classic data set's input,
+  // the classic engine's values; converted to the problem's units where
+  // those are not US units), written as the shortest text that reads back
+  // to the same float. Double: the shortest that reads back to the double.
+  Precision inputPrecision = Precision::Double;
+  Precision valuePrecision = Precision::Double;
+
+  std::vector<ResultLayer> layers;  // top to bottom
+  std::optional<RigidBase> base;
+  double baseDepth = 0;  // of the rigid base below the surface
+  std::vector<InterfaceSpec> interfaces;  // empty: every interface bonded
+  std::vector<ResultLoad> loads;
+  std::vector<PointSpec> points;
+  std::vector<DepthResults> depths;  // in the order evaluated
+
+  // Whether every load has the same force, pressure and radius (always so
+  // for a classic data set).
+  bool identicalLoads() const;
+};
+
+}  // namespace lamso5::problem

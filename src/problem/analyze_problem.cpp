@@ -1,0 +1,208 @@
+// The analysis of one problem by either engine, and the results record
+// filled from each engine's output.
+#include "problem/analyze_problem.h"
+
+#include <memory>
+#include <utility>
+
+#include "analysis/engine.h"
+#include "converged/classic_conversion.h"
+#include "converged/converged_engine.h"
+#include "problem/classic_conversion.h"
+#include "problem/converged_conversion.h"
+#include "problem/problem_checks.h"
+#include "textio/cp437.h"
+
+namespace lamso5::problem {
+
+std::string_view engineName(Engine engine) { return engine == Engine::Classic ? "classic" : "converged"; }
+
+std::optional<Engine> engineNamed(std::string_view name) {
+  if (name == "classic") return Engine::Classic;
+  if (name == "converged") return Engine::Converged;
+  return std::nullopt;
+}
+
+bool AnalysisResults::identicalLoads() const {
+  for (const ResultLoad& load : loads) {
+    const LoadTriple& first = loads.front().load;
+    if (load.load.force != first.force || load.load.pressure != first.pressure || load.load.radius != first.radius)
+      return false;
+  }
+  return true;
+}
+
+Engine engineFor(const ProblemSpec& spec, std::optional<Engine> asked) {
+  if (asked) return *asked;
+  return spec.engine == EngineChoice::Classic ? Engine::Classic : Engine::Converged;
+}
+
+namespace {
+
+AnalysisOutcome refused(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// The layers, base, load and positions of an accepted data set, and its
+// depths as processed, without values yet.
+AnalysisResults classicInput(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
+  AnalysisResults out;
+  out.title = textio::cp437FieldToUtf8(dataSet.runTitle.view());
+  out.reportTitle = std::string(dataSet.runTitle.view());
+  out.inputPrecision = Precision::Single;
+  for (int i = 0; i < clampCount(work.layerCount, MaxLayers); ++i)
+    out.layers.push_back({dataSet.thickness[i], work.modulus[i], work.poissonRatio[i]});
+  if (work.baseKind == 2) {
+    out.base = RigidBase{work.baseFriction == 1 ? BaseFriction::Full : BaseFriction::None};
+    out.baseDepth = work.bottomDepth[work.finiteLayerCount - 1];
+  }
+  const LoadTriple load{dataSet.totalLoad, work.contactPressure, work.loadRadius};
+  for (int l = 0; l < clampCount(work.loadCount, MaxLoads); ++l) out.loads.push_back({work.loadX[l], work.loadY[l], load});
+  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) out.points.push_back({work.pointX[p], work.pointY[p]});
+  for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d) {
+    DepthResults depth;
+    depth.z = work.depthZ[d];
+    out.depths.push_back(std::move(depth));
+  }
+  return out;
+}
+
+double convertedLength(double value, const Units& to) { return convertLength(value, usUnits.length, to.length); }
+double convertedStress(double value, const Units& to) { return convertStress(value, usUnits.stress, to.stress); }
+
+// A record of the classic engine, in US units, in other units.
+void convertFromUsUnits(AnalysisResults& results, const Units& to) {
+  results.units = to;
+  if (to == usUnits) return;
+  for (ResultLayer& layer : results.layers) {
+    layer.thickness = convertedLength(layer.thickness, to);
+    layer.modulus = convertedStress(layer.modulus, to);
+  }
+  results.baseDepth = convertedLength(results.baseDepth, to);
+  for (ResultLoad& load : results.loads) {
+    load.x = convertedLength(load.x, to);
+    load.y = convertedLength(load.y, to);
+    load.load.force = convertForce(load.load.force, usUnits.force, to.force);
+    load.load.pressure = convertedStress(load.load.pressure, to);
+    load.load.radius = convertedLength(load.load.radius, to);
+  }
+  for (PointSpec& point : results.points) {
+    point.x = convertedLength(point.x, to);
+    point.y = convertedLength(point.y, to);
+  }
+  for (DepthResults& depth : results.depths) {
+    depth.z = convertedLength(depth.z, to);
+    for (converged::Quantities& values : depth.values) values = quantitiesInUnits(values, usUnits, to);
+  }
+}
+
+AnalysisOutcome classicProblem(const ProblemSpec& spec, analysis::AnalysisWorkArea& work) {
+  if (const std::optional<std::string> why = classicCannotRepresent(spec)) return refused(*why);
+  DataSetConversion conversion = dataSetFromSpec(spec, ClassicTarget::Engine);
+  if (!conversion.ok()) return refused(conversion.whyNot);
+  AnalysisOutcome outcome = analyzeDataSet(conversion.dataSet, Engine::Classic, defaultTolerance, work);
+  if (!outcome.ok()) return outcome;
+  outcome.results->title = spec.title;
+  convertFromUsUnits(*outcome.results, spec.units);
+  return outcome;
+}
+
+// The report's title field: 20 columns, a longer title in full.
+std::string reportTitleOf(const std::string& title) {
+  std::string padded = title;
+  if (padded.size() < FixedText<20>::size()) padded.resize(FixedText<20>::size(), ' ');
+  return padded;
+}
+
+AnalysisOutcome convergedProblem(const ProblemSpec& spec, double tolerance) {
+  if (const std::optional<std::string> why = convergedCannotRepresent(spec)) return refused(*why);
+  const ConvergedConversion conversion = toConvergedProblem(spec);
+  if (const std::optional<std::string> why = converged::checkProblem(conversion.problem)) return refused(*why);
+  const converged::Results solved = converged::analyze(conversion.problem, {tolerance});
+
+  AnalysisResults out;
+  out.title = spec.title;
+  out.reportTitle = reportTitleOf(spec.title);
+  out.units = spec.units;
+  out.engine = Engine::Converged;
+  for (const LayerSpec& layer : spec.layers) out.layers.push_back({layer.thickness.value_or(0), layer.modulus, layer.poisson});
+  out.base = spec.base;
+  if (spec.base) out.baseDepth = layerBottoms(spec).back();
+  out.interfaces = spec.interfaces;
+  for (const LoadSpec& load : spec.loads) out.loads.push_back({load.x, load.y, load.completed});
+  out.points = expandedPoints(spec);
+  out.depths.resize(spec.depths.size());
+  for (std::size_t i = 0; i < conversion.origins.size(); ++i) {
+    const EvaluationOrigin& origin = conversion.origins[i];
+    DepthResults& depth = out.depths[origin.depth];
+    depth.z = conversion.problem.points[i].z;
+    depth.layer = solved.points[i].layer + 1;
+    depth.values.push_back(solved.points[i].values);
+  }
+  return {std::move(out), {}};
+}
+
+// The converged engine on an accepted data set: the same structure, load,
+// positions and depths (ascending, none below a rigid base).
+AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults input, double tolerance) {
+  const std::optional<converged::Problem> problem = converged::problemFromDataSet(dataSet);
+  if (!problem) return refused("the converged engine cannot take this data set");
+  if (const std::optional<std::string> why = converged::checkProblem(*problem)) return refused(*why);
+  const std::size_t pointCount = input.points.size();
+  if (problem->points.size() != pointCount * input.depths.size())
+    return refused("the converged engine's depths differ from the input check's");
+  const converged::Results solved = converged::analyze(*problem, {tolerance});
+  input.engine = Engine::Converged;
+  for (std::size_t d = 0; d < input.depths.size(); ++d) {
+    DepthResults& depth = input.depths[d];
+    for (std::size_t p = 0; p < pointCount; ++p) depth.values.push_back(solved.points[d * pointCount + p].values);
+    if (pointCount > 0) depth.layer = solved.points[d * pointCount].layer + 1;
+  }
+  return {std::move(input), {}};
+}
+
+}  // namespace
+
+AnalysisResults classicResults(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
+  AnalysisResults out = classicInput(dataSet, work);
+  out.valuePrecision = Precision::Single;
+  for (int d = 0; d < static_cast<int>(out.depths.size()); ++d) {
+    const analysis::DepthResult& result = work.depthResults[d];
+    DepthResults& depth = out.depths[d];
+    depth.z = result.depth;
+    depth.layer = result.layerNumber;
+    for (std::size_t p = 0; p < out.points.size(); ++p) {
+      converged::Quantities values{};
+      for (int g = 0; g < analysis::ResultGroupCount; ++g)
+        for (int k = 0; k < analysis::ResultComponentCount; ++k)
+          values[g * analysis::ResultComponentCount + k] = result.values[p][g][k];
+      depth.values.push_back(values);
+    }
+  }
+  return out;
+}
+
+AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, double tolerance,
+                               analysis::AnalysisWorkArea& work) {
+  ProblemDataSet checked = dataSet;
+  if (engine == Engine::Classic) {
+    if (const int error = analysis::runEngine(checked, work); error != 0)
+      return refused(std::string(analysis::inputErrorMessage(error)));
+    return {classicResults(checked, work), {}};
+  }
+  if (const int error = analysis::validateInput(checked, work); error != 0)
+    return refused(std::string(analysis::inputErrorMessage(error)));
+  return convergedDataSet(dataSet, classicInput(checked, work), tolerance);
+}
+
+AnalysisOutcome analyzeProblem(const ProblemSpec& spec, Engine engine, double tolerance,
+                               analysis::AnalysisWorkArea& work) {
+  if (engine == Engine::Classic) return classicProblem(spec, work);
+  return convergedProblem(spec, tolerance);
+}
+
+AnalysisOutcome analyzeProblem(const ProblemSpec& spec, Engine engine, double tolerance) {
+  if (engine == Engine::Converged) return convergedProblem(spec, tolerance);
+  const auto work = std::make_unique<analysis::AnalysisWorkArea>();
+  return classicProblem(spec, *work);
+}
+
+}  // namespace lamso5::problem
