@@ -8,6 +8,7 @@
 #include "interactive/data_file_flows.h"
 #include "interactive/edit_menu.h"
 #include "interactive/run_analysis.h"
+#include "terminal/prompt_key.h"
 #include "textio/file_channel.h"
 #include "textio/file_names.h"
 
@@ -75,10 +76,9 @@ int Application::readMenuSelection() {
     terminal_.moveCursor(20, 42);
     terminal_.eraseToEndOfLine();
     terminal_.setAttribute(1);
-    terminal::KeyEvent key = terminal_.readKeyEcho();
+    const terminal::KeyEvent key = terminal_.readKeyEcho();
     terminal_.setAttribute(0);
-    int digit = key.code - '0';
-    if (!key.extended && digit >= 1 && digit <= 5) return digit;
+    if (char digit = terminal::matchAnswerKey(key, "12345", terminal::ExtendedKeys::AnswerNothing)) return digit - '0';
   }
 }
 

@@ -14,6 +14,11 @@ namespace {
 constexpr int Bell = terminal::key::Bell;
 constexpr int Blank = ' ';
 
+// What a text field takes: characters that show as themselves, not the
+// control codes (Tab, Escape, Ctrl-F ...) and no extended key, whose scan
+// code is no character.
+bool isTextCharacter(const terminal::KeyEvent& key) { return !key.extended && key.code >= ' '; }
+
 bool isAllowed(int code, bool isReal) {
   if (code >= '0' && code <= '9') return true;
   if (code == '+' || code == '-') return true;
@@ -41,13 +46,13 @@ std::string editNumericField(terminal::Terminal& t, char first, int width, bool 
   t.writeChar(static_cast<unsigned char>(first));
   if (width > 1) {
     terminal::KeyEvent key = t.readKeyNoEcho();
-    // Only the code counts here: an extended key whose scan code is an
-    // allowed character is taken as that character.
-    while (key.code != terminal::key::Enter && buffer.size() < full) {
-      if (key.code == terminal::key::Backspace) {
+    while (!key.isCharacter(terminal::key::Enter) && buffer.size() < full) {
+      // Backspace on an empty buffer rings: the cell to the left is the
+      // form's label, not part of the field.
+      if (key.isCharacter(terminal::key::Backspace) && !buffer.empty()) {
         eraseLeft(t);
-        if (!buffer.empty()) buffer.pop_back();
-      } else if (isAllowed(key.code, isReal)) {
+        buffer.pop_back();
+      } else if (!key.extended && isAllowed(key.code, isReal)) {
         buffer.push_back(static_cast<char>(key.code));
         t.writeChar(key.code);
       } else {
@@ -108,20 +113,25 @@ FieldExit readTextField(terminal::Terminal& t, std::span<char> text) {
   if (n == 0) return FieldExit::Completed;
   for (;;) {
     const terminal::KeyEvent key = t.readKeyNoEcho();
-    if (p == 0) {
-      if (key.isCharacter(terminal::key::Enter)) return FieldExit::Completed;
-      if (key.isExtendedKey(terminal::key::F1)) return FieldExit::F1;
-      if (key.isExtendedKey(terminal::key::F2)) return FieldExit::F2;
-      if (key.isCharacter(terminal::key::Backspace)) continue;
-    } else if (key.isCharacter(terminal::key::Enter)) {
+    if (key.isCharacter(terminal::key::Enter)) {
+      if (p == 0) return FieldExit::Completed;  // the text is kept
       for (; p < n; ++p) {
         t.writeChar(Blank);
         text[p] = ' ';
       }
       return FieldExit::Completed;
-    } else if (key.isCharacter(terminal::key::Backspace)) {
-      eraseLeft(t);
-      text[--p] = ' ';
+    }
+    if (p == 0 && key.isExtendedKey(terminal::key::F1)) return FieldExit::F1;
+    if (p == 0 && key.isExtendedKey(terminal::key::F2)) return FieldExit::F2;
+    if (key.isCharacter(terminal::key::Backspace)) {
+      if (p > 0) {
+        eraseLeft(t);
+        text[--p] = ' ';
+      }
+      continue;
+    }
+    if (!isTextCharacter(key)) {
+      t.writeChar(Bell);
       continue;
     }
     t.writeChar(key.code);

@@ -21,10 +21,13 @@ inline constexpr int MaxFieldWidth = 20;
 // first gives FieldExit::F1, F2 or Backspace first FieldExit::F2. A bad
 // entry rings, blanks the field and waits for a new first key.
 FieldExit readRealField(terminal::Terminal& terminal, float& value, int width);
-// The same for an integer field (sign and digits only).
+// The same for an integer field (sign and digits only). Inside a numeric
+// field, extended keys and other characters ring, and so does Backspace on
+// an empty buffer, so the cursor never leaves the field to the left.
 FieldExit readIntegerField(terminal::Terminal& terminal, std::int32_t& value, int width);
 // Reads text.size() characters into text in place. CR, F1 or F2 as the
-// first key leave it untouched; CR later blanks the rest.
+// first key leave it untouched; CR later blanks the rest. Other extended
+// keys and control characters are no text: they ring and are not taken.
 FieldExit readTextField(terminal::Terminal& terminal, std::span<char> text);
 
 }  // namespace lamso5::forms

@@ -7,6 +7,7 @@
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
 #include "terminal/keys.h"
+#include "terminal/prompt_key.h"
 
 namespace lamso5::forms {
 
@@ -62,8 +63,10 @@ bool deleteOneLayer(FormContext& c) {
   for (;;) {
     showOnRow(t, MessageRow, "Which one Layer will be deleted (If NONE, enter 0)? ");
     const terminal::KeyEvent key = t.readKeyEcho();
-    const int layer = key.code - '0';
-    if (key.extended || layer < 0 || layer > count) continue;
+    const std::string_view choices = std::string_view("012345").substr(0, static_cast<std::size_t>(count) + 1);
+    const char choice = terminal::matchAnswerKey(key, choices, terminal::ExtendedKeys::AnswerNothing);
+    if (!choice) continue;
+    const int layer = choice - '0';
     if (layer == 0) {
       eraseRow(t, MessageRow);
       return false;

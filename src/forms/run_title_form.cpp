@@ -3,13 +3,17 @@
 
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
+#include "terminal/prompt_key.h"
 
 namespace lamso5::forms {
 
 namespace {
 
-bool isKey(const terminal::KeyEvent& key, char upper) {
-  return key.code == upper || key.code == upper - 'A' + 'a';
+// Y or N, or 0 for any other key; an extended key is no letter and rings.
+char readYesNo(terminal::Terminal& t) {
+  const terminal::KeyEvent key = t.readKeyEcho();
+  if (key.extended) t.writeChar(terminal::key::Bell);
+  return terminal::matchAnswerKey(key, "YN", terminal::ExtendedKeys::AnswerNothing);
 }
 
 }  // namespace
@@ -30,14 +34,14 @@ void editRunTitle(FormContext& c) {
   for (;;) {
     t.moveCursor(7, 10);
     readTextField(t, title.chars);  // CR, F1 and F2 first all keep the title
-    terminal::KeyEvent key;
+    char answer = 0;
     do {
       t.moveCursor(10, 10);
       t.eraseToEndOfLine();
       putText(t, "Modify the above RUN TITLE again (Y/N)? ");
-      key = t.readKeyEcho();
-    } while (!isKey(key, 'Y') && !isKey(key, 'N'));
-    if (isKey(key, 'N')) return;
+      answer = readYesNo(t);
+    } while (!answer);
+    if (answer == 'N') return;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "forms/location_form.h"
 #include "forms/run_title_form.h"
 #include "interactive/data_file_flows.h"
+#include "terminal/prompt_key.h"
 
 namespace lamso5::interactive {
 
@@ -36,7 +37,8 @@ EditMenu menuFor(const FormContext& c) {
 }
 
 // The digit typed at the prompt, 1 to entryCount; anything else is erased
-// by the line erase of the next prompt.
+// by the line erase of the next prompt. An extended key counts by its scan
+// code, as it always has here.
 int readSelection(terminal::Terminal& t, const EditMenu& menu) {
   for (;;) {
     t.moveCursor(menu.promptRow, PromptColumn);
@@ -44,8 +46,8 @@ int readSelection(terminal::Terminal& t, const EditMenu& menu) {
     t.setAttribute(1);
     const terminal::KeyEvent key = t.readKeyEcho();
     t.setAttribute(0);
-    const int selection = key.code - '0';
-    if (selection >= 1 && selection <= menu.entryCount) return selection;
+    const std::string_view entries = std::string_view("1234567").substr(0, static_cast<std::size_t>(menu.entryCount));
+    if (char digit = terminal::matchAnswerKey(key, entries, terminal::ExtendedKeys::MatchByScanCode)) return digit - '0';
   }
 }
 

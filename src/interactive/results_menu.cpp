@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "interactive/analysis_keys.h"
+#include "interactive/answer_key.h"
 #include "textio/record.h"
 
 namespace lamso5::interactive {
@@ -83,16 +83,8 @@ void writeMenu(textio::RecordWriter& records, const analysis::DepthResult& resul
   records.write(Record().a("       Selection ==> ", 21), true);
 }
 
-// The selection 1 to 4; every other key is erased and read again.
-int readSelection(terminal::Terminal& terminal) {
-  for (;;) {
-    terminal.setAttribute(1);
-    const terminal::KeyEvent key = readPromptKey(terminal);
-    terminal.setAttribute(0);
-    if (!key.extended && key.code >= '1' && key.code <= '4') return key.code - '0';
-    erasePromptKey(terminal, key);
-  }
-}
+// The selection 1 to 4, shown bold; every other key is erased and read again.
+int readSelection(terminal::Terminal& terminal) { return readAnswerKey(terminal, "1234", true) - '0'; }
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "interactive/analysis_keys.h"
+#include "interactive/answer_key.h"
 #include "textio/file_names.h"
 #include "textio/record.h"
 
@@ -28,15 +28,6 @@ void writeQuestion(textio::RecordWriter& records) {
   records.write(Record().x(15).a("Do you wish the Results Saved on a File (Y/N) ==> ", 50), true);
 }
 
-// True for Y, false for N; every other key is erased and the question waits.
-bool readSaveAnswer(terminal::Terminal& terminal) {
-  for (;;) {
-    const terminal::KeyEvent key = readPromptKey(terminal);
-    if (isLetterKey(key, 'Y')) return true;
-    if (isLetterKey(key, 'N')) return false;
-    erasePromptKey(terminal, key);
-  }
-}
 
 // The name typed at the prompt, at most ResultsNameLength characters,
 // without its surrounding blanks.
@@ -74,7 +65,7 @@ int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& res
   terminal.clearScreen();
   terminal.records().finish();  // the dialog starts its own lines on the new screen
   writeQuestion(terminal.records());
-  if (!readSaveAnswer(terminal)) return ScreenOnly;
+  if (readAnswerKey(terminal, "YN") == 'N') return ScreenOnly;
   openResultsOutput(terminal, resultsOut);
   return ScreenAndResults;
 }

@@ -1,7 +1,9 @@
-// Single keys answered at a question (Y/N, U/C, 1/2, a results menu
-// choice): shown where the cursor waits, and taken back when they are not
-// an answer, so that a stray key never disturbs the question.
+// Single keys answered at a question (Y/N, U/C, 1/2, a menu choice): shown
+// where the cursor waits, taken back when they are not an answer, so that a
+// stray key never disturbs the question, and matched against the answers.
 #pragma once
+
+#include <string_view>
 
 #include "terminal/terminal.h"
 
@@ -14,5 +16,15 @@ KeyEvent readPromptKey(Terminal& terminal);
 // Takes back what readPromptKey showed for the key: backspace, blank,
 // backspace over its character, and nothing when it showed none.
 void erasePromptKey(Terminal& terminal, const KeyEvent& key);
+
+// Whether an extended key may stand for an answer. Extended keys are not
+// characters, so as a rule they answer nothing; the create and modify menus
+// keep the PC program's reading of a scan code as a character code, by
+// which a scan code of 49 to 55 selects an entry.
+enum class ExtendedKeys { AnswerNothing, MatchByScanCode };
+
+// The entry of `answers` that the key stands for, letters in either case;
+// 0 when it stands for none.
+char matchAnswerKey(const KeyEvent& key, std::string_view answers, ExtendedKeys extended);
 
 }  // namespace lamso5::terminal

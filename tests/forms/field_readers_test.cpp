@@ -88,11 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"LetterInsideRings", 10, "1E" + CR, 1.0f, FieldExit::Completed, "1\a" + blanks(9)},
         RealCase{"FunctionKeyInsideRings", 10, "1" + F1 + F2 + CR, 1.0f, FieldExit::Completed,
                  "1\a\a" + blanks(9)},
-        RealCase{"ExtendedDigitTaken", 10, "1" + "\0"s + "5" + CR, 15.0f, FieldExit::Completed, "15" + blanks(8)},
+        // Scan code 53 is the code of "5", yet an extended key is no digit.
+        RealCase{"ExtendedDigitRings", 10, "1" + "\0"s + "5" + CR, 1.0f, FieldExit::Completed, "1\a" + blanks(9)},
         RealCase{"BackspaceEdits", 10, "19" + BS + "2" + CR, 12.0f, FieldExit::Completed,
                  "19\b \b2" + blanks(8)},
+        // The second Backspace finds the buffer empty: it rings and leaves
+        // the cursor on the field's first column.
         RealCase{"ErasedToEmpty", 10, "1" + BS + BS + CR + CR, 3.5f, FieldExit::Completed,
-                 "1\b \b\b \b" + blanks(10) + rejected(10)},
+                 "1\b \b\a" + blanks(10) + rejected(10)},
         RealCase{"WidthOneCompletesAtOnce", 1, "8" + CR, 8.0f, FieldExit::Completed, "8", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,10 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"BackspaceOnFirstIgnored", BS + "ab" + CR, "ab   ", FieldExit::Completed, "ab   "},
         TextCase{"BackspaceErases", "abc" + BS + CR, "ab   ", FieldExit::Completed, "abc\b \b   "},
         TextCase{"LastCharacterEnds", "abcde" + CR, "abcde", FieldExit::Completed, "abcde", 1},
-        TextCase{"ExtendedKeyFirstIsItsCode", Up + CR, "H    ", FieldExit::Completed, "H    "},
-        TextCase{"FunctionKeysLaterAreCodes", "a" + F1 + F2 + CR, "a;<  ", FieldExit::Completed, "a;<  "},
-        // Ctrl-F is a character here, echoed as its code page 437 glyph.
-        TextCase{"NoCtrlFAlternative", CtrlF + CR, "\x06    ", FieldExit::Completed, "\u2660    "}),
+        // Extended keys are no characters: they ring and are not stored.
+        TextCase{"ExtendedKeyFirstRings", Up + CR, "VWXYZ", FieldExit::Completed, "\a"},
+        TextCase{"FunctionKeysLaterRing", "a" + F1 + F2 + CR, "a    ", FieldExit::Completed, "a\a\a    "},
+        TextCase{"TabRings", "a\tb" + CR, "ab   ", FieldExit::Completed, "a\ab   "},
+        // Ctrl-F is no F1 here, and as a control character no text either.
+        TextCase{"NoCtrlFAlternative", CtrlF + CR, "VWXYZ", FieldExit::Completed, "\a"},
+        TextCase{"CodePageCharactersTaken", "\x82t\xe9" + CR, "\x82t\xe9  ", FieldExit::Completed,
+                 "\u00e9t\u0398  "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

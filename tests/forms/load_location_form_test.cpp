@@ -40,6 +40,19 @@ TEST(LoadForm, StoresTheQuantitiesAsTyped) {
   EXPECT_EQ(screen.cursorColumn(), 45);
 }
 
+// Backspaces beyond what was typed ring and stay in the field: the label
+// left of it ("Load Radius:") is not the field's to erase.
+TEST(LoadForm, BackspacesStopAtTheFieldsFirstColumn) {
+  FormRig rig;
+  const std::string backspaces(6, '\b');
+  rig.keys(CR + CR + "5" + backspaces + "6" + CR).runUntilKeysEnd(editLoadData);
+  EXPECT_EQ(rig.data.loadRadius, 6.0f);
+  const auto screen = rig.screen();
+  EXPECT_EQ(screen.text(6, 52, 12), "Load Radius:");
+  EXPECT_EQ(screen.text(6, 65, 10), "6         ");
+  EXPECT_EQ(screen.bellCount(), 5);
+}
+
 struct LoadCountCase {
   const char* name;
   std::string typed;

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "forms/form_rig.h"
+#include "support/stray_keys.h"
 
 namespace lamso5::forms {
 namespace {
+
+using namespace std::string_literals;
+const std::string Up = "\0H"s, Left = "\0K"s, Home = "\0G"s, Delete = "\0S"s;
 
 struct TitleCase {
   const char* name;
@@ -42,8 +47,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // Y restarts at the first character of the title as it
                       // now stands; other answers only repeat the question.
                       TitleCase{"AgainFromTheStart", "AB" + CR + "x" + "y" + "Z" + CR + "N",
-                                "Z                   "}),
+                                "Z                   "},
+                      // Arrows, F1, F2, Home, Delete and Tab are no text.
+                      TitleCase{"KeysThatAreNoCharactersAreNotStored",
+                                "A" + Up + F1 + F2 + Left + Home + Delete + "\t" + "B" + CR + "N",
+                                "AB                  "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunTitleScreen, StrayKeysAtTheQuestionOnlyAskAgain) {
+  for (const testsupport::StrayKey& stray : testsupport::strayKeys) {
+    FormRig rig;
+    rig.data.runTitle.assign("KEPT");
+    rig.keys(CR);
+    stray.press(rig.console);
+    rig.keys("n").runToEnd(editRunTitle);
+    EXPECT_EQ(rig.data.runTitle.view(), "KEPT                ") << stray.name;
+    const auto screen = rig.screen();
+    EXPECT_EQ(screen.rowTrimmed(10), "         Modify the above RUN TITLE again (Y/N)? n") << stray.name;
+    // The question echoes what it reads, so the bell key rings too.
+    const int echoedBells = std::string_view(stray.name) == "bell" ? 1 : 0;
+    EXPECT_EQ(screen.bellCount(), stray.extendedKeys + echoedBells) << stray.name;
+  }
+}
 
 TEST(RunTitleScreen, HeadingUnderlinedBlueAndTitleInYellow) {
   FormRig rig;

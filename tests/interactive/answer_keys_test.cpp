@@ -1,29 +1,16 @@
 // The single-key questions of the data file dialogs and flows: a key that
-// is not an answer leaves the question as it was, whatever the key.
-#include <functional>
-
+// is not an answer leaves the question as it was, whatever the key; an
+// extended key is no letter and only rings.
 #include "interactive/data_file_fixture.h"
 #include "datafile/sample_data_sets.h"
+#include "support/stray_keys.h"
 
 namespace lamso5::interactive {
 namespace {
 
 using testsupport::ScriptedConsole;
-
-struct StrayKey {
-  const char* name;
-  std::function<void(ScriptedConsole&)> press;
-};
-
-const StrayKey strayKeys[] = {
-    {"letter", [](ScriptedConsole& c) { c.text("q"); }},
-    {"digit", [](ScriptedConsole& c) { c.text("7"); }},
-    {"Enter", [](ScriptedConsole& c) { c.enter(); }},
-    {"Backspace", [](ScriptedConsole& c) { c.backspace(); }},
-    {"bell", [](ScriptedConsole& c) { c.bytes("\a"); }},
-    {"Up", [](ScriptedConsole& c) { c.up(); }},
-    {"F1", [](ScriptedConsole& c) { c.f1(); }},
-};
+using testsupport::StrayKey;
+using testsupport::strayKeys;
 
 class AnswerKeyTest : public DataFileTest {
  protected:
@@ -41,8 +28,10 @@ class AnswerKeyTest : public DataFileTest {
     testsupport::ScreenModel model;
     model.feed(console.takeOutput());
     const int row = model.find(question).first;
+    bells = model.bellCount();
     return row == 0 ? "(not shown)\n" + model.dump() : model.rowTrimmed(row);
   }
+  int bells = 0;  // rung on the screen of the last rowOf
 };
 
 TEST_F(AnswerKeyTest, AStrayKeyIsTakenBackWithoutTouchingTheQuestion) {
@@ -58,6 +47,7 @@ TEST_F(AnswerKeyTest, AStrayKeyIsTakenBackWithoutTouchingTheQuestion) {
       console.text("y");
       writeDataSet(ctx);
       EXPECT_EQ(rowOf("(Y/N)? "), "IS THIS THE LAST DATA SET FOR THE FILE (Y/N)? y");
+      EXPECT_EQ(bells, stray.extendedKeys);
     }
     {
       SCOPED_TRACE("close the open output");
@@ -70,6 +60,7 @@ TEST_F(AnswerKeyTest, AStrayKeyIsTakenBackWithoutTouchingTheQuestion) {
       console.text("n").text("y");
       writeDataSet(ctx);
       EXPECT_EQ(rowOf("CREATED (Y/N)? "), "SO THAT A NEW DATA FILE MAY BE CREATED (Y/N)? n");
+      EXPECT_EQ(bells, stray.extendedKeys);
     }
     {
       SCOPED_TRACE("use or close the open input");
@@ -84,6 +75,7 @@ TEST_F(AnswerKeyTest, AStrayKeyIsTakenBackWithoutTouchingTheQuestion) {
       console.text("U");
       readDataSetForModify(ctx);
       EXPECT_EQ(rowOf("(U/C)? "), "TWO.DAT        IS CURRENTLY OPENED! SHOULD IT BE USED OR CLOSED (U/C)? U");
+      EXPECT_EQ(bells, stray.extendedKeys);
     }
     {
       SCOPED_TRACE("existing file");
@@ -95,6 +87,7 @@ TEST_F(AnswerKeyTest, AStrayKeyIsTakenBackWithoutTouchingTheQuestion) {
       console.text("2").text("y");
       writeDataSet(ctx);
       EXPECT_EQ(rowOf("SELECTION: "), "           SELECTION: 2");
+      EXPECT_EQ(bells, stray.extendedKeys);
     }
   }
 }

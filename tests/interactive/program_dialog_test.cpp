@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "interactive/results_output.h"
 #include "interactive/program_fixture.h"
+#include "support/stray_keys.h"
 #include "textio/file_channel.h"
 
 namespace lamso5::interactive {
@@ -41,28 +41,12 @@ TEST_F(DialogTest, QuestionLayout) {
   EXPECT_EQ(s.cursorColumn(), 66);
 }
 
-struct StrayKeys {
-  const char* name;
-  std::function<void(ScriptedConsole&)> keys;
-};
-
-const StrayKeys strayKeys[] = {
-    {"letter", [](ScriptedConsole& c) { c.text("x"); }},
-    {"digit", [](ScriptedConsole& c) { c.text("5"); }},
-    {"Enter", [](ScriptedConsole& c) { c.enter(); }},
-    {"Backspace", [](ScriptedConsole& c) { c.backspace(); }},
-    {"arrow key", [](ScriptedConsole& c) { c.up(); }},
-    {"function key", [](ScriptedConsole& c) { c.f1(); }},
-    {"Escape", [](ScriptedConsole& c) { c.bytes("\x1b").gap(); }},
-    {"all of them", [](ScriptedConsole& c) { c.text("q7").enter().left().backspace().f2().text(" "); }},
-};
-
 TEST_F(DialogTest, StrayKeysAreErasedAndOnlyYOrNAnswer) {
-  for (const StrayKeys& c : strayKeys) {
+  for (const testsupport::StrayKey& c : testsupport::strayKeys) {
     for (const char* answer : {"n", "N"}) {
       ScriptedConsole keys;
       terminal::Terminal term(keys);
-      c.keys(keys);
+      c.press(keys);
       keys.text(answer);
       textio::FileChannel resultsOut("resultsOut", devices());
       EXPECT_EQ(askResultsDestination(term, resultsOut), ScreenOnly) << c.name;
@@ -72,7 +56,7 @@ TEST_F(DialogTest, StrayKeysAreErasedAndOnlyYOrNAnswer) {
       EXPECT_EQ(s.rowTrimmed(7), std::string(14, ' ') + question + answer) << c.name << "\n" << s.dump();
       EXPECT_EQ(s.rowTrimmed(8), "") << c.name;
       EXPECT_EQ(s.cursorColumn(), 66) << c.name;
-      EXPECT_EQ(s.bellCount(), 0) << c.name;
+      EXPECT_EQ(s.bellCount(), c.extendedKeys) << c.name;
     }
   }
 }

@@ -4,13 +4,13 @@
 // character on.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "interactive/results_menu.h"
 #include "interactive/program_fixture.h"
+#include "support/stray_keys.h"
 
 namespace lamso5::interactive {
 namespace {
@@ -76,25 +76,10 @@ TEST_F(MenuTest, MenuLayoutAndReturnOnFour) {
   EXPECT_EQ(s.currentAttribute(), 0x07);
 }
 
-struct StrayKey {
-  const char* name;
-  std::function<void(ScriptedConsole&)> key;
-};
-
-const StrayKey strayKeys[] = {
-    {"letter", [](ScriptedConsole& c) { c.text("x"); }},
-    {"digit 0", [](ScriptedConsole& c) { c.text("0"); }},
-    {"digit 5", [](ScriptedConsole& c) { c.text("5"); }},
-    {"Enter", [](ScriptedConsole& c) { c.enter(); }},
-    {"Backspace", [](ScriptedConsole& c) { c.backspace(); }},
-    {"arrow key", [](ScriptedConsole& c) { c.down(); }},
-    {"function key", [](ScriptedConsole& c) { c.f1(); }},
-};
-
 TEST_F(MenuTest, StrayKeysLeaveThePromptUnchanged) {
-  for (const StrayKey& c : strayKeys) {
+  for (const testsupport::StrayKey& c : testsupport::strayKeys) {
     ScriptedConsole keys;
-    c.key(keys);
+    c.press(keys);
     keys.text("4");
     const ScreenModel s = run(keys);
     EXPECT_EQ(keys.remainingInput(), 0u) << c.name;
@@ -102,6 +87,7 @@ TEST_F(MenuTest, StrayKeysLeaveThePromptUnchanged) {
     EXPECT_EQ(s.rowTrimmed(13), "") << c.name;
     EXPECT_EQ(s.cursorRow(), 12) << c.name;
     EXPECT_EQ(s.cursorColumn(), 22) << c.name;
+    EXPECT_EQ(s.bellCount(), c.extendedKeys) << c.name;
   }
 }
 
