@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/standard_descriptors.h"
 #include "batch/batch.h"
 #include "batch/command_line.h"
 #include "terminal/posix_console.h"
 
 int main(int argc, char** argv) {
+  lamso5::app::openMissingStandardDescriptors();
   std::vector<std::string> words(argv + 1, argv + argc);
   // Options start with "--", which no DOS file name can; without them the
   // words are the interactive program's fallback file names.

@@ -92,7 +92,8 @@ termios rawModes(termios modes) {
 
 }  // namespace
 
-PosixConsole::PosixConsole(PosixConsoleOptions options) : options_(options) {
+PosixConsole::PosixConsole(PosixConsoleOptions options)
+    : options_(options), output_(options.outputFd, 1 << 16) {
   termios modes{};
   if (!isatty(options_.inputFd) || tcgetattr(options_.inputFd, &modes) != 0) return;
   saved.fd = options_.inputFd;
@@ -115,25 +116,9 @@ void PosixConsole::restore() {
   raw_ = false;
 }
 
-bool PosixConsole::writeBytes(std::string_view bytes) {
-  pending_.append(bytes);
-  if (pending_.size() >= 1 << 16) flush();
-  return !writeFailed_;
-}
+bool PosixConsole::writeBytes(std::string_view bytes) { return output_.writeBytes(bytes); }
 
-void PosixConsole::flush() {
-  std::string_view rest = pending_;
-  while (!rest.empty()) {
-    ssize_t n = write(options_.outputFd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      writeFailed_ = true;
-      break;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  pending_.clear();
-}
+void PosixConsole::flush() { output_.flush(); }
 
 int PosixConsole::readByte(int timeoutMs) {
   flush();

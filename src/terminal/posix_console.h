@@ -8,6 +8,7 @@
 #include <string>
 
 #include "terminal/console.h"
+#include "textio/descriptor_sink.h"
 
 namespace lamso5::terminal {
 
@@ -35,9 +36,8 @@ class PosixConsole : public Console {
 
  private:
   PosixConsoleOptions options_;
-  std::string pending_;
+  textio::DescriptorSink output_;
   bool raw_ = false;
-  bool writeFailed_ = false;
 };
 
 }  // namespace lamso5::terminal

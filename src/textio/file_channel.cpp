@@ -3,6 +3,7 @@
 // status of every step.
 #include "textio/file_channel.h"
 
+#include "textio/descriptor_sink.h"
 #include "textio/file_names.h"
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,45 +38,17 @@ struct WriteFailures {
   }
 };
 
-// Buffered output to a file descriptor: a disk file, or the socket on the
-// printer command's standard input. The first failure is kept in error.
-class DescriptorSink : public ByteSink {
+// Buffered output to a disk file, or to the socket on the printer command's
+// standard input, that reports its first failure to the channel.
+class ChannelSink : public DescriptorSink {
  public:
-  DescriptorSink(int fd, bool isSocket, WriteFailures& failures)
-      : fd_(fd), isSocket_(isSocket), failures_(failures) {}
-
-  bool writeBytes(std::string_view bytes) override {
-    if (failures_.first != 0) return false;
-    buffer_ += bytes;
-    return buffer_.size() < kFlushSize || flush();
-  }
-
-  bool flush() {
-    std::size_t done = 0;
-    while (failures_.first == 0 && done < buffer_.size()) {
-      const ssize_t n = writeSome(buffer_.data() + done, buffer_.size() - done);
-      if (n >= 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (errno != EINTR) {
-        failures_.note(errno);
-      }
-    }
-    buffer_.clear();
-    return failures_.first == 0;
-  }
+  ChannelSink(int fd, Kind kind, WriteFailures& failures) : DescriptorSink(fd, kFlushSize, kind), failures_(failures) {}
 
  private:
   static constexpr std::size_t kFlushSize = 16384;
+  void failed(int error) override { failures_.note(error); }
 
-  ssize_t writeSome(const char* data, std::size_t size) {
-    // A printer command that has gone away must give an error, not SIGPIPE.
-    return isSocket_ ? ::send(fd_, data, size, MSG_NOSIGNAL) : ::write(fd_, data, size);
-  }
-
-  int fd_;
-  bool isSocket_;
   WriteFailures& failures_;
-  std::string buffer_;
 };
 
 // Output for CON (the console) and NUL (no target: the bytes vanish).
@@ -184,7 +157,7 @@ struct FileChannel::Impl {
   RefusingSink refusing;
   RecordWriter closedWriter{refusing, Carriage::DiskFile};
 
-  DescriptorSink* descriptorSink() { return dynamic_cast<DescriptorSink*>(sink.get()); }
+  ChannelSink* descriptorSink() { return dynamic_cast<ChannelSink*>(sink.get()); }
 
   void startWriting(std::unique_ptr<ByteSink> target, Carriage kind) {
     sink = std::move(target);
@@ -329,7 +302,7 @@ int FileChannel::openForWriting(std::string_view name) {
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
       if (fd < 0) return systemStatus(errno);
       impl.fd = fd;
-      impl.startWriting(std::make_unique<DescriptorSink>(fd, false, impl.failures), Carriage::DiskFile);
+      impl.startWriting(std::make_unique<ChannelSink>(fd, DescriptorSink::Kind::Stream, impl.failures), Carriage::DiskFile);
       break;
     }
   }
@@ -351,7 +324,7 @@ int FileChannel::openPrinter() {
   ::shutdown(ends[0], SHUT_RD);
   impl.fd = ends[0];
   impl.printer = pid;
-  impl.startWriting(std::make_unique<DescriptorSink>(ends[0], true, impl.failures), Carriage::Device);
+  impl.startWriting(std::make_unique<ChannelSink>(ends[0], DescriptorSink::Kind::Socket, impl.failures), Carriage::Device);
   return 0;
 }
 

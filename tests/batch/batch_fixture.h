@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
+#include "batch/analyze_files.h"
+#include "batch/command_line.h"
 #include "datafile/data_set_writer.h"
 #include "model/problem_data.h"
 #include "support/data_set_files.h"

@@ -98,6 +98,21 @@ TEST_F(BatchRunTest, ExitStatusSaysWhetherEverythingWasAnalysed) {
   }
 }
 
+TEST_F(BatchRunTest, FileNamesArePlainPathsWithoutDosDevicesOrDrives) {
+  // Each is an ordinary file here, whatever DOS would have made of it.
+  const std::vector<std::string> files = {"nul.dat", "con.dat", "prn.txt", "a:b.dat", "LPT1"};
+  for (const std::string& file : files) writeDataFile(file, {acceptedDataSet(file)});
+  const BatchRun run = runBatch(optionsFor(files, BatchFormat::Csv));
+  EXPECT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
+  EXPECT_EQ(run.diagnostics, "");
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"nul.dat", 1}, {"con.dat", 1}, {"prn.txt", 1}, {"a:b.dat", 1}, {"LPT1", 1}};
+  EXPECT_EQ(rowOrigins(run.output), expected);
+  // Nor is a name matched in another letter case.
+  EXPECT_EQ(runBatch(optionsFor({"NUL.DAT"}, BatchFormat::Csv)).diagnostics,
+            "lamso5: cannot open NUL.DAT: No such file or directory\n");
+}
+
 // Data sets that differ in moduli, thicknesses and layer counts, with a
 // rejected one among them.
 std::vector<ProblemDataSet> variedDataSets(int count) {

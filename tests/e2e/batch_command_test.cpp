@@ -1,10 +1,12 @@
 // The batch command as a user runs it: exit statuses and messages on
-// standard error, the output file written whole or not at all (also when
-// SIGTERM, SIGINT or SIGHUP arrives mid-run), and the progress line on a
-// terminal.
+// standard error, the output file written whole or not at all (also when a
+// signal ends the run, a file size limit is reached or threads cannot be
+// started), outputs that would overwrite an input, a closed standard
+// error, and the progress line on a terminal.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,19 +70,39 @@ class BatchCommandTest : public ::testing::Test {
 
   void write(const std::string& name, const std::string& bytes) { writeFile(directory_ / name, bytes); }
 
-  // Runs the program in the test directory with standard output into
-  // stdoutPath (a file of the directory unless absolute).
+  // How a run's process is set up beyond its arguments.
+  struct Setup {
+    std::string stdoutPath = "stdout.txt";  // a file of the directory unless absolute
+    int stdoutFlags = O_TRUNC;              // or O_APPEND
+    bool closeStandardError = false;
+    std::vector<std::pair<int, rlim_t>> limits = {};  // setrlimit resource, value
+  };
+
+  // Runs the program in the test directory.
   Finished run(const std::vector<std::string>& args, const std::string& stdoutPath = "stdout.txt") {
+    Setup setup;
+    setup.stdoutPath = stdoutPath;
+    return run(args, setup);
+  }
+  Finished run(const std::vector<std::string>& args, const Setup& setup) {
+    const std::string& stdoutPath = setup.stdoutPath;
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(directory_.c_str()) != 0) _exit(126);
-      const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | setup.stdoutFlags, 0644);
       const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int none = open("/dev/null", O_RDONLY);
       if (out < 0 || err < 0 || none < 0) _exit(126);
       dup2(none, 0);
       dup2(out, 1);
       dup2(err, 2);
+      if (setup.closeStandardError) close(2);
+      for (int fd : {out, err, none})
+        if (fd > 2) close(fd);
+      for (const auto& [resource, value] : setup.limits) {
+        const rlimit limit{value, value};
+        if (setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) _exit(125);
+      }
       std::vector<std::string> words = {lamso5Program()};
       words.insert(words.end(), args.begin(), args.end());
       std::vector<char*> argv;
@@ -96,7 +118,7 @@ class BatchCommandTest : public ::testing::Test {
     if (stdoutPath[0] != '/') finished.out = readFile(directory_ / stdoutPath);
     finished.err = readFile(directory_ / "stderr.txt");
     fs::remove(directory_ / "stderr.txt");
-    if (stdoutPath[0] != '/') fs::remove(directory_ / stdoutPath);
+    if (stdoutPath == Setup{}.stdoutPath) fs::remove(directory_ / stdoutPath);
     return finished;
   }
 
@@ -169,10 +191,10 @@ TEST_F(BatchCommandTest, OutputFileHoldsWhatStandardOutputWouldAndNothingIsLeftB
     EXPECT_TRUE(readFile(directory_ / "out.csv") == toStandardOutput.out);
     EXPECT_EQ(names(), (std::vector<std::string>{"good.dat", "out.csv"}));
   }
-  mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(fs::status(directory_ / "out.csv").permissions(), static_cast<fs::perms>(0666 & ~mask))
-      << "the output gets the mode of a newly created file, not that of a private temporary";
+  // A replaced file keeps its permission bits.
+  fs::permissions(directory_ / "out.csv", static_cast<fs::perms>(0600));
+  EXPECT_EQ(run({"--analyze", "good.dat", "--output", "out.csv"}).status, 0);
+  EXPECT_EQ(fs::status(directory_ / "out.csv").permissions(), static_cast<fs::perms>(0600));
 }
 
 TEST_F(BatchCommandTest, AFullDiskIsAFailedRun) {
@@ -182,45 +204,136 @@ TEST_F(BatchCommandTest, AFullDiskIsAFailedRun) {
   EXPECT_EQ(finished.err, "lamso5: cannot write standard output: No space left on device\n");
 }
 
-// Waits until the temporary output beside target has taken some output.
-bool outputStarted(const fs::path& directory, const std::string& target, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < end) {
-    for (const auto& entry : fs::directory_iterator(directory)) {
-      const std::string name = entry.path().filename().string();
-      std::error_code error;
-      if (name.rfind(target + ".", 0) == 0 && fs::file_size(entry.path(), error) > 0 && !error) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 TEST_F(BatchCommandTest, ASignalMidRunLeavesNoPartialOutput) {
   write("large.dat", dataFileText(4000, 10, 10));
-  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+  // SIGQUIT would leave a core file of its own.
+  const rlimit noCore{0, 0};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGKILL}) {
     SCOPED_TRACE(signalNumber);
     write("results.txt", "the results of an earlier run\r\n");
     PtyRunner running(lamso5Program(), {"--analyze", "large.dat", "--output", "results.txt", "--jobs", "2"}, directory_);
     ASSERT_TRUE(running.started());
-    ASSERT_TRUE(outputStarted(directory_, "results.txt", 20000)) << "no output was begun";
+    ASSERT_TRUE(running.waitForText(" data sets done, ", 20000)) << "the run did not get going";
     running.signal(signalNumber);
     EXPECT_EQ(running.waitForExit(20000), 128 + signalNumber) << "the run ends by the signal";
-    EXPECT_EQ(names(), (std::vector<std::string>{"large.dat", "results.txt"})) << "the temporary is removed";
+    EXPECT_EQ(names(), (std::vector<std::string>{"large.dat", "results.txt"})) << "nothing is left beside it";
     EXPECT_EQ(readFile(directory_ / "results.txt"), "the results of an earlier run\r\n");
   }
 }
 
-TEST_F(BatchCommandTest, ProgressIsShownOnATerminal) {
+TEST_F(BatchCommandTest, AnOutputThatIsAnInputIsRefused) {
+  const std::string data = dataFileText(2, 1, 1);
+  write("in.dat", data);
+  write("other.dat", dataFileText(1, 1, 1));
+  fs::create_hard_link(directory_ / "in.dat", directory_ / "hardlink.dat");
+  fs::create_symlink("in.dat", directory_ / "symlink.dat");
+  const struct {
+    std::vector<std::string> args;
+    std::string outputNamed;  // as the message names the output
+    std::string inputNamed;
+  } cases[] = {
+      {{"--analyze", "in.dat", "--output", "in.dat"}, "the output in.dat", "in.dat"},
+      {{"--analyze", "other.dat", "in.dat", "--output", "./in.dat"}, "the output ./in.dat", "in.dat"},
+      {{"--analyze", "in.dat", "--output", "hardlink.dat"}, "the output hardlink.dat", "in.dat"},
+      {{"--analyze", "symlink.dat", "--output", "in.dat", "--format", "csv"}, "the output in.dat", "symlink.dat"},
+      {{"--analyze", "in.dat", "--output", "symlink.dat"}, "the output symlink.dat", "in.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Finished finished = run(c.args);
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_EQ(finished.err,
+              "lamso5: " + c.outputNamed + " is the same file as the input " + c.inputNamed + "; nothing analysed\n");
+    EXPECT_TRUE(readFile(directory_ / "in.dat") == data) << "the data file is untouched";
+  }
+  // Standard output appended to the data file would be read back as input.
+  Setup appending;
+  appending.stdoutPath = "in.dat";
+  appending.stdoutFlags = O_APPEND;
+  const Finished finished = run({"--analyze", "in.dat"}, appending);
+  EXPECT_EQ(finished.status, 2);
+  EXPECT_EQ(finished.err, "lamso5: standard output is the same file as the input in.dat; nothing analysed\n");
+  EXPECT_TRUE(readFile(directory_ / "in.dat") == data);
+  EXPECT_EQ(names(), (std::vector<std::string>{"hardlink.dat", "in.dat", "other.dat", "symlink.dat"}));
+}
+
+TEST_F(BatchCommandTest, WithStandardErrorClosedDiagnosticsStayOutOfTheOutput) {
+  std::string rejected = dataFileText(2, 1, 2);
+  rejected.replace(rejected.rfind("       3.000"), 12, "        .000");
+  write("rejected.dat", rejected);
+  Setup closed;
+  closed.closeStandardError = true;
+  const Finished finished = run({"--analyze", "rejected.dat", "--output", "out.csv", "--format", "csv"}, closed);
+  EXPECT_EQ(finished.status, 1);
+  const std::string csv = readFile(directory_ / "out.csv");
+  EXPECT_EQ(csv.substr(0, 12), "file,dataset");
+  EXPECT_EQ(csv.find("lamso5"), std::string::npos) << csv;
+}
+
+// Whether this build runs under AddressSanitizer, which cannot live within
+// a small address space limit.
+constexpr bool addressSanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+TEST_F(BatchCommandTest, WorkersThatCannotStartAreReportedAndTheRunGoesOn) {
+  if (addressSanitized()) GTEST_SKIP() << "an address space limit and AddressSanitizer do not go together";
+  write("good.dat", dataFileText(30, 3, 3));
+  const Finished expected = run({"--analyze", "good.dat", "--format", "csv", "--jobs", "2"});
+  ASSERT_EQ(expected.status, 0);
+  Setup small;
+  small.limits = {{RLIMIT_AS, 200u << 20}};
+  const Finished finished = run({"--analyze", "good.dat", "--format", "csv", "--jobs", "1024", "--output", "out.csv"}, small);
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err.rfind("lamso5: cannot start 1024 workers: ", 0), 0u) << finished.err;
+  EXPECT_NE(finished.err.find("; analysing "), std::string::npos) << finished.err;
+  EXPECT_TRUE(readFile(directory_ / "out.csv") == expected.out);
+  EXPECT_EQ(names(), (std::vector<std::string>{"good.dat", "out.csv"}));
+}
+
+TEST_F(BatchCommandTest, AFileSizeLimitIsReportedAndLeavesNothing) {
+  write("good.dat", dataFileText(40, 3, 3));
+  write("out.txt", "older\r\n");
+  Setup limited;
+  limited.limits = {{RLIMIT_FSIZE, 20000}};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--analyze", "good.dat", "--output", "out.txt"},
+        std::vector<std::string>{"--analyze", "good.dat", "--output", "new.txt"}}) {
+    SCOPED_TRACE(args.back());
+    const Finished finished = run(args, limited);
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_EQ(finished.err, "lamso5: cannot write " + args.back() + ": File too large\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"good.dat", "out.txt"}));
+    EXPECT_EQ(readFile(directory_ / "out.txt"), "older\r\n");
+  }
+}
+
+TEST_F(BatchCommandTest, ProgressIsShownOnATerminalThatTheResultsDoNotGoTo) {
   write("some.dat", dataFileText(300, 10, 10));
-  PtyRunner running(lamso5Program(), {"--analyze", "some.dat", "--output", "out.csv", "--format", "csv", "--jobs", "2"},
-                    directory_);
+  {
+    PtyRunner running(lamso5Program(), {"--analyze", "some.dat", "--output", "out.csv", "--format", "csv", "--jobs", "2"},
+                      directory_);
+    ASSERT_TRUE(running.started());
+    EXPECT_TRUE(running.waitForText(" data sets done, ", 20000)) << running.screen().dump();
+    EXPECT_TRUE(running.screen().contains(" per second")) << running.screen().dump();
+    EXPECT_EQ(running.waitForExit(60000), 0);
+    EXPECT_FALSE(running.screen().contains("data sets done")) << "the line is cleared at the end";
+    EXPECT_TRUE(fs::exists(directory_ / "out.csv"));
+  }
+  // The results on the same terminal: no progress among them.
+  PtyRunner running(lamso5Program(), {"--analyze", "some.dat", "--format", "csv", "--jobs", "2"}, directory_);
   ASSERT_TRUE(running.started());
-  EXPECT_TRUE(running.waitForText(" data sets done, ", 20000)) << running.screen().dump();
-  EXPECT_TRUE(running.screen().contains(" per second")) << running.screen().dump();
   EXPECT_EQ(running.waitForExit(60000), 0);
-  EXPECT_FALSE(running.screen().contains("data sets done")) << "the line is cleared at the end";
-  EXPECT_TRUE(fs::exists(directory_ / "out.csv"));
+  EXPECT_NE(running.output().find("\"some.dat\",300,"), std::string::npos) << "the results came";
+  EXPECT_EQ(running.output().find("per second"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// The batch analysis proper: a reader thread streams the data sets through
+// the reorder queue to the analysis workers, and the calling thread writes
+// their results in input order as soon as each one's turn comes.
+#pragma once
+
+#include "batch/command_line.h"
+#include "textio/byte_sink.h"
+#include "textio/record_writer.h"
+
+namespace lamso5::batch {
+
+// Analyses every data set of every input file in input order with
+// options.jobs workers. The output is written to output as complete disk
+// records; the reasons for unreadable or rejected data sets and files that
+// would not open go to diagnostics, one line each. With showProgress a
+// line of data sets done and their rate is kept up to date on diagnostics.
+// Returns the exit status; stops early, with BatchFailed, once a write to
+// output fails.
+int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
+                 bool showProgress);
+
+}  // namespace lamso5::batch

@@ -1,0 +1,41 @@
+// The writing end of the batch command: the output document (the CSV
+// header, the JSON brackets) around the data sets' blocks, taken in input
+// order, their messages on standard error and the progress line.
+#pragma once
+
+#include <string>
+
+#include "batch/command_line.h"
+#include "batch/progress_line.h"
+#include "batch/batch_item.h"
+#include "textio/byte_sink.h"
+#include "textio/record_writer.h"
+
+namespace lamso5::batch {
+
+class ResultWriter {
+ public:
+  ResultWriter(textio::RecordWriter& output, BatchFormat format, textio::ByteSink& diagnostics, bool showProgress);
+
+  // The document's beginning.
+  void begin();
+  // The next item in input order: its message, its output; false once a
+  // write has failed, when nothing more should be given.
+  bool take(const BatchItem& item);
+  // The document's end; the run's exit status so far.
+  int finish();
+
+ private:
+  void add(const std::string& block);
+  void writeLines(std::string_view lines);
+
+  textio::RecordWriter& output_;
+  BatchFormat format_;
+  textio::ByteSink& diagnostics_;
+  ProgressLine progress_;
+  std::string pendingObject_;
+  int status_ = BatchAllAnalysed;
+  long done_ = 0;
+};
+
+}  // namespace lamso5::batch

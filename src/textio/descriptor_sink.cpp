@@ -1,0 +1,45 @@
+// Output to a file descriptor, written whole or failed with the first error.
+#include "textio/descriptor_sink.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace lamso5::textio {
+
+DescriptorSink::DescriptorSink(int fd, std::size_t bufferSize, Kind kind)
+    : fd_(fd), bufferSize_(bufferSize), kind_(kind) {}
+
+DescriptorSink::~DescriptorSink() { flush(); }
+
+bool DescriptorSink::writeBytes(std::string_view bytes) {
+  if (error_ != 0) return false;
+  buffer_ += bytes;
+  return buffer_.size() < bufferSize_ || flush();
+}
+
+bool DescriptorSink::flush() {
+  std::size_t done = 0;
+  while (error_ == 0 && done < buffer_.size()) {
+    const long n = writeSome(buffer_.data() + done, buffer_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // A write that takes nothing would be retried for ever.
+      error_ = n < 0 ? errno : EIO;
+      failed(error_);
+    }
+  }
+  buffer_.clear();
+  return error_ == 0;
+}
+
+long DescriptorSink::writeSome(const char* data, std::size_t size) {
+  if (kind_ == Kind::Socket) return ::send(fd_, data, size, MSG_NOSIGNAL);
+  return ::write(fd_, data, size);
+}
+
+}  // namespace lamso5::textio
