@@ -40,22 +40,30 @@ void reportRead(textio::RecordWriter& records) {
   records.write(" DATA SUCCESSFULLY READ.....");
 }
 
-// Writes the data set to the open output channel; false, with a message,
-// when nothing or not all of it could be written.
+// A data set that the file layout cannot hold is refused, with the field
+// that does not fit, before any file is opened, replaced or written.
+bool fitsTheLayout(DataFileContext& context) {
+  const std::string badField = datafile::unwritableField(context.dataSet);
+  if (badField.empty()) return true;
+  terminal::Terminal& terminal = context.terminal;
+  terminal.setAttribute(0);
+  terminal.moveCursor(21, 1);
+  terminal.eraseToEndOfLine();
+  terminal.records().emptyRecord();
+  terminal.records().write(" DATA NOT WRITTEN: " + badField + " DOES NOT FIT THE FILE LAYOUT.");
+  terminal.pause(FailurePause);
+  return false;
+}
+
+// Writes the data set, which fits the layout, to the open output channel;
+// false, with a message, when not all of it could be written.
 bool writeToOutput(DataFileContext& context) {
   textio::FileChannel& output = context.channels.dataOutput;
-  textio::RecordWriter& messages = context.terminal.records();
   std::string badField;
   if (datafile::writeDataSetRecords(output.records(), context.dataSet, badField) && output.flush()) return true;
-  if (!badField.empty()) {
-    // Nothing of this data set reached the file, which stays open as it was.
-    messages.emptyRecord();
-    messages.write(" DATA NOT WRITTEN: " + badField + " DOES NOT FIT THE FILE LAYOUT.");
-  } else {
-    // The file now ends in part of a data set; close it so it is not extended.
-    reportWriteFailure(messages, " OCCURRED - DATA NOT WRITTEN: ", output.status().systemError());
-    output.close();
-  }
+  // The file may end in part of a data set; close it so it is not extended.
+  reportWriteFailure(context.terminal.records(), " OCCURRED - DATA NOT WRITTEN: ", output.status().systemError());
+  output.close();
   context.terminal.pause(FailurePause);
   return false;
 }
@@ -122,6 +130,7 @@ bool readDataSetForAnalysis(DataFileContext& context) {
 void writeDataSet(DataFileContext& context) {
   textio::FileChannel& output = context.channels.dataOutput;
   textio::RecordWriter& records = context.terminal.records();
+  if (!fitsTheLayout(context)) return;
   askCreateFileName(context);
   if (!output.isOpen()) askCreateFileName(context);
   if (!output.isOpen()) {

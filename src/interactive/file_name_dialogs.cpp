@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -124,6 +125,23 @@ bool chooseReplace(terminal::Terminal& terminal, const FileName& name) {
   return readAnswerKey(terminal, "12", true) == '2';
 }
 
+// Whether the file a name stands for is the one a read channel holds.
+bool isBeingRead(DataFileContext& context, const std::string& name) {
+  const std::optional<textio::FileIdentity> file = textio::identityOf(name);
+  if (!file) return false;
+  for (const textio::FileChannel* input : {&context.channels.modifyInput, &context.channels.analysisInput})
+    if (input->identity() == file) return true;
+  return false;
+}
+
+// Replacing a file that is being read: the reader keeps what it has still
+// to read, but only what is written now ends up in the new file.
+void noteReplacedWhileRead(textio::RecordWriter& records, const FileName& name) {
+  records.emptyRecord();
+  records.write(joined({" ", name.view(), " IS BEING READ. ITS DATA SETS NOT YET READ CAN STILL BE READ,"}));
+  records.write(" BUT THE NEW FILE WILL HOLD ONLY THE DATA SETS WRITTEN TO IT FROM NOW ON.");
+}
+
 }  // namespace
 
 bool isValidDosFileName(std::string_view name) {
@@ -181,8 +199,15 @@ void askCreateFileName(DataFileContext& context) {
     // A device is written to as it is; there is nothing on disk to replace.
     const bool exists = isBlankName(name) || textio::fileExists(trimmedName(name));
     if (exists && !chooseReplace(terminal, name)) continue;
-    const int status = output.openForWriting(openTarget(context, output, name));
-    if (status == 0 && output.isOpen()) return;
+    const std::string target = openTarget(context, output, name);
+    const bool beingRead = exists && isBeingRead(context, target);
+    // An existing file keeps its contents until the first data set is in
+    // its replacement, so that a refused write leaves it as it was.
+    const int status = output.openForReplacing(target);
+    if (status == 0 && output.isOpen()) {
+      if (beingRead) noteReplacedWhileRead(records, name);
+      return;
+    }
     writeOpenError(records, textio::Record("  ERROR ").i(status, 4).text(" OCCURED WHILE OPENING FILE."));
   }
 }

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -151,6 +152,11 @@ struct FileChannel::Impl {
   std::size_t readAt = 0;
   std::size_t scanned = 0;
 
+  // Replacing an existing file: its path, and the new file that takes its
+  // place once it holds records; both empty otherwise.
+  std::string replaced;
+  std::string replacement;
+
   // Writing: the sink and the writer on it.
   std::unique_ptr<ByteSink> sink;
   std::optional<RecordWriter> writer;
@@ -212,11 +218,29 @@ struct FileChannel::Impl {
     }
   }
 
+  // Puts a replacement that holds records without a failure in the place
+  // of the file it replaces; on closing, a replacement still waiting (with
+  // nothing written, or after a failure) is removed instead.
+  void settleReplacement(bool closing) {
+    if (replacement.empty()) return;
+    if (failures.first == 0 && !writer->failed() && writer->recordsStarted() > 0) {
+      if (::rename(replacement.c_str(), replaced.c_str()) == 0) {
+        replacement.clear();
+        return;
+      }
+      failures.note(errno);
+    }
+    if (!closing) return;
+    ::unlink(replacement.c_str());
+    replacement.clear();
+  }
+
   // Ends the output and releases the file or command; the first error.
   int release() {
     if (mode == Mode::Writing) {
       writer->finish();
       if (auto* d = descriptorSink(); d != nullptr) d->flush();
+      settleReplacement(true);
     }
     int error = failures.first;
     if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
@@ -310,6 +334,33 @@ int FileChannel::openForWriting(std::string_view name) {
   return systemStatus(0);
 }
 
+int FileChannel::openForReplacing(std::string_view name) {
+  const std::string path = resolveFileName(name);
+  struct stat info {};
+  // New names, devices and whatever is not a regular file are written as
+  // they are: there is no old content to keep.
+  if (deviceOf(name) != Device::None || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return openForWriting(name);
+  close();
+  if (::access(path.c_str(), W_OK) != 0) return systemStatus(errno);
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return systemStatus(errno);
+  std::string replaced(real);
+  std::free(real);
+  // Beside the old file, so that the rename stays within its file system.
+  std::string replacement = replaced + ".XXXXXX";
+  const int fd = ::mkostemp(replacement.data(), O_CLOEXEC);
+  if (fd < 0) return systemStatus(errno);
+  ::fchmod(fd, info.st_mode & 07777);
+  Impl& impl = *impl_;
+  impl.fd = fd;
+  impl.replaced = std::move(replaced);
+  impl.replacement = std::move(replacement);
+  impl.startWriting(std::make_unique<DescriptorSink>(fd, false, impl.failures), Carriage::DiskFile);
+  fileName_ = name;
+  return systemStatus(0);
+}
+
 int FileChannel::openPrinter() {
   Impl& impl = *impl_;
   int ends[2];
@@ -372,7 +423,16 @@ bool FileChannel::onlyBlankLinesRemain() {
 bool FileChannel::flush() {
   if (impl_->mode != Impl::Mode::Writing) return false;
   if (auto* d = impl_->descriptorSink(); d != nullptr) d->flush();
+  impl_->settleReplacement(false);
   return writesSucceeded();
+}
+
+std::optional<FileIdentity> FileChannel::identity() const {
+  const Impl& impl = *impl_;
+  if (!impl.replacement.empty()) return identityOfPath(impl.replaced);
+  struct stat info {};
+  if (impl.fd < 0 || impl.printer > 0 || ::fstat(impl.fd, &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
 }
 
 RecordWriter& FileChannel::records() {

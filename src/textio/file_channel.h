@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "textio/byte_sink.h"
 #include "textio/channel_status.h"
+#include "textio/file_names.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::textio {
@@ -44,13 +46,24 @@ class FileChannel {
   // error number, 0 when the channel opened.
   int openForReading(std::string_view name);
   int openForWriting(std::string_view name);  // create, or replace
+  // Like openForWriting, but an existing regular file (a symbolic link is
+  // followed to it) is replaced only once records have reached the system:
+  // until then they go to a new file beside it, which a close with nothing
+  // written removes, leaving the old file as it was. The new file keeps the
+  // old one's permissions; a channel reading the old file goes on reading
+  // its old contents.
+  int openForReplacing(std::string_view name);
   // Closes the channel; returns the status of flushing and closing (a
   // disk-full error may only show here).
   int close();
 
   // Hands buffered output to the system now, so that a full disk shows
   // before success is reported; false (status set) when it was refused.
+  // A replacement takes the old file's place here once it holds records.
   bool flush();
+  // The disk file the channel holds (for a replacement not yet in place,
+  // the file it is to replace); nothing for a device or a closed channel.
+  std::optional<FileIdentity> identity() const;
 
   // Accepts LF or CR LF endings. A line longer than MaxLineLength is a
   // failure (OverlongLine) that stays until the channel is closed.

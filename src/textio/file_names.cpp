@@ -77,6 +77,19 @@ std::string resolveFileName(std::string_view name) {
   return match.empty() ? bare : match;
 }
 
+std::optional<FileIdentity> identityOf(std::string_view name) {
+  if (deviceOf(name) != Device::None) return std::nullopt;
+  const std::string path = resolveFileName(name);
+  if (path.empty()) return std::nullopt;
+  return identityOfPath(path);
+}
+
+std::optional<FileIdentity> identityOfPath(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
 bool fileExists(std::string_view name) {
   if (deviceOf(name) != Device::None) return false;
   const std::string path = resolveFileName(name);

@@ -183,9 +183,8 @@ TEST_F(DataFileFlowTest, AValueThatDoesNotFitIsRefusedAndNothingOfTheDataSetIsWr
   console.text("out.dat").enter().text("N");
   writeDataSet(ctx);
   dataSet.modulus[1] = 1e8f;
-  console.text("N");
   newScreen();
-  writeDataSet(ctx);
+  writeDataSet(ctx);  // refused before the dialog asks anything
   const auto screen = newScreen();
   EXPECT_TRUE(screen.contains(
       "DATA NOT WRITTEN: MODULUS OF LAYER 2 DOES NOT FIT THE FILE LAYOUT."))

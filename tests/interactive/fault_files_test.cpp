@@ -1,5 +1,8 @@
 // Files that fail under the program: an input file removed while it is
 // open, and data files whose names are valid but cannot be created.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "interactive/data_file_fixture.h"
@@ -57,6 +60,94 @@ TEST_F(FaultFileTest, AnInputFileRemovedWhileOpenIsReadToItsEnd) {
     EXPECT_THROW(flow.read(ctx), terminal::InputClosed);
     EXPECT_TRUE(screen().contains("MANY.DAT       CAN NOT BE FOUND, TRY AGAIN...")) << screen().dump();
   }
+}
+
+// Modify in place: each data set read from a file, changed and written back
+// to the same file, replaced with "2" for the first and appended after it.
+// The reader goes on in the old contents, so every data set comes through;
+// stopping early leaves the file with the data sets written so far, and
+// the reader can still read the rest.
+TEST_F(FaultFileTest, ModifyingAFileInPlaceKeepsWhatIsStillToBeRead) {
+  constexpr int Sets = 40;  // beyond the reader's read ahead
+  for (int written : {Sets, 2}) {
+    SCOPED_TRACE(std::to_string(written) + " written");
+    std::string bytes;
+    for (int n = 1; n <= Sets; ++n) bytes += crlfLines(datafile::dataSetLines(numbered(n)));
+    writeFile("F.DAT", bytes);
+    DataFileContext ctx = context();
+    std::string expected;
+    for (int n = 1; n <= written; ++n) {
+      console.text(n == 1 ? "F.DAT\r" : "U");
+      readDataSetForModify(ctx);
+      ASSERT_EQ(dataSet, numbered(n));
+      dataSet.runTitle.assign("EDITED " + std::to_string(n));
+      dataSet.modulus[0] = 500.0f * static_cast<float>(n);
+      expected += crlfLines(datafile::dataSetLines(dataSet));
+      // Replace the file for the first, then keep it open; the last closes it.
+      console.text(n == 1 ? "F.DAT\r2" : "N").text(n == written ? "Y" : "N");
+      writeDataSet(ctx);
+      ASSERT_TRUE(screen().contains("DATA SUCCESSFULLY WRITTEN.....")) << screen().dump();
+      if (n == 1) {
+        const auto shown = screen();
+        EXPECT_EQ(shown.rowTrimmed(20), "F.DAT          IS BEING READ. ITS DATA SETS NOT YET READ CAN STILL BE READ,")
+            << shown.dump();
+        EXPECT_EQ(shown.rowTrimmed(21), "BUT THE NEW FILE WILL HOLD ONLY THE DATA SETS WRITTEN TO IT FROM NOW ON.");
+      }
+    }
+    EXPECT_FALSE(channels().dataOutput.isOpen());
+    EXPECT_EQ(readFile("F.DAT"), expected);
+    for (int n = written + 1; n <= Sets; ++n) {
+      console.text("U");
+      readDataSetForModify(ctx);
+      EXPECT_EQ(dataSet, numbered(n)) << "still read from the old contents";
+    }
+    console.text("U");
+    readDataSetForModify(ctx);
+    EXPECT_TRUE(screen().contains("END OF INPUT DATA FILE- NO DATA SET BE READ IN"));
+    EXPECT_FALSE(channels().modifyInput.isOpen());
+    EXPECT_EQ(readFile("F.DAT"), expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1)
+        << "nothing is left beside the file";
+    EXPECT_EQ(console.remainingInput(), 0u);
+  }
+}
+
+// Nothing written, nothing lost: a data set the layout cannot hold is
+// refused before the file dialog, and one whose writing fails leaves the
+// file it was to replace as it was.
+TEST_F(FaultFileTest, AnExistingFileIsNeverEmptiedWhenNothingWasWritten) {
+  std::string bytes;
+  for (int n = 1; n <= 3; ++n) bytes += crlfLines(datafile::dataSetLines(numbered(n)));
+  writeFile("OLD.DAT", bytes);
+  DataFileContext ctx = context();
+
+  dataSet = numbered(4);
+  dataSet.modulus[0] = 200000000.0f;
+  EXPECT_NO_THROW(writeDataSet(ctx)) << "no key is read: nothing is asked";
+  EXPECT_TRUE(screen().contains("DATA NOT WRITTEN: MODULUS OF LAYER 1 DOES NOT FIT THE FILE LAYOUT."))
+      << screen().dump();
+  EXPECT_FALSE(screen().contains("ENTER THE NAME OF THE DATA FILE TO BE CREATED")) << "no dialog";
+  EXPECT_FALSE(channels().dataOutput.isOpen());
+  EXPECT_EQ(readFile("OLD.DAT"), bytes);
+
+  // The file size limit stops the data set within its first lines.
+  dataSet = numbered(4);
+  struct sigaction ignore {};
+  struct sigaction saved {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &saved), 0);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{100, limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  console.text("OLD.DAT").enter().text("2");
+  writeDataSet(ctx);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  ASSERT_EQ(sigaction(SIGXFSZ, &saved, nullptr), 0);
+  EXPECT_TRUE(screen().contains("OCCURRED - DATA NOT WRITTEN: File too large")) << screen().dump();
+  EXPECT_FALSE(channels().dataOutput.isOpen());
+  EXPECT_EQ(readFile("OLD.DAT"), bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
 // A valid DOS name that the system will not create: the create dialog

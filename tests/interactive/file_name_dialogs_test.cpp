@@ -132,7 +132,10 @@ TEST_F(FileNameDialogTest, CreateDialogOffersToReenterOrReplaceAnExistingFile) {
   console.text("Y").text("old.dat").enter().text("2");
   askCreateFileName(ctx);
   EXPECT_TRUE(ctx.channels.dataOutput.isOpen());
-  EXPECT_EQ(readFile("OLD.DAT"), "") << "replaced";
+  EXPECT_EQ(readFile("OLD.DAT"), "KEEP ME\r\n") << "kept until its replacement holds a record";
+  ctx.channels.dataOutput.records().write("NEW");
+  EXPECT_TRUE(ctx.channels.dataOutput.flush());
+  EXPECT_EQ(readFile("OLD.DAT"), "NEW\r\n") << "replaced";
 }
 
 TEST_F(FileNameDialogTest, FailedOpensForWritingAreReportedAndTheNameAskedAgain) {

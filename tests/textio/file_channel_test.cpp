@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -284,6 +285,81 @@ TEST_F(ChannelTest, WhatIsLeftIsOnlyBlankLines) {
   FileChannel null("analysisInput", devices_);
   ASSERT_EQ(null.openForReading("NUL"), 0);
   EXPECT_TRUE(null.onlyBlankLinesRemain());
+}
+
+// The names in the test directory, to see that nothing is left beside.
+std::vector<std::string> directoryNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An existing file is replaced only once records of its replacement have
+// reached the system; a reader that has it open keeps the old contents.
+TEST_F(ChannelTest, ReplacingKeepsTheOldFileUntilRecordsAreWritten) {
+  const struct {
+    const char* name;
+    const char* opened;  // the name given to the channel
+    bool write;
+    std::string after;  // OLD.DAT once the channel is closed
+  } cases[] = {
+      {"nothing written", "OLD.DAT", false, "OLD 1\r\nOLD 2\r\n"},
+      {"records written", "old.dat", true, "NEW\r\n"},
+      {"through a symbolic link", "LINK.DAT", true, "NEW\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    fs::current_path(dir_);
+    writeFile("OLD.DAT", "OLD 1\r\nOLD 2\r\n");
+    fs::permissions("OLD.DAT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("OLD.DAT", "LINK.DAT");
+    const auto oldFile = identityOf("OLD.DAT");
+
+    FileChannel in("modifyInput", devices_);
+    ASSERT_EQ(in.openForReading("OLD.DAT"), 0);
+    std::string line;
+    ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
+    FileChannel out("dataOutput", devices_);
+    ASSERT_EQ(out.openForReplacing(c.opened), 0);
+    EXPECT_EQ(out.identity(), oldFile) << "the file it is to replace";
+    EXPECT_EQ(readFile("OLD.DAT"), "OLD 1\r\nOLD 2\r\n") << "untouched at the open";
+    if (c.write) {
+      out.records().write("NEW");
+      ASSERT_TRUE(out.flush());
+      EXPECT_EQ(readFile("OLD.DAT"), "NEW\r\n") << "in place at the flush";
+      EXPECT_EQ(out.identity(), identityOf("OLD.DAT"));
+      EXPECT_NE(out.identity(), oldFile);
+    }
+    EXPECT_EQ(out.close(), 0);
+    EXPECT_EQ(readFile("OLD.DAT"), c.after);
+    EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"LINK.DAT", "OLD.DAT"}));
+    EXPECT_EQ(fs::status("OLD.DAT").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(in.readLine(line), ReadStatus::Ok);
+    EXPECT_EQ(line, "OLD 2") << "the reader goes on in the old contents";
+  }
+
+  // A file the user may not write is refused, as opening it would be.
+  if (geteuid() != 0) {
+    writeFile("LOCKED.DAT", "KEEP\r\n");
+    fs::permissions("LOCKED.DAT", fs::perms::owner_read);
+    FileChannel out("dataOutput", devices_);
+    EXPECT_EQ(out.openForReplacing("LOCKED.DAT"), EACCES);
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_EQ(readFile("LOCKED.DAT"), "KEEP\r\n");
+  }
+  // A new name and a device are written directly.
+  FileChannel out("dataOutput", devices_);
+  ASSERT_EQ(out.openForReplacing("FRESH.DAT"), 0);
+  EXPECT_TRUE(fs::exists("FRESH.DAT"));
+  ASSERT_EQ(out.openForReplacing("/dev/full"), 0);
+  out.records().write("LOST");
+  EXPECT_FALSE(out.flush());
+  EXPECT_EQ(out.status(), ChannelStatus::system(ENOSPC));
 }
 
 TEST_F(ChannelTest, WrongDirectionAndClosedChannels) {
