@@ -3,6 +3,7 @@
 #include "interactive/results_output.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,10 +50,31 @@ std::string openFailureText(const std::string& name, int status) {
   return text;
 }
 
-void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut) {
+// What the data file that a results name stands for is open for; nullptr
+// when the name stands for no file open on a data file channel.
+const char* heldDataFile(const DataFileChannels& channels, const std::string& name) {
+  const std::optional<textio::FileIdentity> file = textio::identityOf(name);
+  if (!file) return nullptr;
+  const std::pair<const textio::FileChannel*, const char*> held[] = {
+      {&channels.analysisInput, "THE INPUT DATA FILE OF THE ANALYSIS"},
+      {&channels.modifyInput, "THE DATA FILE BEING MODIFIED"},
+      {&channels.dataOutput, "THE DATA FILE BEING WRITTEN"},
+  };
+  for (const auto& [channel, role] : held)
+    if (channel->identity() == file) return role;
+  return nullptr;
+}
+
+void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+                       const DataFileChannels* dataFiles) {
   for (;;) {
     const std::string name = readResultsName(terminal);
     if (name.empty()) continue;
+    // Opening it would empty the data file at once.
+    if (const char* role = dataFiles != nullptr ? heldDataFile(*dataFiles, name) : nullptr) {
+      terminal.records().write(" " + name + " IS " + role + " - ENTER ANOTHER NAME");
+      continue;
+    }
     const int status = resultsOut.openForWriting(name);
     if (status == 0 && resultsOut.isOpen()) return;
     terminal.records().write(" " + name + " CAN NOT BE OPENED: " + openFailureText(name, status));
@@ -61,12 +83,13 @@ void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& result
 
 }  // namespace
 
-int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut) {
+int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+                          const DataFileChannels* dataFiles) {
   terminal.clearScreen();
   terminal.records().finish();  // the dialog starts its own lines on the new screen
   writeQuestion(terminal.records());
   if (readAnswerKey(terminal, "YN") == 'N') return ScreenOnly;
-  openResultsOutput(terminal, resultsOut);
+  openResultsOutput(terminal, resultsOut, dataFiles);
   return ScreenAndResults;
 }
 

@@ -3,6 +3,7 @@
 // that tells the user when the output did not take everything.
 #pragma once
 
+#include "interactive/data_file_channels.h"
 #include "terminal/terminal.h"
 #include "textio/file_channel.h"
 
@@ -19,8 +20,10 @@ inline constexpr int ResultsNameLength = 64;
 // With N returns ScreenOnly. With Y asks for a file or device name until one
 // opens on resultsOut (a blank name, or one that cannot be opened, is asked
 // again, the latter shown with the system's reason) and returns
-// ScreenAndResults.
-int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut);
+// ScreenAndResults. A name that stands for a file open on one of dataFiles'
+// channels is refused, saying which, and asked again.
+int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+                          const DataFileChannels* dataFiles = nullptr);
 
 // "Pause." and "Please press <return> to continue.", then waits for Return;
 // every other key is ignored.

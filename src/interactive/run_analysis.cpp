@@ -58,9 +58,9 @@ void reportInputError(terminal::Terminal& terminal, int errorNumber) {
 }
 
 void runAnalysis(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
-                 const textio::DeviceContext& devices) {
+                 const textio::DeviceContext& devices, const DataFileChannels* dataFiles) {
   textio::FileChannel resultsOut("resultsOut", devices);
-  const int outputMode = askResultsDestination(terminal, resultsOut);
+  const int outputMode = askResultsDestination(terminal, resultsOut, dataFiles);
   if (const int error = analysis::validateInput(dataSet, work); error != 0) {
     reportInputError(terminal, error);
   } else {

@@ -60,6 +60,25 @@ TEST_F(PerformAnalysisTest, AtStartUpEachAnalysisReadsTheNextDataSetAndInstructi
   EXPECT_EQ(console.remainingInput(), 0u);
 }
 
+// The results are not written over the data file being analysed: its name
+// is refused, and the next analysis reads the file's second data set.
+TEST_F(PerformAnalysisTest, TheResultsCannotReplaceTheInputDataFile) {
+  const std::string before = testsupport::readFile("basemods.dat");
+  console.text("4").text("basemods.dat").enter().text("Y").text("BASEMODS.DAT").enter();
+  console.text("RESULTS.TXT").enter().text("4444");
+  console.text("4").text("U").text(AnalyseOnScreen).text("5");
+  Application app(console, {}, {});
+  ASSERT_EQ(app.runMainMenu(), 0);
+  const std::string& output = console.output();
+  EXPECT_EQ(occurrences(output, "BASEMODS.DAT IS THE INPUT DATA FILE OF THE ANALYSIS - ENTER ANOTHER NAME"), 1);
+  EXPECT_EQ(occurrences(output, "DATA SUCCESSFULLY READ....."), 2);
+  EXPECT_EQ(occurrences(output, "RESULTS MENU FOR LAMSO5"), 8);
+  EXPECT_EQ(app.dataSet().runTitle.view(), "BASE 45000 PSI      ");
+  EXPECT_EQ(testsupport::readFile("basemods.dat"), before);
+  EXPECT_NE(testsupport::readFile("RESULTS.TXT").find("LAYER NO,  1"), std::string::npos);
+  EXPECT_EQ(console.remainingInput(), 0u);
+}
+
 TEST_F(PerformAnalysisTest, NoAnalysisWhenNoDataSetWasRead) {
   testsupport::writeFile("BAD.DAT", "BAD\r\n  1  1  1  1\r\n************\r\n");
   testsupport::writeFile("EMPTY.DAT", "");

@@ -131,6 +131,52 @@ TEST_F(DialogTest, MissingSpoolerIsReportedAndTheNameAskedAgain) {
   EXPECT_EQ(screen().rowTrimmed(10), "LPT1 CAN NOT BE OPENED: No such file or directory (the print spooler)");
 }
 
+// A results name that stands for a file open on a data file channel, in
+// whatever form it is typed, is refused with what that file is open for;
+// the data file stays as it was and the next name is taken.
+TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
+  using Channel = textio::FileChannel& (*)(DataFileChannels&);
+  const struct {
+    const char* role;
+    Channel channel;
+    bool forWriting;
+  } channels[] = {
+      {"THE INPUT DATA FILE OF THE ANALYSIS", [](DataFileChannels& c) -> textio::FileChannel& { return c.analysisInput; },
+       false},
+      {"THE DATA FILE BEING MODIFIED", [](DataFileChannels& c) -> textio::FileChannel& { return c.modifyInput; }, false},
+      {"THE DATA FILE BEING WRITTEN", [](DataFileChannels& c) -> textio::FileChannel& { return c.dataOutput; }, true},
+  };
+  std::filesystem::create_symlink("data.dat", "LINK.DAT");
+  for (const auto& c : channels) {
+    for (const char* typed : {"DATA.DAT", "b:Data.Dat", "LINK.DAT"}) {
+      SCOPED_TRACE(std::string(c.role) + ", " + typed);
+      writeFile("data.dat", "DATA SET\r\n");
+      DataFileChannels held(devices(), {});
+      textio::FileChannel& channel = c.channel(held);
+      ASSERT_EQ(c.forWriting ? channel.openForReplacing("DATA.DAT") : channel.openForReading("DATA.DAT"), 0);
+      if (c.forWriting) {
+        channel.records().write("WRITTEN");
+        ASSERT_TRUE(channel.flush());
+      }
+      console.takeOutput();
+      console.text("Y").text(typed).enter().text("OTHER.TXT").enter();
+      textio::FileChannel resultsOut("resultsOut", devices());
+      EXPECT_EQ(askResultsDestination(terminal, resultsOut, &held), ScreenAndResults);
+      EXPECT_EQ(resultsOut.fileName(), "OTHER.TXT");
+      EXPECT_TRUE(screen().contains(std::string(typed) + " IS " + c.role + " - ENTER ANOTHER NAME"))
+          << screen().dump();
+      EXPECT_EQ(readFile("data.dat"), c.forWriting ? "WRITTEN\r\n" : "DATA SET\r\n");
+      EXPECT_TRUE(channel.isOpen());
+    }
+  }
+  // A file of another name, or a data file no channel holds, is taken.
+  DataFileChannels none(devices(), {});
+  console.text("Y").text("data.dat").enter();
+  textio::FileChannel resultsOut("resultsOut", devices());
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut, &none), ScreenAndResults);
+  EXPECT_EQ(resultsOut.fileName(), "data.dat");
+}
+
 TEST_F(DialogTest, PauseWaitsForReturnOnly) {
   console.text("x").f1().up().text(" ").enter().text("rest");
   pauseForReturn(terminal);
