@@ -52,7 +52,10 @@ void writeSection(textio::RecordWriter& records, const analysis::AnalysisWorkAre
   records.emptyRecord();
   records.write(Record().text(section.columns[0]).text(section.columns[1]));
   for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) {
-    Record row = Record().f(work.pointX[p], 7, 2).f(work.pointY[p], 7, 2);
+    // A blank of its own starts the row, so that the first character of X
+    // is shown instead of being taken for carriage control: an X of 1000
+    // or more (or -100 or less) fills its seven columns.
+    Record row = Record().x(1).f(work.pointX[p], 7, 2).f(work.pointY[p], 7, 2);
     for (int group : section.groups) {
       if (group < 0) continue;
       for (int k = 0; k < analysis::ResultComponentCount; ++k) row.e(result.values[p][group][k], 10, 3).x(1);

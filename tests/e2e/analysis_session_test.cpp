@@ -81,7 +81,7 @@ TEST_F(AnalysisSession, EveryTableOfEveryDepthThenTheResultsFile) {
     ASSERT_TRUE(run.waitForText("UX        UY", WaitMs)) << depth << "\n" << run.screen().dump();
     if (depth == depths[0]) {
       // On the load axis at the surface: UZ = 2 (1 - nu^2) q a / E = 0.1018.
-      EXPECT_EQ(run.screen().text(6, 1, 45), "   .00    .00  .000E+00   .000E+00   .102E+00") << run.screen().dump();
+      EXPECT_EQ(run.screen().text(6, 1, 46), "    .00    .00  .000E+00   .000E+00   .102E+00") << run.screen().dump();
     }
     run.send("4");
   }

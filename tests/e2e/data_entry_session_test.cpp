@@ -47,7 +47,7 @@ void answer(PtyRunner& run, std::string_view awaited, std::string_view keys) {
 // first column of the row, so X fills columns 1-6, Y 7-13 and each value
 // ten columns after one blank from column 14 on.
 double tableValue(const ScreenModel& screen, int row, int k) {
-  const std::string field = screen.text(row, 14 + 11 * k, 10);
+  const std::string field = screen.text(row, 15 + 11 * k, 10);
   try {
     return std::stod(field);
   } catch (const std::exception&) {
@@ -139,8 +139,8 @@ TEST_F(DataEntrySession, FormsToDataFileThenAnalysisOfTheDataSetInMemory) {
     answer(run, "Selection ==> ", "1");
     ASSERT_TRUE(run.waitForText("PSS1", WaitMs)) << run.screen().dump();
     const int onAxis = rowAfter(run.screen(), "XP     YP      SXX       SYY       SZZ        SXY");
-    EXPECT_EQ(run.screen().text(onAxis, 1, 13), "   .00    .00");
-    EXPECT_EQ(run.screen().text(onAxis + 1, 1, 13), " 12.00    .00");
+    EXPECT_EQ(run.screen().text(onAxis, 1, 14), "    .00    .00");
+    EXPECT_EQ(run.screen().text(onAxis + 1, 1, 14), "  12.00    .00");
     EXPECT_NEAR(tableValue(run.screen(), onAxis, 0), load.sxx(depth.z), 0.1);
     EXPECT_NEAR(tableValue(run.screen(), onAxis, 1), load.sxx(depth.z), 0.1);
     EXPECT_NEAR(tableValue(run.screen(), onAxis, 2), load.szz(depth.z), 0.1);
@@ -151,7 +151,7 @@ TEST_F(DataEntrySession, FormsToDataFileThenAnalysisOfTheDataSetInMemory) {
     const int displaced = rowAfter(run.screen(), " XP     YP      UX        UY        UZ");
     EXPECT_NEAR(tableValue(run.screen(), displaced, 2), load.uz(depth.z), 0.0001);
     // Off the axis along X the displacement has no Y part.
-    EXPECT_EQ(run.screen().text(displaced + 1, 25, 10), "  .000E+00");
+    EXPECT_EQ(run.screen().text(displaced + 1, 26, 10), "  .000E+00");
     run.send("4");
   }
 

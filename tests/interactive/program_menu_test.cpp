@@ -94,7 +94,7 @@ TEST_F(MenuTest, StrayKeysLeaveThePromptUnchanged) {
 // The row of position 2 (X 1.50, Y -2.25) with the components of the groups
 // given by their hundreds digit.
 std::string secondRow(std::initializer_list<int> groups) {
-  std::string row = "  1.50  -2.25";
+  std::string row = "   1.50  -2.25";
   for (int g : groups)
     for (int k = 1; k <= 3; ++k) row += " -." + std::to_string(100 * g + 10 * k + 1) + "E+03 ";
   while (row.back() == ' ') row.pop_back();
@@ -111,7 +111,7 @@ const TableCase tableCases[] = {
     {"1",
      {{3, std::string(18, ' ') + "Normal Stresses                Shear Stresses"},
       {5, "   XP     YP      SXX       SYY       SZZ        SXY        SXZ         SYZ"},
-      {6, "   .00    .00 -.110E+03  -.120E+03  -.130E+03  -.210E+03  -.220E+03  -.230E+03"},
+      {6, "    .00    .00 -.110E+03  -.120E+03  -.130E+03  -.210E+03  -.220E+03  -.230E+03"},
       {7, secondRow({1, 2})},
       {9, "               Principal  -- Stresses             Shear Stresses"},
       {11, "   XP     YP      PS1       PS2       PS3        PSS1       PSS2        PSS3"},
@@ -152,19 +152,20 @@ TEST_F(MenuTest, ChoosingAgainShowsTheSameTable) {
   for (int row = 1; row <= ScreenModel::Rows; ++row) EXPECT_EQ(last.rowText(row), first.rowText(row)) << row;
 }
 
-TEST_F(MenuTest, WideXTakesItsFirstCharacterAsCarriageControl) {
-  fillDepth(work, 2, 3);
-  work.pointX = {1000.0f, -100.0f, 5.0f};
-  work.pointY = {0.0f, 0.0f, 0.0f};
+// Coordinates that fill their seven columns are shown in full, one row
+// each, as the results file has them.
+TEST_F(MenuTest, WideCoordinatesAreShownInFull) {
+  fillDepth(work, 2, 5);
+  work.pointX = {1200.0f, -150.0f, 1500.0f, 5.0f, -99.99f};
+  work.pointY = {0.0f, -999.5f, 0.0f, 0.0f, 0.0f};
   ScriptedConsole keys;
   keys.text("3").text("4");
   const ScreenModel s = run(keys);
-  // "1000.00": the 1 starts a new page (an extra line) and is not shown.
-  EXPECT_EQ(s.rowTrimmed(6), "");
-  EXPECT_EQ(s.rowTrimmed(7), "000.00    .00 -.510E+03  -.520E+03  -.530E+03");
-  // "-100.00" loses its minus sign and starts an ordinary new line.
-  EXPECT_EQ(s.rowTrimmed(8), "100.00    .00 -.511E+03  -.521E+03  -.531E+03");
-  EXPECT_EQ(s.rowTrimmed(9), "  5.00    .00 -.512E+03  -.522E+03  -.532E+03");
+  EXPECT_EQ(s.rowTrimmed(6), "1200.00    .00 -.510E+03  -.520E+03  -.530E+03");
+  EXPECT_EQ(s.rowTrimmed(7), "-150.00-999.50 -.511E+03  -.521E+03  -.531E+03");
+  EXPECT_EQ(s.rowTrimmed(8), "1500.00    .00 -.512E+03  -.522E+03  -.532E+03");
+  EXPECT_EQ(s.rowTrimmed(9), "   5.00    .00 -.513E+03  -.523E+03  -.533E+03");
+  EXPECT_EQ(s.rowTrimmed(10), " -99.99    .00 -.514E+03  -.524E+03  -.534E+03");
 }
 
 TEST_F(MenuTest, TenPositionsScrollTheTableTop) {
@@ -175,7 +176,7 @@ TEST_F(MenuTest, TenPositionsScrollTheTableTop) {
   // 28 table lines below the empty first row, then the 11 rows of the menu:
   // the screen keeps the last 14 rows of the table, from the second heading.
   expectMenu(s, 15, "4");
-  EXPECT_EQ(s.rowTrimmed(14).substr(0, 13), " 13.50 -20.25");
+  EXPECT_EQ(s.rowTrimmed(14).substr(0, 14), "  13.50 -20.25");
   EXPECT_EQ(s.rowTrimmed(2), "               Principal  -- Stresses             Shear Stresses");
 }
 
