@@ -20,6 +20,7 @@ constexpr int PoissonColumn = 47;
 constexpr int ModulusColumn = 65;
 constexpr int MessageRow = 24;
 constexpr int HintRow = 23;
+constexpr int DroppedLayersRow = 22;  // below the note, free in the image
 
 // Layer i (1-based) lives on row 2i + 8.
 int layerRow(int layer) { return 2 * layer + 8; }
@@ -74,6 +75,17 @@ bool deleteOneLayer(FormContext& c) {
     deleteLayer(c.dataSet, layer);
     return true;
   }
+}
+
+// A count above the form's capacity (read from a file) is taken as the
+// capacity, so that the table, the deletion and the count agree; returns
+// the message that says so, or an empty text.
+std::string keepCapacityOfLayers(ProblemDataSet& d) {
+  if (d.layerCount <= MaxLayers) return "";
+  std::string message = "The data set had " + std::to_string(d.layerCount) + " layers: the first " +
+                        std::to_string(MaxLayers) + " are kept, the rest were dropped.";
+  d.layerCount = MaxLayers;
+  return message;
 }
 
 bool deletionOffered(const FormContext& c) {
@@ -191,8 +203,13 @@ void enterLayerTable(FormContext& c) {
 }  // namespace
 
 void editLayerData(FormContext& c) {
+  std::string dropped = keepCapacityOfLayers(c.dataSet);
   for (;;) {
     drawLayerTable(c);
+    if (!dropped.empty()) {  // shown once, until the screen is drawn again
+      putTextAt(c.terminal, DroppedLayersRow, 9, dropped);
+      dropped.clear();
+    }
     if (deletionOffered(c) && deleteOneLayer(c)) continue;
     enterLayerTable(c);
     eraseRow(c.terminal, MessageRow);

@@ -93,8 +93,9 @@ TEST_P(LayerCountRejection, ErasesWithoutMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, LayerCountRejection,
     ::testing::Values(CountCase{"TypedSeven", 2, "7", 27, "  "},
-                      // Nothing typed: the erase lands one column left.
-                      CountCase{"SevenFromFileKept", 7, CR, 26, " 7"}),
+                      // Nothing typed: the erase lands one column left. (A
+                      // count above 5 from a file is taken as 5 on entry.)
+                      CountCase{"NegativeFromFileKept", -1, CR, 26, " *"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayerForm, ZeroLayersEmptiesTheTableAndSkipsTheRigidBase) {
@@ -257,6 +258,19 @@ TEST(LayerForm, MessageIsErasedOnceTheFieldIsReadAgain) {
   rig.keys("1" + CR + "1" + CR + "1.5" + CR).runUntilKeysEnd(editLayerData);
   EXPECT_EQ(rig.screen().rowTrimmed(24), "");
   EXPECT_EQ(rig.data.poissonRatio[0], 1.5f);
+}
+
+TEST(LayerForm, CountBeyondCapacityFromAFileIsTakenAsFiveWithAMessage) {
+  FormRig rig;
+  rig.state.editMode = EditMode::Modify;
+  setLayers(rig.data, 6);
+  // "6" is no layer to delete; none is deleted, F2 on the count.
+  rig.keys("6" + std::string("0") + F2 + F2).runToEnd(editLayerData);
+  EXPECT_EQ(rig.data.layerCount, 5);
+  const auto screen = rig.screen();
+  EXPECT_EQ(screen.text(4, 27, 1), "5");
+  EXPECT_EQ(screen.rowTrimmed(22), "        The data set had 6 layers: the first 5 are kept, the rest were dropped.");
+  EXPECT_EQ(screen.text(18, 12, 1), "5");
 }
 
 TEST(LayerForm, CountBeyondCapacityFromAFileDrawsFiveLayers) {
