@@ -356,7 +356,7 @@ int FileChannel::openForReplacing(std::string_view name) {
   impl.fd = fd;
   impl.replaced = std::move(replaced);
   impl.replacement = std::move(replacement);
-  impl.startWriting(std::make_unique<DescriptorSink>(fd, false, impl.failures), Carriage::DiskFile);
+  impl.startWriting(std::make_unique<ChannelSink>(fd, DescriptorSink::Kind::Stream, impl.failures), Carriage::DiskFile);
   fileName_ = name;
   return systemStatus(0);
 }
