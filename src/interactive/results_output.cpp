@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "interactive/answer_key.h"
+#include "textio/cp437.h"
 #include "textio/file_names.h"
 #include "textio/record.h"
 
@@ -65,11 +66,24 @@ const char* heldDataFile(const DataFileChannels& channels, const std::string& na
   return nullptr;
 }
 
+bool isAscii(std::string_view name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
                        const DataFileChannels* dataFiles) {
   for (;;) {
     const std::string name = readResultsName(terminal);
     if (name.empty()) continue;
+    // A typed name holds code page 437 bytes; the file system would take
+    // them as UTF-8 and make another name of them than the one shown.
+    if (!isAscii(name)) {
+      terminal.records().write(" " + textio::cp437FieldToUtf8(name) +
+                               " CAN NOT BE USED: A FILE NAME MAY HOLD ONLY ASCII CHARACTERS");
+      continue;
+    }
     // Opening it would empty the data file at once.
     if (const char* role = dataFiles != nullptr ? heldDataFile(*dataFiles, name) : nullptr) {
       terminal.records().write(" " + name + " IS " + role + " - ENTER ANOTHER NAME");

@@ -83,6 +83,30 @@ TEST_F(DialogTest, BlankAndUnopenableNamesAreAskedAgain) {
   EXPECT_EQ(readFile("out.txt"), " FIRST RECORD\r\n");
 }
 
+// Letters outside ASCII are refused: typed as UTF-8 they arrive as code
+// page 437 bytes, and a file made of those would not carry the name shown.
+TEST_F(DialogTest, NamesOutsideAsciiAreRefusedAndAskedAgain) {
+  for (const std::string typed : {"r\u00e9sultats", "\u03a9.txt", "na\u00efve.out"}) {
+    SCOPED_TRACE(typed);
+    ScriptedConsole keys;
+    terminal::Terminal term(keys);
+    keys.text("y").text(typed).enter().text("out.txt").enter();
+    textio::FileChannel resultsOut("resultsOut", devices());
+    EXPECT_EQ(askResultsDestination(term, resultsOut), ScreenAndResults);
+    EXPECT_EQ(resultsOut.fileName(), "out.txt");
+    resultsOut.close();
+    testsupport::ScreenModel s;
+    s.feed(keys.output());
+    EXPECT_EQ(s.rowTrimmed(9), std::string(14, ' ') + namePrompt + typed);
+    EXPECT_EQ(s.rowTrimmed(10), typed + " CAN NOT BE USED: A FILE NAME MAY HOLD ONLY ASCII CHARACTERS") << s.dump();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+      files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"out.txt"});
+    std::filesystem::remove("out.txt");
+  }
+}
+
 TEST_F(DialogTest, NameIsCutAt64CharactersAndAnExistingFileReplaced) {
   const std::string typed(70, 'a');
   const std::string kept(64, 'a');
