@@ -142,14 +142,15 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
 
   // Kernel tables, depth by depth, table by table, node by node.
   std::vector<double> kernels(depths.size() * TableCount * stride, 0.0);
-  std::vector<LayerCoefficients> coefficients;
+  const int layers = system.layerCount();
+  std::vector<LayerCoefficients> coefficients(static_cast<std::size_t>(nodeCount) * layers);
+  system.solveBatch(grid.m.data(), nodeCount, coefficients.data());
   for (int k = 0; k < nodeCount; ++k) {
     const double m = grid.m[k];
-    system.solve(m, coefficients);
     for (std::size_t d = 0; d < depths.size(); ++d) {
       if (k >= plans[d].nodes) continue;
       const int layer = depths[d].layer;
-      DepthKernel kernel = system.kernelAt(m, layer, depths[d].z, coefficients[layer]);
+      DepthKernel kernel = system.kernelAt(m, layer, depths[d].z, coefficients[k * layers + layer]);
       if (plans[d].subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m, depths[d].z));
       storeKernel(kernel, m, &kernels[d * TableCount * stride], stride, k);
     }

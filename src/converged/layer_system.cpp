@@ -23,11 +23,58 @@ namespace {
 using Forms = LayerSystem::Forms4;
 using enum LayerSystem::Field;
 
+// Several parameters at once, element by element: with no branch on the
+// data in the bonded and frictionless path, the compiler turns these loops
+// into vector instructions, and independent parameters hide each other's
+// latency.
+struct Lanes {
+  std::array<double, LayerSystem::laneCount> v;  // left unset: zeroing each temporary costs more than the arithmetic
+  Lanes() = default;
+  Lanes(double x) { v.fill(x); }  // NOLINT: broadcast, as a scalar would
+};
+#define LAMSO5_LANE_OPERATOR(op)                                            \
+  inline Lanes operator op(Lanes a, const Lanes& b) {                        \
+    for (int i = 0; i < LayerSystem::laneCount; ++i) a.v[i] = a.v[i] op b.v[i]; \
+    return a;                                                                \
+  }                                                                          \
+  inline Lanes operator op(Lanes a, double b) {                              \
+    for (int i = 0; i < LayerSystem::laneCount; ++i) a.v[i] = a.v[i] op b;    \
+    return a;                                                                \
+  }                                                                          \
+  inline Lanes operator op(double a, const Lanes& b) { return Lanes(a) op b; }
+LAMSO5_LANE_OPERATOR(+)
+LAMSO5_LANE_OPERATOR(-)
+LAMSO5_LANE_OPERATOR(*)
+LAMSO5_LANE_OPERATOR(/)
+#undef LAMSO5_LANE_OPERATOR
+inline Lanes operator-(Lanes a) {
+  for (double& x : a.v) x = -x;
+  return a;
+}
+inline Lanes& operator+=(Lanes& a, const Lanes& b) { return a = a + b; }
+inline Lanes& operator-=(Lanes& a, const Lanes& b) { return a = a - b; }
+
+double decayOf(double x) { return std::exp(-x); }
+Lanes decayOf(Lanes x) {
+  for (double& e : x.v) e = std::exp(-e);
+  return x;
+}
+
+template <class V>
+using FormsOf = std::array<std::array<V, 4>, LayerSystem::FieldCount>;
+template <class V>
+using Matrix2Of = std::array<V, 4>;
+template <class V>
+using Rows4 = std::array<std::array<V, 4>, 4>;
+template <class V>
+using Rhs4 = std::array<std::array<V, 2>, 4>;
+
 // Coefficients of A, B, C, D in the four fields at local coordinates s, u
 // (e = e^-s, eu = e^-u), per unit of m^0; displacements still carry 2 G m.
-Forms fieldForms(double nu, double s, double e, double u, double eu) {
+template <class V>
+FormsOf<V> fieldForms(double nu, const V& s, const V& e, const V& u, const V& eu) {
   const double c = 1 - 2 * nu;
-  Forms f;
+  FormsOf<V> f;
   f[Vertical] = {e, (c + s) * e, -eu, -(c + u) * eu};
   f[Shear] = {e, (s - 2 * nu) * e, eu, (u - 2 * nu) * eu};
   f[Radial] = {-e, (1 - s) * e, eu, -(1 - u) * eu};
@@ -88,15 +135,182 @@ void solve4(std::array<std::array<double, 4>, 4>& a, std::array<std::array<doubl
 
 // The 2 x 2 matrix x with m x = -r for 2 x 2 m and r (Cramer's rule; m is
 // well conditioned wherever it is used: rigid-base and surface blocks).
-Matrix2 minusInverseTimes(const Matrix2& m, const Matrix2& r) {
-  const double det = m[0] * m[3] - m[1] * m[2];
-  return {-(m[3] * r[0] - m[1] * r[2]) / det, -(m[3] * r[1] - m[1] * r[3]) / det,
-          -(m[0] * r[2] - m[2] * r[0]) / det, -(m[0] * r[3] - m[2] * r[1]) / det};
+template <class V>
+Matrix2Of<V> minusInverseTimes(const Matrix2Of<V>& m, const Matrix2Of<V>& r) {
+  const V inverse = 1 / (m[0] * m[3] - m[1] * m[2]);
+  return {-(m[3] * r[0] - m[1] * r[2]) * inverse, -(m[3] * r[1] - m[1] * r[3]) * inverse,
+          -(m[0] * r[2] - m[2] * r[0]) * inverse, -(m[0] * r[3] - m[2] * r[1]) * inverse};
 }
 
-std::array<double, 2> times(const Matrix2& m, double x, double y) { return {m[0] * x + m[1] * y, m[2] * x + m[3] * y}; }
+// The spring path pivots on the data: one parameter at a time.
+void solveFull(Rows4<double>& a, Rhs4<double>& b) { solve4(a, b); }
+void solveFull(Rows4<Lanes>& a, Rhs4<Lanes>& b) {
+  for (int lane = 0; lane < LayerSystem::laneCount; ++lane) {
+    Rows4<double> al;
+    Rhs4<double> bl;
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) al[r][c] = a[r][c].v[lane];
+      for (int c = 0; c < 2; ++c) bl[r][c] = b[r][c].v[lane];
+    }
+    solve4(al, bl);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 2; ++c) b[r][c].v[lane] = bl[r][c];
+  }
+}
+
+// With E applied, rows 2 and 3 hold a 2 x 2 system for the next layer's
+// falling coefficients alone; rows 0 and 1 then give the rising ones by
+// back substitution through U. No branch depends on the data.
+template <class V>
+void solveWithElimination(const LayerSystem::Elimination& el, const Rows4<V>& a, Rhs4<V>& b) {
+  Rhs4<V> y, rhs;
+  for (int row = 0; row < 4; ++row) {
+    const auto& e = el.transform[row];
+    for (int c = 0; c < 2; ++c) {
+      y[row][c] = e[0] * a[0][2 + c] + e[1] * a[1][2 + c] + e[2] * a[2][2 + c] + e[3] * a[3][2 + c];
+      rhs[row][c] = e[0] * b[0][c] + e[1] * b[1][c] + e[2] * b[2][c] + e[3] * b[3][c];
+    }
+  }
+  const V inverse = 1 / (y[2][0] * y[3][1] - y[2][1] * y[3][0]);
+  const Matrix2& u = el.upper;
+  for (int c = 0; c < 2; ++c) {
+    const V next0 = (rhs[2][c] * y[3][1] - y[2][1] * rhs[3][c]) * inverse;
+    const V next1 = (y[2][0] * rhs[3][c] - rhs[2][c] * y[3][0]) * inverse;
+    const V d = (rhs[1][c] - y[1][0] * next0 - y[1][1] * next1) * u[3];
+    b[0][c] = (rhs[0][c] - y[0][0] * next0 - y[0][1] * next1 - u[1] * d) * u[0];
+    b[1][c] = d;
+    b[2][c] = next0;
+    b[3][c] = next1;
+  }
+}
 
 }  // namespace
+
+// The structure's side of one solve, for one parameter or several at once.
+template <class V>
+struct LayerSystem::Solver {
+  const LayerSystem& system;
+  V m;
+  std::vector<V> decay;  // e^(-m h) of each layer
+  std::vector<Matrix2Of<V>> reflection, transmission;
+
+  Solver(const LayerSystem& s, const V& parameter)
+      : system(s), m(parameter), decay(s.layerCount()), reflection(s.layerCount()), transmission(s.layerCount()) {
+    for (int i = 0; i < s.layerCount(); ++i)
+      decay[i] = s.finite(i) ? decayOf(m * s.layers_[i].thickness) : V(0.0);
+  }
+
+  FormsOf<V> topForms(int i) const {
+    const double h = system.finite(i) ? system.layers_[i].thickness : 0.0;
+    return fieldForms<V>(system.layers_[i].poisson, V(0.0), V(1.0), m * h, decay[i]);
+  }
+  FormsOf<V> bottomForms(int i) const {
+    return fieldForms<V>(system.layers_[i].poisson, m * system.layers_[i].thickness, decay[i], V(0.0), V(1.0));
+  }
+
+  // The four conditions of interface i as rows over the coefficients of
+  // the layer above (first) and of the layer below (second).
+  void interfaceRows(int i, FormsOf<V>& upper, FormsOf<V>& lower) const {
+    const FormsOf<V> above = bottomForms(i), below = topForms(i + 1);
+    const double gi = system.shear_[i], gj = system.shear_[i + 1], g = std::min(gi, gj);
+    auto scaled = [](const std::array<V, 4>& row, const V& f) {
+      return std::array<V, 4>{f * row[0], f * row[1], f * row[2], f * row[3]};
+    };
+    const V none(0.0);
+    const std::array<V, 4> zero = {none, none, none, none};
+    // Displacement rows scaled by the smaller shear modulus: entries <= 1.
+    upper[0] = above[Vertical];
+    lower[0] = scaled(below[Vertical], V(-1.0));
+    upper[1] = scaled(above[Deflection], V(g / gi));
+    lower[1] = scaled(below[Deflection], V(-g / gj));
+    const Interface& joint = system.interfaces_[i];
+    switch (joint.bond) {
+      case Bond::Bonded:
+        upper[2] = above[Shear];
+        lower[2] = scaled(below[Shear], V(-1.0));
+        upper[3] = scaled(above[Radial], V(g / gi));
+        lower[3] = scaled(below[Radial], V(-g / gj));
+        break;
+      case Bond::Frictionless:
+        upper[2] = above[Shear];
+        lower[2] = zero;
+        upper[3] = zero;
+        lower[3] = below[Shear];
+        break;
+      case Bond::Spring: {
+        // tau = k (u_below - u_above), u = radial form / (2 G m); divided
+        // by 1 + kappa so that the row tends to the bonded one as k grows
+        // and to the frictionless one as k vanishes.
+        const V kappa = joint.stiffness / (2 * m * g);
+        const V w = 1 / (1 + kappa);
+        upper[2] = above[Shear];
+        lower[2] = scaled(below[Shear], V(-1.0));
+        for (int c = 0; c < 4; ++c) upper[3][c] = w * above[Shear][c] + w * kappa * (g / gi) * above[Radial][c];
+        lower[3] = scaled(below[Radial], -w * kappa * (g / gj));
+        break;
+      }
+    }
+  }
+
+  // Generalised reflection and transmission: from the bottom up, each
+  // layer's rising coefficients (C, D) = R (A, B) of its falling ones, and
+  // the next layer's falling ones (A, B)' = T (A, B); then the surface fixes
+  // (A, B) of the top layer and the matrices carry it down. Every matrix
+  // inverted is an interface's own (columns of order one, no e^(+m h)), so
+  // thin and thick layers alike keep it well conditioned. `store(layer, a,
+  // b, c, d)` receives the coefficients.
+  template <class Store>
+  void run(Store&& store) {
+    const int n = system.layerCount();
+    const V none(0.0);
+    Matrix2Of<V> r = {none, none, none, none};
+    if (!system.semiInfinite_) {
+      const FormsOf<V> base = bottomForms(n - 1);
+      const auto& first = base[Deflection];
+      const auto& second = system.bottomKind_ == Bottom::RigidFullFriction ? base[Radial] : base[Shear];
+      r = minusInverseTimes<V>({first[2], first[3], second[2], second[3]}, {first[0], first[1], second[0], second[1]});
+    }
+    reflection[n - 1] = r;
+    for (int i = n - 2; i >= 0; --i) {
+      FormsOf<V> upper, lower;
+      interfaceRows(i, upper, lower);
+      Rows4<V> a;
+      Rhs4<V> b;
+      for (int row = 0; row < 4; ++row) {
+        const auto& u = upper[row];
+        const auto& l = lower[row];
+        a[row] = {u[2], u[3], l[0] + l[2] * r[0] + l[3] * r[2], l[1] + l[2] * r[1] + l[3] * r[3]};
+        b[row] = {-u[0], -u[1]};
+      }
+      if (system.eliminations_[i].constant) {
+        solveWithElimination(system.eliminations_[i], a, b);
+      } else {
+        solveFull(a, b);
+      }
+      r = {b[0][0], b[0][1], b[1][0], b[1][1]};
+      reflection[i] = r;
+      transmission[i] = {b[2][0], b[2][1], b[3][0], b[3][1]};
+    }
+    const FormsOf<V> surface = topForms(0);
+    const auto& sv = surface[Vertical];
+    const auto& st = surface[Shear];
+    const Matrix2Of<V> k = {sv[0] + sv[2] * r[0] + sv[3] * r[2], sv[1] + sv[2] * r[1] + sv[3] * r[3],
+                            st[0] + st[2] * r[0] + st[3] * r[2], st[1] + st[2] * r[1] + st[3] * r[3]};
+    // k (A, B) = (-1, 0).
+    const V inverse = 1 / (k[0] * k[3] - k[1] * k[2]);
+    V a = -k[3] * inverse, b = k[2] * inverse;
+    for (int i = 0; i < n; ++i) {
+      const Matrix2Of<V>& ri = reflection[i];
+      store(i, a, b, ri[0] * a + ri[1] * b, ri[2] * a + ri[3] * b);
+      if (i + 1 < n) {
+        const Matrix2Of<V>& t = transmission[i];
+        const V next = t[0] * a + t[1] * b;
+        b = t[2] * a + t[3] * b;
+        a = next;
+      }
+    }
+  }
+};
 
 // The first two columns of an interface's system, the rising
 // coefficients of the layer above at its bottom, do not depend on m unless
@@ -106,13 +320,14 @@ std::array<double, 2> times(const Matrix2& m, double x, double y) { return {m[0]
 void LayerSystem::prepareEliminations() {
   const int n = layerCount();
   eliminations_.assign(std::max(0, n - 1), {});
-  decay_.assign(n, 1.0);
+  // The constant columns do not depend on m; any parameter gives them.
+  const Solver<double> probe(*this, 1.0);
   for (int i = 0; i + 1 < n; ++i) {
     Elimination& el = eliminations_[i];
     el.constant = interfaces_[i].bond != Bond::Spring;
     if (!el.constant) continue;
     Forms4 upper, lower;
-    interfaceRows(1.0, i, upper, lower);
+    probe.interfaceRows(i, upper, lower);
     std::array<std::array<double, 2>, 4> x;
     for (int row = 0; row < 4; ++row) x[row] = {upper[row][2], upper[row][3]};
     std::array<std::array<double, 4>, 4> e{};
@@ -124,148 +339,23 @@ void LayerSystem::prepareEliminations() {
   }
 }
 
-// With E applied, rows 2 and 3 hold a 2 x 2 system for the next layer's
-// falling coefficients alone; rows 0 and 1 then give the rising ones by
-// back substitution through U. No branch depends on the data.
-void LayerSystem::solveWithElimination(const Elimination& el, const std::array<std::array<double, 4>, 4>& a,
-                                       std::array<std::array<double, 2>, 4>& b) {
-  std::array<std::array<double, 2>, 4> y{}, rhs{};
-  for (int row = 0; row < 4; ++row)
-    for (int k = 0; k < 4; ++k) {
-      const double e = el.transform[row][k];
-      y[row][0] += e * a[k][2];
-      y[row][1] += e * a[k][3];
-      rhs[row][0] += e * b[k][0];
-      rhs[row][1] += e * b[k][1];
-    }
-  const double inverse = 1 / (y[2][0] * y[3][1] - y[2][1] * y[3][0]);
-  std::array<double, 2> next0, next1;  // the falling coefficients for each right-hand side
-  for (int c = 0; c < 2; ++c) {
-    next0[c] = (rhs[2][c] * y[3][1] - y[2][1] * rhs[3][c]) * inverse;
-    next1[c] = (y[2][0] * rhs[3][c] - rhs[2][c] * y[3][0]) * inverse;
-  }
-  const Matrix2& u = el.upper;
-  for (int c = 0; c < 2; ++c) {
-    const double r1 = rhs[1][c] - y[1][0] * next0[c] - y[1][1] * next1[c];
-    const double d = r1 * u[3];
-    const double r0 = rhs[0][c] - y[0][0] * next0[c] - y[0][1] * next1[c] - u[1] * d;
-    b[0][c] = r0 * u[0];
-    b[1][c] = d;
-    b[2][c] = next0[c];
-    b[3][c] = next1[c];
-  }
-}
-
-// Both use decay_[i] = e^(-m h_i) of the current solve.
-LayerSystem::Forms4 LayerSystem::topForms(double m, int i) const {
-  const double u = finite(i) ? m * layers_[i].thickness : 0.0;
-  return fieldForms(layers_[i].poisson, 0, 1, u, decay_[i]);
-}
-
-LayerSystem::Forms4 LayerSystem::bottomForms(double m, int i) const {
-  return fieldForms(layers_[i].poisson, m * layers_[i].thickness, decay_[i], 0, 1);
-}
-
-// The four conditions of interface i as rows over the coefficients of the
-// layer above (first) and of the layer below (second).
-void LayerSystem::interfaceRows(double m, int i, Forms4& upper, Forms4& lower) const {
-  const Forms above = bottomForms(m, i), below = topForms(m, i + 1);
-  const double gi = shear_[i], gj = shear_[i + 1], g = std::min(gi, gj);
-  auto scaled = [](const std::array<double, 4>& row, double f) {
-    return std::array<double, 4>{f * row[0], f * row[1], f * row[2], f * row[3]};
-  };
-  const std::array<double, 4> zero{};
-  // Displacement rows scaled by the smaller shear modulus: entries <= 1.
-  upper[0] = above[Vertical];
-  lower[0] = scaled(below[Vertical], -1);
-  upper[1] = scaled(above[Deflection], g / gi);
-  lower[1] = scaled(below[Deflection], -g / gj);
-  const Interface& joint = interfaces_[i];
-  switch (joint.bond) {
-    case Bond::Bonded:
-      upper[2] = above[Shear];
-      lower[2] = scaled(below[Shear], -1);
-      upper[3] = scaled(above[Radial], g / gi);
-      lower[3] = scaled(below[Radial], -g / gj);
-      break;
-    case Bond::Frictionless:
-      upper[2] = above[Shear];
-      lower[2] = zero;
-      upper[3] = zero;
-      lower[3] = below[Shear];
-      break;
-    case Bond::Spring: {
-      // tau = k (u_below - u_above), u = radial form / (2 G m); divided by
-      // 1 + kappa so that the row tends to the bonded one as k grows and to
-      // the frictionless one as k vanishes.
-      const double kappa = joint.stiffness / (2 * m * g);
-      const double w = 1 / (1 + kappa);
-      upper[2] = above[Shear];
-      lower[2] = scaled(below[Shear], -1);
-      for (int c = 0; c < 4; ++c) upper[3][c] = w * above[Shear][c] + w * kappa * g / gi * above[Radial][c];
-      lower[3] = scaled(below[Radial], -w * kappa * g / gj);
-      break;
-    }
-  }
-}
-
-// Generalised reflection and transmission: from the bottom up, each layer's
-// rising coefficients (C, D) = R (A, B) of its falling ones, and the next
-// layer's falling ones (A, B)' = T (A, B); then the surface fixes (A, B) of
-// the top layer and the matrices carry it down. Every matrix inverted is
-// an interface's own (columns of order one, no e^(+m h)), so thin and thick
-// layers alike keep it well conditioned.
 void LayerSystem::solve(double m, std::vector<LayerCoefficients>& coefficients) {
+  coefficients.resize(layerCount());
+  Solver<double>(*this, m).run([&](int i, double a, double b, double c, double d) {
+    coefficients[i] = {a, b, c, d};
+  });
+}
+
+void LayerSystem::solveBatch(const double* m, int count, LayerCoefficients* out) {
   const int n = layerCount();
-  reflection_.resize(n);
-  transmission_.resize(n);
-  decay_.resize(n);
-  for (int i = 0; i < n; ++i) decay_[i] = finite(i) ? std::exp(-m * layers_[i].thickness) : 0.0;
-  Matrix2 r{};
-  if (!semiInfinite_) {
-    const Forms base = bottomForms(m, n - 1);
-    const auto& first = base[Deflection];
-    const auto& second = bottomKind_ == Bottom::RigidFullFriction ? base[Radial] : base[Shear];
-    r = minusInverseTimes({first[2], first[3], second[2], second[3]}, {first[0], first[1], second[0], second[1]});
-  }
-  reflection_[n - 1] = r;
-  for (int i = n - 2; i >= 0; --i) {
-    Forms4 upper, lower;
-    interfaceRows(m, i, upper, lower);
-    std::array<std::array<double, 4>, 4> a;
-    std::array<std::array<double, 2>, 4> b;
-    for (int row = 0; row < 4; ++row) {
-      const auto& u = upper[row];
-      const auto& l = lower[row];
-      a[row] = {u[2], u[3], l[0] + l[2] * r[0] + l[3] * r[2], l[1] + l[2] * r[1] + l[3] * r[3]};
-      b[row] = {-u[0], -u[1]};
-    }
-    if (eliminations_[i].constant) {
-      solveWithElimination(eliminations_[i], a, b);
-    } else {
-      solve4(a, b);
-    }
-    r = {b[0][0], b[0][1], b[1][0], b[1][1]};
-    reflection_[i] = r;
-    transmission_[i] = {b[2][0], b[2][1], b[3][0], b[3][1]};
-  }
-  const Forms surface = topForms(m, 0);
-  const auto& sv = surface[Vertical];
-  const auto& st = surface[Shear];
-  const Matrix2 k = {sv[0] + sv[2] * r[0] + sv[3] * r[2], sv[1] + sv[2] * r[1] + sv[3] * r[3],
-                     st[0] + st[2] * r[0] + st[3] * r[2], st[1] + st[2] * r[1] + st[3] * r[3]};
-  // k (A, B) = (-1, 0).
-  const double det = k[0] * k[3] - k[1] * k[2];
-  double a = -k[3] / det, b = k[2] / det;
-  coefficients.resize(n);
-  for (int i = 0; i < n; ++i) {
-    const auto cd = times(reflection_[i], a, b);
-    coefficients[i] = {a, b, cd[0], cd[1]};
-    if (i + 1 < n) {
-      const auto next = times(transmission_[i], a, b);
-      a = next[0];
-      b = next[1];
-    }
+  for (int first = 0; first < count; first += laneCount) {
+    const int lanes = std::min(laneCount, count - first);
+    Lanes parameters(m[first]);
+    for (int lane = 0; lane < lanes; ++lane) parameters.v[lane] = m[first + lane];
+    Solver<Lanes>(*this, parameters).run([&](int i, const Lanes& a, const Lanes& b, const Lanes& c, const Lanes& d) {
+      for (int lane = 0; lane < lanes; ++lane)
+        out[(first + lane) * n + i] = {a.v[lane], b.v[lane], c.v[lane], d.v[lane]};
+    });
   }
 }
 

@@ -50,6 +50,10 @@ class LayerSystem {
 
   // Solves for every layer's coefficients at parameter m > 0.
   void solve(double m, std::vector<LayerCoefficients>& coefficients);
+  // The same for count parameters at once (laneCount at a time, which is
+  // several times faster): out[k * layerCount() + layer].
+  static constexpr int laneCount = 4;
+  void solveBatch(const double* m, int count, LayerCoefficients* out);
 
   // Rows of the four fields (vertical stress, shear stress, 2 G m radial
   // and 2 G m vertical displacement) over the coefficients A, B, C, D.
@@ -62,28 +66,25 @@ class LayerSystem {
 
  private:
   bool finite(int layer) const { return !(semiInfinite_ && layer + 1 == layerCount()); }
-  Forms4 topForms(double m, int layer) const;
-  Forms4 bottomForms(double m, int layer) const;
-  void interfaceRows(double m, int interface, Forms4& upper, Forms4& lower) const;
+  template <class V>
+  struct Solver;
 
+ public:
+  // The constant half of an interface's elimination (see prepareEliminations).
   struct Elimination {
     bool constant = false;                       // false: a spring, solved in full each time
     std::array<std::array<double, 4>, 4> transform{};  // E
     Matrix2 upper{};                             // 1 / u00, u01, -, 1 / u11
   };
+
+ private:
   void prepareEliminations();
-  static void solveWithElimination(const Elimination& elimination, const std::array<std::array<double, 4>, 4>& a,
-                                   std::array<std::array<double, 2>, 4>& b);
 
   std::vector<Layer> layers_;
   std::vector<Interface> interfaces_;
   Bottom bottomKind_;
   bool semiInfinite_;
   std::vector<double> top_, bottom_, shear_;
-  // Per layer, from the last solve: (C, D) = reflection (A, B) and the next
-  // layer's (A, B) = transmission (A, B).
-  std::vector<Matrix2> reflection_, transmission_;
-  std::vector<double> decay_;  // e^(-m h) of each layer
   std::vector<Elimination> eliminations_;
 };
 
