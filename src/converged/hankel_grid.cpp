@@ -103,7 +103,9 @@ double cutoffParameter(double depth, double loadRadius, double tolerance) {
   // times below the tolerance, from 1e-3 to 1e-10.
   const double eps = 0.3 * tolerance * std::min(1.0, depth / loadRadius);
   double x = -std::log(eps);
-  for (int i = 0; i < 50; ++i) x = -std::log(eps) + 2 * std::log1p(x);
+  // The fixed point contracts by 2 / (1 + x) a step, below 0.45 for every
+  // accepted tolerance and below 0.1 at the default: twenty steps suffice.
+  for (int i = 0; i < 20; ++i) x = -std::log(eps) + 2 * std::log1p(x);
   return x / depth;
 }
 

@@ -362,11 +362,12 @@ void LayerSystem::solveBatch(const double* m, int count, LayerCoefficients* out)
 DepthKernel LayerSystem::kernelAt(double m, int layer, double z, const LayerCoefficients& k) const {
   const double nu = layers_[layer].poisson;
   const double s = m * (z - top_[layer]);
-  const double e = std::exp(-s);
+  // At a layer's top or bottom one exponential is 1: no need to call exp.
+  const double e = s == 0 ? 1.0 : std::exp(-s);
   double u = 0, eu = 0;
   if (finite(layer)) {
     u = m * (bottom_[layer] - z);
-    eu = std::exp(-u);
+    eu = u == 0 ? 1.0 : std::exp(-u);
   }
   const Forms f = fieldForms(nu, s, e, u, eu);
   auto apply = [&](Field field) {
