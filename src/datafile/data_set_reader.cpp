@@ -41,7 +41,7 @@ float* slot(std::array<float, N>& array, std::int32_t index) {
   return index < static_cast<std::int32_t>(N) ? &array[index] : nullptr;
 }
 
-// One line of F12.3 fields into targets (nullptr: converted, not stored).
+// One line of real fields into targets (nullptr: converted, not stored).
 bool readReals(const std::string& line, std::initializer_list<float*> targets) {
   textio::FieldReader fields(line);
   for (float* target : targets) {

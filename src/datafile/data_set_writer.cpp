@@ -20,7 +20,7 @@ bool fitsReal(float value) {
 
 std::string numbered(const char* what, int index) { return what + std::to_string(index + 1); }
 
-// The first real of the data set, in file order, that F12.3 cannot hold.
+// The first real of the data set, in file order, too wide for its columns.
 std::string unwritableReal(const ProblemDataSet& d) {
   const int layers = clampCount(d.layerCount, MaxLayers);
   for (int i = 0; i < layers; ++i) {
