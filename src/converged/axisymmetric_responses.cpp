@@ -152,7 +152,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
       const int layer = depths[d].layer;
       DepthKernel kernel = system.kernelAt(m, layer, depths[d].z, coefficients[k * layers + layer]);
       if (plans[d].subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m, depths[d].z));
-      storeKernel(kernel, m, &kernels[d * TableCount * stride], stride, k);
+      storeKernel(kernel, m, kernels.data() + d * TableCount * stride, stride, k);
     }
   }
 
@@ -201,7 +201,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     for (int index : keysOfDistance[di]) {
       const int d = keys[index].depth;
       const int nd = plans[d].nodes;
-      const double* t = &kernels[d * TableCount * stride];
+      const double* t = kernels.data() + d * TableCount * stride;
       AxisymmetricResponse& res = out[index];
       res.w = a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
       if (fields == Fields::All) {
