@@ -1,0 +1,17 @@
+// Many drops fitted on one structure, in parallel over drops (each fit runs
+// on one thread), the fits returned in the drops' order.
+#pragma once
+
+#include <vector>
+
+#include "backcalc/basin_fit.h"
+
+namespace lamso5::backcalc {
+
+// The fit of every drop, fits[i] of drops[i], on up to `jobs` threads (at
+// least one). The first exception a fit throws is rethrown here once every
+// thread has stopped.
+std::vector<Fit> fitDrops(const FitStructure& structure, const std::vector<Drop>& drops, int jobs,
+                          const FitOptions& options = {});
+
+}  // namespace lamso5::backcalc
