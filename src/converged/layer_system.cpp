@@ -158,19 +158,12 @@ void solveFull(Rows4<Lanes>& a, Rhs4<Lanes>& b) {
   }
 }
 
-// With E applied, rows 2 and 3 hold a 2 x 2 system for the next layer's
+// With E applied (y = E times the next layer's columns, rhs = E times the
+// right-hand sides), rows 2 and 3 hold a 2 x 2 system for the next layer's
 // falling coefficients alone; rows 0 and 1 then give the rising ones by
 // back substitution through U. No branch depends on the data.
 template <class V>
-void solveWithElimination(const LayerSystem::Elimination& el, const Rows4<V>& a, Rhs4<V>& b) {
-  Rhs4<V> y, rhs;
-  for (int row = 0; row < 4; ++row) {
-    const auto& e = el.transform[row];
-    for (int c = 0; c < 2; ++c) {
-      y[row][c] = e[0] * a[0][2 + c] + e[1] * a[1][2 + c] + e[2] * a[2][2 + c] + e[3] * a[3][2 + c];
-      rhs[row][c] = e[0] * b[0][c] + e[1] * b[1][c] + e[2] * b[2][c] + e[3] * b[3][c];
-    }
-  }
+void solveEliminated(const LayerSystem::Elimination& el, const Rhs4<V>& y, const Rhs4<V>& rhs, Rhs4<V>& b) {
   const V inverse = 1 / (y[2][0] * y[3][1] - y[2][1] * y[3][0]);
   const Matrix2& u = el.upper;
   for (int c = 0; c < 2; ++c) {
@@ -211,7 +204,12 @@ struct LayerSystem::Solver {
   // The four conditions of interface i as rows over the coefficients of
   // the layer above (first) and of the layer below (second).
   void interfaceRows(int i, FormsOf<V>& upper, FormsOf<V>& lower) const {
-    const FormsOf<V> above = bottomForms(i), below = topForms(i + 1);
+    rowsOf(i, bottomForms(i), topForms(i + 1), upper, lower);
+  }
+
+  // The same from given forms of the layer above (at its bottom) and of the
+  // layer below (at its top).
+  void rowsOf(int i, const FormsOf<V>& above, const FormsOf<V>& below, FormsOf<V>& upper, FormsOf<V>& lower) const {
     const double gi = system.shear_[i], gj = system.shear_[i + 1], g = std::min(gi, gj);
     auto scaled = [](const std::array<V, 4>& row, const V& f) {
       return std::array<V, 4>{f * row[0], f * row[1], f * row[2], f * row[3]};
@@ -224,31 +222,26 @@ struct LayerSystem::Solver {
     upper[1] = scaled(above[Deflection], V(g / gi));
     lower[1] = scaled(below[Deflection], V(-g / gj));
     const Interface& joint = system.interfaces_[i];
-    switch (joint.bond) {
-      case Bond::Bonded:
-        upper[2] = above[Shear];
-        lower[2] = scaled(below[Shear], V(-1.0));
-        upper[3] = scaled(above[Radial], V(g / gi));
-        lower[3] = scaled(below[Radial], V(-g / gj));
-        break;
-      case Bond::Frictionless:
-        upper[2] = above[Shear];
-        lower[2] = zero;
-        upper[3] = zero;
-        lower[3] = below[Shear];
-        break;
-      case Bond::Spring: {
-        // tau = k (u_below - u_above), u = radial form / (2 G m); divided
-        // by 1 + kappa so that the row tends to the bonded one as k grows
-        // and to the frictionless one as k vanishes.
-        const V kappa = joint.stiffness / (2 * m * g);
-        const V w = 1 / (1 + kappa);
-        upper[2] = above[Shear];
-        lower[2] = scaled(below[Shear], V(-1.0));
-        for (int c = 0; c < 4; ++c) upper[3][c] = w * above[Shear][c] + w * kappa * (g / gi) * above[Radial][c];
-        lower[3] = scaled(below[Radial], -w * kappa * (g / gj));
-        break;
-      }
+    if (joint.bond == Bond::Bonded) {
+      upper[2] = above[Shear];
+      lower[2] = scaled(below[Shear], V(-1.0));
+      upper[3] = scaled(above[Radial], V(g / gi));
+      lower[3] = scaled(below[Radial], V(-g / gj));
+    } else if (joint.bond == Bond::Frictionless) {
+      upper[2] = above[Shear];
+      lower[2] = zero;
+      upper[3] = zero;
+      lower[3] = below[Shear];
+    } else {
+      // A spring: tau = k (u_below - u_above), u = radial form / (2 G m);
+      // divided by 1 + kappa so that the row tends to the bonded one as k
+      // grows and to the frictionless one as k vanishes.
+      const V kappa = joint.stiffness / (2 * m * g);
+      const V w = 1 / (1 + kappa);
+      upper[2] = above[Shear];
+      lower[2] = scaled(below[Shear], V(-1.0));
+      for (int c = 0; c < 4; ++c) upper[3][c] = w * above[Shear][c] + w * kappa * (g / gi) * above[Radial][c];
+      lower[3] = scaled(below[Radial], -w * kappa * (g / gj));
     }
   }
 
@@ -272,19 +265,31 @@ struct LayerSystem::Solver {
     }
     reflection[n - 1] = r;
     for (int i = n - 2; i >= 0; --i) {
-      FormsOf<V> upper, lower;
-      interfaceRows(i, upper, lower);
-      Rows4<V> a;
       Rhs4<V> b;
-      for (int row = 0; row < 4; ++row) {
-        const auto& u = upper[row];
-        const auto& l = lower[row];
-        a[row] = {u[2], u[3], l[0] + l[2] * r[0] + l[3] * r[2], l[1] + l[2] * r[1] + l[3] * r[3]};
-        b[row] = {-u[0], -u[1]};
-      }
-      if (system.eliminations_[i].constant) {
-        solveWithElimination(system.eliminations_[i], a, b);
+      const LayerSystem::Elimination& el = system.eliminations_[i];
+      if (el.constant) {
+        // E y and E rhs from the precomputed columns: no forms to build.
+        const V e = decay[i], s = m * system.layers_[i].thickness, eu = decay[i + 1];
+        const V u = system.finite(i + 1) ? m * system.layers_[i + 1].thickness : V(0.0);
+        Rhs4<V> y, rhs;
+        for (int row = 0; row < 4; ++row) {
+          const V rising = eu * el.belowC[row], risingD = eu * (el.belowD[row] + u * el.belowDu[row]);
+          y[row][0] = el.belowA[row] + rising * r[0] + risingD * r[2];
+          y[row][1] = el.belowB[row] + rising * r[1] + risingD * r[3];
+          rhs[row][0] = -(e * el.fallA[row]);
+          rhs[row][1] = -(e * (el.fallB[row] + s * el.fallBs[row]));
+        }
+        solveEliminated(el, y, rhs, b);
       } else {
+        FormsOf<V> upper, lower;
+        interfaceRows(i, upper, lower);
+        Rows4<V> a;
+        for (int row = 0; row < 4; ++row) {
+          const auto& up = upper[row];
+          const auto& l = lower[row];
+          a[row] = {up[2], up[3], l[0] + l[2] * r[0] + l[3] * r[2], l[1] + l[2] * r[1] + l[3] * r[3]};
+          b[row] = {-up[0], -up[1]};
+        }
         solveFull(a, b);
       }
       r = {b[0][0], b[0][1], b[1][0], b[1][1]};
@@ -336,6 +341,32 @@ void LayerSystem::prepareEliminations() {
     el.transform = e;
     // U as 1 / u00, u01, 1 / u11: the solves multiply instead of divide.
     el.upper = {1 / x[0][0], x[0][1], 0, 1 / x[1][1]};
+    // The forms are linear in s for e = 1 and in u for eu = 1: two probes
+    // give each varying column's constant and linear parts.
+    auto rowsAt = [&](double s, double u, Forms4& up, Forms4& down) {
+      probe.rowsOf(i, fieldForms<double>(layers_[i].poisson, s, 1.0, 0.0, 1.0),
+                   fieldForms<double>(layers_[i + 1].poisson, 0.0, 1.0, u, 1.0), up, down);
+    };
+    auto transformed = [&](const Forms4& rows, int column) {
+      Elimination::Column out{};
+      for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) out[r] += e[r][k] * rows[k][column];
+      return out;
+    };
+    Forms4 up0, down0, up1, down1;
+    rowsAt(0, 0, up0, down0);
+    rowsAt(1, 1, up1, down1);
+    el.fallA = transformed(up0, 0);
+    el.fallB = transformed(up0, 1);
+    el.belowA = transformed(down0, 0);
+    el.belowB = transformed(down0, 1);
+    el.belowC = transformed(down0, 2);
+    el.belowD = transformed(down0, 3);
+    const Elimination::Column fallB1 = transformed(up1, 1), belowD1 = transformed(down1, 3);
+    for (int r = 0; r < 4; ++r) {
+      el.fallBs[r] = fallB1[r] - el.fallB[r];
+      el.belowDu[r] = belowD1[r] - el.belowD[r];
+    }
   }
 }
 

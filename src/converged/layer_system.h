@@ -75,6 +75,14 @@ class LayerSystem {
     bool constant = false;                       // false: a spring, solved in full each time
     std::array<std::array<double, 4>, 4> transform{};  // E
     Matrix2 upper{};                             // 1 / u00, u01, -, 1 / u11
+    // E applied to the columns that vary with m, split into their constant
+    // and linear parts (e, s: the decay and m h of the layer above; eu, u:
+    // of the layer below): the upper layer's A column is e fallA, its B
+    // column e (fallB + s fallBs); the lower layer's A and B columns are
+    // belowA, belowB, its C column eu belowC, its D column eu (belowD + u
+    // belowDu).
+    using Column = std::array<double, 4>;
+    Column fallA{}, fallB{}, fallBs{}, belowA{}, belowB{}, belowC{}, belowD{}, belowDu{};
   };
 
  private:
