@@ -10,6 +10,8 @@
 // double, slower for no gain.
 #include "converged/bessel_functions.h"
 
+#include <cmath>
+
 #include <boost/math/special_functions/detail/bessel_j0.hpp>
 #include <boost/math/special_functions/detail/bessel_j1.hpp>
 
@@ -87,6 +89,18 @@ double piecewise(const double (&pieces)[25][14], double x) {
 }
 
 }  // namespace
+
+void besselTable(const double* x, double scale, int count, double* j0, double* j1) {
+  for (int k = 0; k < count; ++k) {
+    const double v = std::fabs(x[k] * scale);
+    const bool near = v < piecewiseLimit;
+    if (j0) j0[k] = near ? piecewise(besselJ0Pieces, v) : boost::math::detail::bessel_j0(v);
+    if (j1) {
+      const double j = near ? piecewise(besselJ1Pieces, v) : boost::math::detail::bessel_j1(v);
+      j1[k] = x[k] * scale < 0 ? -j : j;
+    }
+  }
+}
 
 double besselJ0(double x) {
   if (x < 0) x = -x;

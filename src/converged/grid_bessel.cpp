@@ -64,10 +64,8 @@ void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, dou
   if (grid.uniformLength == 0) piece = count / n;
   while (piece * n < count && grid.pieceStart[piece] * r < asymptoticFrom) ++piece;
   const int direct = std::min(count, piece * n);
-  for (; k < direct; ++k) {
-    if (j0) j0[k] = besselJ0(grid.m[k] * r);
-    if (j1) j1[k] = besselJ1(grid.m[k] * r);
-  }
+  besselTable(grid.m.data(), r, direct, j0, j1);
+  k = direct;
   if (k >= count) return;
   const double turnCos = std::cos(grid.uniformLength * r), turnSin = std::sin(grid.uniformLength * r);
   double c[32], s[32];
