@@ -1,0 +1,60 @@
+"""lamso5: layered elastic analysis of pavement structures.
+
+    problem = lamso5.Problem.from_dict({...})     # the problem file's keys
+    problems = lamso5.load("fivelayr.dat")        # problem files, data files
+    result = lamso5.analyze(problem)              # result["SZZ"][depth, point]
+    results = lamso5.analyze_many(problems, jobs=8)
+"""
+
+from collections.abc import Mapping
+
+from . import _lamso5
+from .errors import AnalysisError, ProblemError
+from .problem import Problem, load
+from .result import QUANTITIES, Result
+
+DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
+
+__all__ = ["AnalysisError", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE", "analyze",
+           "analyze_many", "load"]
+
+
+def _problem(problem):
+    if isinstance(problem, Problem):
+        return problem
+    if isinstance(problem, Mapping):
+        return Problem.from_dict(problem)
+    raise TypeError(f"a Problem (or a dict with a problem file's keys) is expected, not {type(problem).__name__}")
+
+
+def analyze(problem, engine=None, tolerance=DEFAULT_TOLERANCE):
+    """The problem analysed by the engine named ("classic" or "converged");
+    without one, by the engine the problem file names (else the converged
+    engine), a classic data file's data set by the classic engine. The
+    tolerance applies to the converged engine. Raises AnalysisError with
+    the command line's message when the engine refuses the problem."""
+    return Result(_lamso5.analyze(_problem(problem)._core, engine, float(tolerance)))
+
+
+def analyze_many(problems, jobs=None, engine=None, tolerance=DEFAULT_TOLERANCE, errors="raise"):
+    """Every problem analysed as analyze does, on ``jobs`` threads (default:
+    one per processor) with the interpreter lock released; the results in
+    the problems' order. With errors="raise" the first refused problem
+    raises its AnalysisError (its ``index`` in the list); with
+    errors="return" its place in the list holds that AnalysisError."""
+    if errors not in ("raise", "return"):
+        raise ValueError(f'errors: {errors!r} is not one of "raise" and "return"')
+    if jobs is not None and int(jobs) < 1:
+        raise ValueError(f"jobs: {jobs} is not a number of threads (1 or more)")
+    cores = [_problem(problem)._core for problem in problems]
+    outcomes = _lamso5.analyze_many(cores, engine, float(tolerance), int(jobs or 0))
+    results = []
+    for index, outcome in enumerate(outcomes):
+        if isinstance(outcome, str):
+            error = AnalysisError(outcome, index)
+            if errors == "raise":
+                raise error
+            results.append(error)
+        else:
+            results.append(Result(outcome))
+    return results

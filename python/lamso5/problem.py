@@ -1,0 +1,112 @@
+"""Problems: from a dict with the problem file's keys, from problem files and
+classic data files, and back to a dict."""
+
+import json
+import math
+import numbers
+import os
+from collections.abc import Mapping
+
+from . import _lamso5
+from .errors import ProblemError
+
+
+def _member(path, key):
+    return f"{path}.{key}" if path else key
+
+
+def _kind(value):
+    return type(value).__name__
+
+
+def _json_value(value, path):
+    """The value as JSON data (numpy numbers and arrays as Python ones), or
+    a ProblemError naming the path of what a problem file cannot hold."""
+    if value is None or isinstance(value, (bool, str)):
+        return value
+    if isinstance(value, numbers.Integral):
+        return int(value)
+    if isinstance(value, numbers.Real):
+        number = float(value)
+        if not math.isfinite(number):
+            where = path or "problem"
+            raise ProblemError(f"{where}: a finite number is expected, not {number}", path,
+                               f"a finite number is expected, not {number}")
+        return number
+    if isinstance(value, Mapping):
+        out = {}
+        for key, item in value.items():
+            if not isinstance(key, str):
+                what = f"the key {key!r} is not a string"
+                raise ProblemError(f"{path}: {what}" if path else what, path, what)
+            out[key] = _json_value(item, _member(path, key))
+        return out
+    if hasattr(value, "tolist") and not isinstance(value, (bytes, bytearray)):
+        value = value.tolist()  # a numpy array
+    if isinstance(value, (list, tuple)):
+        return [_json_value(item, f"{path}[{i + 1}]") for i, item in enumerate(value)]
+    what = f"{_kind(value)} is not a value a problem file holds"
+    raise ProblemError(f"{path}: {what}" if path else what, path, what)
+
+
+class Problem:
+    """One problem: a problem file's problem, or a data set of a classic data
+    file (analysed exactly as the command line analyses it)."""
+
+    __slots__ = ("_core",)
+
+    def __init__(self, core):
+        if not isinstance(core, _lamso5.CoreProblem):
+            raise TypeError("make a Problem with Problem.from_dict or lamso5.load")
+        self._core = core
+
+    @classmethod
+    def from_dict(cls, d):
+        """The problem a dict describes, with exactly a problem file's keys
+        (docs/problem-format.md), checked as a problem file is; a
+        ProblemError names the key path of the first fault."""
+        if not isinstance(d, Mapping):
+            raise TypeError(f"a problem is a dict with a problem file's keys, not {_kind(d)}")
+        text = json.dumps(_json_value(d, ""))
+        return cls(_lamso5.CoreProblem.from_json(text))
+
+    def to_dict(self):
+        """The problem as a dict with the problem file's keys."""
+        return json.loads(self._core.to_json())
+
+    @property
+    def title(self):
+        return self._core.title
+
+    @property
+    def file(self):
+        """The file it was read from; empty for one made from a dict."""
+        return self._core.file
+
+    @property
+    def number(self):
+        """Its position in that file, from 1."""
+        return self._core.number
+
+    @property
+    def from_data_file(self):
+        """Whether it is a data set of a classic data file."""
+        return self._core.from_data_file
+
+    @property
+    def default_engine(self):
+        """The engine analyze uses when none is asked for."""
+        return self._core.default_engine
+
+    def __reduce__(self):
+        return (Problem, (self._core,))
+
+    def __repr__(self):
+        where = f" from {self.file} #{self.number}" if self.file else ""
+        return f"<lamso5.Problem {self.title!r}{where}>"
+
+
+def load(path):
+    """Every problem of a problem file, or every data set of a classic data
+    file (told apart by content), as a list of Problem."""
+    return [Problem(core) for core in _lamso5.load(os.fspath(path))]

@@ -1,0 +1,103 @@
+"""The results of one analysed problem: the 27 quantities as numpy arrays
+indexed [depth, point], the depths, points and layers, the units, the engine
+and the input as the check completed it."""
+
+import numpy as np
+
+from . import _lamso5
+
+QUANTITIES = _lamso5.QUANTITIES
+
+_STRESSES = {"SXX", "SYY", "SZZ", "SXY", "SXZ", "SYZ", "PS1", "PS2", "PS3", "PSS1", "PSS2", "PSS3"}
+_DISPLACEMENTS = {"UX", "UY", "UZ"}
+_LENGTHS = {"z", "x", "y"} | _DISPLACEMENTS
+
+# The CSV's columns before the quantities.
+CSV_COLUMNS = ("file", "dataset", "title", "z", "layer", "x", "y") + QUANTITIES
+
+
+class Result:
+    """``result["SZZ"]`` is a read-only array [depth, point] in the problem's
+    units; ``result.depths`` (z of each depth as evaluated),
+    ``result.layers_at_depth`` (the layer, from 1) and ``result.points``
+    ([point, (x, y)]) label its axes."""
+
+    def __init__(self, core):
+        self._core = core
+        self._values = core.values()
+        self.depths = core.depths()
+        self.layers_at_depth = core.layers()
+        self.points = core.points()
+        self.units = core.units
+        self.engine = core.engine
+        self.title = core.title
+        self.file = core.file
+        self.number = core.number
+        # The classic engine computes in 32-bit floats: its values are exactly
+        # those floats (converted to the problem's units where they are not US).
+        self.single_precision = core.single_precision
+        self._input = None
+
+    @property
+    def input(self):
+        """The input as the check completed it: layers, base, interfaces,
+        loads with force, pressure and radius, points, and the depths as
+        processed (z and layer)."""
+        if self._input is None:
+            self._input = self._core.input
+        return self._input
+
+    def __getitem__(self, quantity):
+        try:
+            return self._values[QUANTITIES.index(quantity)]
+        except ValueError:
+            raise KeyError(f"{quantity!r} is not one of {', '.join(QUANTITIES)}") from None
+
+    def __contains__(self, quantity):
+        return quantity in QUANTITIES
+
+    def keys(self):
+        return QUANTITIES
+
+    def unit(self, name):
+        """The unit of a quantity or of z, x, y: the stress unit, the length
+        unit, or "" for a strain."""
+        if name in _STRESSES:
+            return self.units["stress"]
+        if name in _LENGTHS:
+            return self.units["length"]
+        if name in QUANTITIES:
+            return ""
+        raise KeyError(f"{name!r} has no unit here")
+
+    def layer_bottoms(self):
+        """The depths of the layers' bottoms, top to bottom (the semi-infinite
+        last layer has none)."""
+        thicknesses = [layer["thickness"] for layer in self.input["layers"] if "thickness" in layer]
+        return list(np.cumsum(thicknesses)) if thicknesses else []
+
+    def to_pandas(self):
+        """A long table with the CSV's columns: one row per depth and point,
+        depth by depth. ``attrs["units"]`` gives each column's unit."""
+        import pandas as pd
+
+        depths, points = len(self.depths), len(self.points)
+        table = {
+            "file": [self.file] * (depths * points),
+            "dataset": np.full(depths * points, self.number, dtype=np.int64),
+            "title": [self.title] * (depths * points),
+            "z": np.repeat(self.depths, points),
+            "layer": np.repeat(self.layers_at_depth, points).astype(np.int64),
+            "x": np.tile(self.points[:, 0], depths),
+            "y": np.tile(self.points[:, 1], depths),
+        }
+        for i, quantity in enumerate(QUANTITIES):
+            table[quantity] = self._values[i].reshape(-1)
+        frame = pd.DataFrame(table, columns=list(CSV_COLUMNS))
+        frame.attrs["units"] = {name: self.unit(name) for name in ("z", "x", "y") + QUANTITIES}
+        frame.attrs["engine"] = self.engine
+        return frame
+
+    def __repr__(self):
+        return (f"<lamso5.Result {self.title!r}: {len(self.depths)} depths x {len(self.points)} points, "
+                f"{self.engine} engine, {self.units['length']}/{self.units['stress']}>")

@@ -1,0 +1,223 @@
+// The extension module lamso5._lamso5: problems, their analysis by either
+// engine with the interpreter lock released, and the results record. The
+// package's Python code (python/lamso5) builds the public interface on it.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "python/loaded_problem.h"
+#include "python/parallel_analysis.h"
+#include "problem/analysis_results.h"
+#include "reports/results_formats.h"
+#include "result_objects.h"
+
+namespace py = pybind11;
+using namespace lamso5;
+using python::LoadedProblem;
+
+namespace {
+
+// An analysed problem and where it came from.
+struct CoreResult {
+  problem::AnalysisResults results;
+  std::string file;
+  int number = 1;
+};
+
+using ProblemHandle = std::shared_ptr<const LoadedProblem>;
+
+std::optional<problem::Engine> engineArgument(const std::optional<std::string>& name) {
+  if (!name) return std::nullopt;
+  if (std::optional<problem::Engine> engine = problem::engineNamed(*name)) return engine;
+  throw py::value_error("engine: \"" + *name + "\" is not one of \"classic\" and \"converged\"");
+}
+
+void checkTolerance(double tolerance) {
+  if (!(tolerance > 0 && tolerance < 1))
+    throw py::value_error("tolerance: " + py::repr(py::float_(tolerance)).cast<std::string>() +
+                          " is not a number between 0 and 1");
+}
+
+CoreResult resultOf(problem::AnalysisOutcome outcome, const LoadedProblem& problem) {
+  if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
+  return {std::move(*outcome.results), problem.file, problem.number};
+}
+
+CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance) {
+  const std::optional<problem::Engine> asked = engineArgument(engineName);
+  checkTolerance(tolerance);
+  problem::AnalysisOutcome outcome;
+  {
+    py::gil_scoped_release unlocked;
+    // Kept per thread: it is large, and every analysis overwrites it.
+    thread_local const std::unique_ptr<analysis::AnalysisWorkArea> work = std::make_unique<analysis::AnalysisWorkArea>();
+    outcome = python::analyzeLoaded(*problem, python::engineFor(*problem, asked), tolerance, *work);
+  }
+  return resultOf(std::move(outcome), *problem);
+}
+
+// Each problem's result, or the message of why it was not analysed.
+py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::optional<std::string>& engineName,
+                     double tolerance, int jobs) {
+  const std::optional<problem::Engine> asked = engineArgument(engineName);
+  checkTolerance(tolerance);
+  std::vector<problem::AnalysisOutcome> outcomes;
+  {
+    py::gil_scoped_release unlocked;
+    outcomes = python::analyzeAll(problems, asked, tolerance, jobs);
+  }
+  py::list out;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (outcomes[i].ok())
+      out.append(py::cast(CoreResult{std::move(*outcomes[i].results), problems[i]->file, problems[i]->number}));
+    else
+      out.append(py::str(outcomes[i].error));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Pickling: a description as its problem file text, a data set as its fields
+// (every float exactly, through a double).
+
+template <typename Array>
+py::list listOf(const Array& values) {
+  py::list out;
+  for (float value : values) out.append(static_cast<double>(value));
+  return out;
+}
+
+template <typename Array>
+void fill(Array& values, const py::handle& list) {
+  const auto given = list.cast<std::vector<double>>();
+  if (given.size() != values.size()) throw py::value_error("a data set's state has a list of the wrong length");
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(given[i]);
+}
+
+py::tuple dataSetState(const ProblemDataSet& d) {
+  return py::make_tuple(py::bytes(std::string(d.runTitle.view())), d.layerCount, d.loadCount, d.pointCount,
+                        d.depthCount, py::bytes(std::string(d.baseInterface.view())), listOf(d.thickness),
+                        listOf(d.poissonRatio), listOf(d.modulus), listOf(d.loadX), listOf(d.loadY), listOf(d.pointX),
+                        listOf(d.pointY), listOf(d.depthZ), static_cast<double>(d.totalLoad),
+                        static_cast<double>(d.contactPressure), static_cast<double>(d.loadRadius));
+}
+
+ProblemDataSet dataSetFromState(const py::tuple& s) {
+  if (s.size() != 17) throw py::value_error("a data set's state has 17 fields");
+  ProblemDataSet d;
+  d.runTitle.assign(s[0].cast<std::string>());
+  d.layerCount = s[1].cast<std::int32_t>();
+  d.loadCount = s[2].cast<std::int32_t>();
+  d.pointCount = s[3].cast<std::int32_t>();
+  d.depthCount = s[4].cast<std::int32_t>();
+  d.baseInterface.assign(s[5].cast<std::string>());
+  fill(d.thickness, s[6]);
+  fill(d.poissonRatio, s[7]);
+  fill(d.modulus, s[8]);
+  fill(d.loadX, s[9]);
+  fill(d.loadY, s[10]);
+  fill(d.pointX, s[11]);
+  fill(d.pointY, s[12]);
+  fill(d.depthZ, s[13]);
+  d.totalLoad = static_cast<float>(s[14].cast<double>());
+  d.contactPressure = static_cast<float>(s[15].cast<double>());
+  d.loadRadius = static_cast<float>(s[16].cast<double>());
+  return d;
+}
+
+py::tuple problemState(const LoadedProblem& problem) {
+  if (problem.dataSet) return py::make_tuple("data set", dataSetState(*problem.dataSet), problem.file, problem.number);
+  return py::make_tuple("problem", python::problemJson(problem), problem.file, problem.number);
+}
+
+ProblemHandle problemFromState(const py::tuple& state) {
+  if (state.size() != 4) throw py::value_error("a problem's state has 4 fields");
+  const auto kind = state[0].cast<std::string>();
+  std::shared_ptr<LoadedProblem> problem;
+  if (kind == "data set") {
+    const ProblemDataSet dataSet = dataSetFromState(state[1].cast<py::tuple>());
+    problem = std::make_shared<LoadedProblem>(python::loadedDataSet(dataSet, "", 1));
+  } else if (kind == "problem") {
+    problem = std::make_shared<LoadedProblem>(python::problemFromJson(state[1].cast<std::string>()));
+  } else {
+    throw py::value_error("a problem's state names \"problem\" or \"data set\"");
+  }
+  problem->file = state[2].cast<std::string>();
+  problem->number = state[3].cast<int>();
+  return problem;
+}
+
+// ---------------------------------------------------------------------------
+// Exceptions: the package's own classes (lamso5.errors), made with the
+// command line's message and the fields a script may want.
+
+void translateFailures(std::exception_ptr thrown) {
+  const auto raise = [](const char* className, const py::tuple& arguments) {
+    const py::object type = py::module_::import("lamso5.errors").attr(className);
+    const py::object error = type(*arguments);
+    PyErr_SetObject(type.ptr(), error.ptr());
+  };
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const python::ProblemFailure& failure) {
+    raise("ProblemError", py::make_tuple(failure.message, failure.path, failure.what));
+  } catch (const python::AnalysisFailure& failure) {
+    raise("AnalysisError", py::make_tuple(failure.message));
+  } catch (const python::OpenFailure& failure) {
+    const py::object error = py::reinterpret_steal<py::object>(
+        PyObject_CallFunction(PyExc_OSError, "isO", failure.error, std::generic_category().message(failure.error).c_str(),
+                              py::str(failure.file).ptr()));
+    if (error) PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+  }
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_lamso5, m) {
+  m.doc() = "lamso5's engines: problems, their analysis, the results record";
+  py::register_exception_translator(translateFailures);
+
+  py::list names;
+  for (std::string_view name : reports::resultColumnNames) names.append(std::string(name));
+  m.attr("QUANTITIES") = py::tuple(names);
+  m.attr("DEFAULT_TOLERANCE") = problem::defaultTolerance;
+
+  py::class_<LoadedProblem, std::shared_ptr<LoadedProblem>>(m, "CoreProblem")
+      .def_static("from_json", [](const std::string& text) { return std::make_shared<LoadedProblem>(python::problemFromJson(text)); })
+      .def("to_json", &python::problemJson)
+      .def_property_readonly("title", &LoadedProblem::title)
+      .def_readonly("file", &LoadedProblem::file)
+      .def_readonly("number", &LoadedProblem::number)
+      .def_property_readonly("from_data_file", [](const LoadedProblem& p) { return p.dataSet.has_value(); })
+      .def_property_readonly("default_engine",
+                             [](const LoadedProblem& p) { return std::string(problem::engineName(python::engineFor(p, std::nullopt))); })
+      .def(py::pickle([](const LoadedProblem& p) { return problemState(p); },
+                      [](const py::tuple& state) { return std::const_pointer_cast<LoadedProblem>(problemFromState(state)); }));
+
+  py::class_<CoreResult, std::shared_ptr<CoreResult>>(m, "CoreResult")
+      .def_property_readonly("title", [](const CoreResult& r) { return r.results.title; })
+      .def_property_readonly("engine", [](const CoreResult& r) { return std::string(problem::engineName(r.results.engine)); })
+      .def_property_readonly("single_precision",
+                             [](const CoreResult& r) { return r.results.valuePrecision == problem::Precision::Single; })
+      .def_property_readonly("units", [](const CoreResult& r) { return python::unitsDict(r.results.units); })
+      .def_property_readonly("input", [](const CoreResult& r) { return python::inputDict(r.results); })
+      .def_readonly("file", &CoreResult::file)
+      .def_readonly("number", &CoreResult::number)
+      .def("values", [](const CoreResult& r) { return python::valuesArray(r.results); })
+      .def("depths", [](const CoreResult& r) { return python::depthsArray(r.results); })
+      .def("layers", [](const CoreResult& r) { return python::layersArray(r.results); })
+      .def("points", [](const CoreResult& r) { return python::pointsArray(r.results); });
+
+  m.def("load", [](const std::string& path) {
+    std::vector<ProblemHandle> out;
+    for (LoadedProblem& problem : python::loadFile(path)) out.push_back(std::make_shared<LoadedProblem>(std::move(problem)));
+    return out;
+  });
+  m.def("analyze", &analyzeOne, py::arg("problem"), py::arg("engine"), py::arg("tolerance"));
+  m.def("analyze_many", &analyzeMany, py::arg("problems"), py::arg("engine"), py::arg("tolerance"), py::arg("jobs"));
+}

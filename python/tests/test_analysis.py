@@ -1,0 +1,134 @@
+"""Analyses from Python: the command line's values bit for bit, labelled
+arrays, closed-form checks, errors, and many problems on several threads."""
+
+import math
+
+import numpy as np
+import pytest
+
+import lamso5
+from conftest import command_line_csv
+
+from lamso5.result import CSV_COLUMNS
+
+
+def same_number(text, value, single):
+    """Whether the command line's text is exactly the value: a 32-bit value
+    reads back to that float, a double to that double."""
+    if text in ("nan", "inf", "-inf"):
+        return str(value) == text
+    if single:
+        return np.float32(float(text)) == np.float32(value)
+    return float(text) == value
+
+
+def assert_table_is_the_command_lines(frame, rows, single):
+    assert rows and list(frame.columns) == list(rows[0])
+    assert len(frame) == len(rows)
+    for (_, ours), theirs in zip(frame.iterrows(), rows):
+        assert ours["file"] == theirs["file"] and ours["title"] == theirs["title"]
+        assert ours["dataset"] == int(theirs["dataset"]) and ours["layer"] == int(theirs["layer"])
+        for column in ("z", "x", "y") + lamso5.QUANTITIES:
+            assert same_number(theirs[column], ours[column], single), (column, theirs[column], ours[column])
+
+
+def test_classic_data_files_give_the_command_lines_csv_bit_for_bit(examples):
+    files = sorted(str(path) for path in examples.glob("*.dat") if path.name != "LAMINS.DAT")
+    rows = command_line_csv("--analyze", *files)
+    problems = [problem for file in files for problem in lamso5.load(file)]
+    frames = [lamso5.analyze(problem).to_pandas() for problem in problems]
+    assert all(result.single_precision for result in map(lamso5.analyze, problems))
+    import pandas as pd
+    assert_table_is_the_command_lines(pd.concat(frames, ignore_index=True), rows, single=True)
+
+
+def test_the_table_has_the_csv_columns_with_units(dual_tires):
+    frame = lamso5.analyze(dual_tires).to_pandas()
+    assert tuple(frame.columns) == CSV_COLUMNS
+    assert frame.attrs["units"]["SZZ"] == "MPa" and frame.attrs["units"]["UZ"] == "mm"
+    assert frame.attrs["units"]["EXX"] == "" and frame.attrs["units"]["z"] == "mm"
+
+
+def test_results_are_labelled_by_depth_and_point(dual_tires):
+    result = lamso5.analyze(dual_tires)
+    assert result.engine == "converged" and result.units == {"length": "mm", "stress": "MPa", "force": "kN"}
+    assert result["SZZ"].shape == (7, 5)
+    assert list(result.depths) == [0, 50, 100, 100, 200, 350, 500]
+    assert list(result.layers_at_depth) == [1, 1, 1, 2, 2, 2, 3]
+    assert result.points.tolist() == [[p["x"], p["y"]] for p in dual_tires["points"]]
+    assert [load["radius"] for load in result.input["loads"]] == pytest.approx([math.sqrt(20e3 / 0.7 / math.pi)] * 2, rel=1e-6)
+    frame = result.to_pandas()
+    at = frame[(frame.z == 200) & (frame.x == 170)]
+    assert at["SZZ"].item() == result["SZZ"][4, 2]
+    with pytest.raises(ValueError):
+        result["SZZ"][0, 0] = 0  # the arrays are the record's and stay so
+    with pytest.raises(KeyError):
+        result["SZX"]
+
+
+def test_a_half_space_matches_the_closed_form_under_the_centre_of_the_load():
+    # Under the centre of a uniform circular load of pressure p and radius a
+    # on a half-space: w(0) = 2 (1 - nu^2) p a / E at the surface and
+    # szz(z) = -p (1 - z^3 / (a^2 + z^2)^1.5) below.
+    E, nu, p, a = 7500.0, 0.45, 80.0, 6.0
+    depths = [0.0, 3.0, 6.0, 24.0]
+    result = lamso5.analyze({
+        "format": "lamso5-problem/1", "units": "US", "layers": [{"modulus": E, "poisson": nu}],
+        "loads": [{"x": 0, "y": 0, "pressure": p, "radius": a}], "points": [{"x": 0, "y": 0}], "depths": depths,
+    }, engine="converged", tolerance=1e-8)
+    assert result["UZ"][0, 0] == pytest.approx(2 * (1 - nu ** 2) * p * a / E, rel=1e-6)
+    expected = [-p * (1 - z ** 3 / (a * a + z * z) ** 1.5) for z in depths]
+    assert result["SZZ"][:, 0] == pytest.approx(expected, rel=1e-6, abs=1e-6 * p)
+
+
+def test_both_engines_agree_and_a_layer_split_in_two_behaves_as_one(dual_tires):
+    split = dict(dual_tires, layers=[{"thickness": 40, "modulus": 3000, "poisson": 0.35},
+                                     {"thickness": 60, "modulus": 3000, "poisson": 0.35}] + dual_tires["layers"][1:],
+                 depths=[0, 50, 200, 350, 500])
+    whole = dict(dual_tires, depths=[0, 50, 200, 350, 500])
+    converged = lamso5.analyze(whole, engine="converged")
+    assert lamso5.analyze(split, engine="converged")["UZ"] == pytest.approx(converged["UZ"], rel=1e-5)
+    classic = lamso5.analyze(whole, engine="classic")
+    assert classic.single_precision and classic.engine == "classic"
+    # The classic engine's fixed integration is good to a few parts in a
+    # thousand, away from the surface load's edge step.
+    assert classic["UZ"] == pytest.approx(converged["UZ"], rel=1e-2)
+    assert classic["SZZ"][1:] == pytest.approx(converged["SZZ"][1:], rel=1e-2, abs=1e-2 * 0.7)
+
+
+def test_a_problem_the_engine_refuses_raises_its_message(examples):
+    slip = lamso5.load(examples / "slip.json")[0]
+    with pytest.raises(lamso5.AnalysisError) as error:
+        lamso5.analyze(slip, engine="classic")
+    assert "bond" in str(error.value) or "interface" in str(error.value)
+    assert lamso5.analyze(slip).engine == "converged"
+
+
+@pytest.mark.parametrize("arguments", [{"engine": "fast"}, {"tolerance": 0}, {"tolerance": float("nan")},
+                                       {"tolerance": 2}])
+def test_wrong_arguments_are_value_errors(dual_tires, arguments):
+    with pytest.raises(ValueError):
+        lamso5.analyze(dual_tires, **arguments)
+
+
+def test_analyze_many_gives_each_problems_own_analysis_in_order(examples, dual_tires):
+    problems = [problem for path in sorted(examples.glob("*.json")) for problem in lamso5.load(path)]
+    problems += [lamso5.Problem.from_dict(dual_tires)] * 3
+    alone = [lamso5.analyze(problem) for problem in problems]
+    for jobs in (1, 4):
+        together = lamso5.analyze_many(problems, jobs=jobs)
+        assert [r.title for r in together] == [r.title for r in alone]
+        for one, other in zip(alone, together):
+            for quantity in lamso5.QUANTITIES:
+                assert np.array_equal(one[quantity], other[quantity], equal_nan=True)
+
+
+def test_analyze_many_raises_or_returns_a_refusal_at_its_place(examples, dual_tires):
+    dual_tires["depths"] = [0, 50, 200]
+    problems = [lamso5.Problem.from_dict(dual_tires), lamso5.load(examples / "slip.json")[0]]
+    with pytest.raises(lamso5.AnalysisError) as error:
+        lamso5.analyze_many(problems, engine="classic", jobs=2)
+    assert error.value.index == 1
+    results = lamso5.analyze_many(problems, engine="classic", jobs=2, errors="return")
+    assert isinstance(results[0], lamso5.Result) and isinstance(results[1], lamso5.AnalysisError)
+    assert str(results[1]) == str(error.value)

@@ -1,0 +1,138 @@
+// Problems from JSON text, problem files and classic data files, and their
+// analysis by the shared facade.
+#include "python/loaded_problem.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "datafile/data_set_reader.h"
+#include "problem/classic_conversion.h"
+#include "problem/problem_reader.h"
+#include "problem/problem_writer.h"
+#include "textio/channel_status.h"
+#include "textio/cp437.h"
+#include "textio/file_channel.h"
+
+namespace lamso5::python {
+namespace {
+
+ProblemFailure failureOf(const problem::ProblemError& error) {
+  return {error.path, error.what, error.message()};
+}
+
+}  // namespace
+
+LoadedProblem loadedDataSet(const ProblemDataSet& dataSet, const std::string& file, int number) {
+  LoadedProblem loaded;
+  problem::SpecConversion conversion = problem::specFromDataSet(dataSet);
+  if (conversion.ok())
+    loaded.spec = std::move(conversion.spec);
+  else
+    loaded.specError = conversion.whyNot;
+  loaded.dataSet = dataSet;
+  loaded.file = file;
+  loaded.number = number;
+  return loaded;
+}
+
+namespace {
+
+std::string dataSetName(const std::string& file, int number, const ProblemDataSet& dataSet) {
+  std::string title = textio::cp437FieldToUtf8(dataSet.runTitle.view());
+  title.erase(title.find_last_not_of(' ') + 1);
+  return file + ": data set " + std::to_string(number) + " \"" + title + "\"";
+}
+
+// Why the reader stopped inside a data set.
+std::string unreadable(const textio::FileChannel& channel, datafile::ReadOutcome outcome) {
+  if (outcome == datafile::ReadOutcome::EndOfFile) return "the file ends inside the data set";
+  const textio::ChannelStatus& status = channel.status();
+  if (status.condition() == textio::ChannelCondition::UnconvertibleLine)
+    return "DATA UNSUCCESSFULLY READ (line " + std::to_string(channel.position()) + ")";
+  return "FILE ERROR " + std::to_string(status.shownNumber()) + ", " + status.text() + " (line " +
+         std::to_string(channel.position() + 1) + ")";
+}
+
+std::vector<LoadedProblem> loadDataFile(const std::string& path) {
+  textio::FileChannel channel("pythonInput", textio::DeviceContext{});
+  if (const int error = channel.openForReading(path); error != 0) throw OpenFailure{error, path};
+  std::vector<LoadedProblem> problems;
+  for (int number = 1;; ++number) {
+    ProblemDataSet dataSet;
+    const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, dataSet);
+    if (outcome == datafile::ReadOutcome::Read) {
+      problems.push_back(loadedDataSet(dataSet, path, number));
+      continue;
+    }
+    if (outcome == datafile::ReadOutcome::EndOfFile && dataSet == ProblemDataSet{}) return problems;
+    const std::string why = unreadable(channel, outcome);
+    throw ProblemFailure{"", why, dataSetName(path, number, dataSet) + ": " + why};
+  }
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw OpenFailure{errno != 0 ? errno : ENOENT, path};
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw OpenFailure{EIO, path};
+  return std::move(text).str();
+}
+
+}  // namespace
+
+std::string LoadedProblem::title() const {
+  if (!dataSet) return spec.title;
+  std::string title = textio::cp437FieldToUtf8(dataSet->runTitle.view());
+  title.erase(title.find_last_not_of(' ') + 1);
+  return title;
+}
+
+LoadedProblem problemFromJson(std::string_view text) {
+  problem::ReadResult read = problem::readProblemFile(text, "");
+  if (read.error) {
+    const problem::ProblemError& error = *read.error;
+    std::string message = error.path.empty() ? error.what : error.path + ": " + error.what;
+    throw ProblemFailure{error.path, error.what, message};
+  }
+  if (read.problems.size() != 1) throw ProblemFailure{"", "one problem object is expected", "one problem object is expected"};
+  LoadedProblem loaded;
+  loaded.spec = std::move(read.problems.front());
+  return loaded;
+}
+
+std::vector<LoadedProblem> loadFile(const std::string& path) {
+  const std::string text = fileText(path);
+  if (!problem::looksLikeProblemFile(text)) return loadDataFile(path);
+  problem::ReadResult read = problem::readProblemFile(text, path);
+  if (read.error) throw failureOf(*read.error);
+  std::vector<LoadedProblem> problems;
+  for (problem::ProblemSpec& spec : read.problems) {
+    LoadedProblem loaded;
+    loaded.file = path;
+    loaded.number = spec.position.index;
+    loaded.spec = std::move(spec);
+    problems.push_back(std::move(loaded));
+  }
+  return problems;
+}
+
+std::string problemJson(const LoadedProblem& problem) {
+  if (!problem.specError.empty()) throw ProblemFailure{"", problem.specError, problem.specError};
+  return problem::writeProblemFile({problem.spec});
+}
+
+problem::Engine engineFor(const LoadedProblem& problem, std::optional<problem::Engine> asked) {
+  if (problem.dataSet) return asked.value_or(problem::Engine::Classic);
+  return problem::engineFor(problem.spec, asked);
+}
+
+problem::AnalysisOutcome analyzeLoaded(const LoadedProblem& problem, problem::Engine engine, double tolerance,
+                                       analysis::AnalysisWorkArea& work) {
+  if (problem.dataSet) return problem::analyzeDataSet(*problem.dataSet, engine, tolerance, work);
+  return problem::analyzeProblem(problem.spec, engine, tolerance, work);
+}
+
+}  // namespace lamso5::python
