@@ -66,4 +66,8 @@ struct AnalysisResults {
   bool identicalLoads() const;
 };
 
+// The record in other units: every length, stress, force, stiffness and
+// value converted, the strains as they are, the precisions kept.
+void convertResultUnits(AnalysisResults& results, const Units& to);
+
 }  // namespace lamso5::problem

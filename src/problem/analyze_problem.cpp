@@ -15,23 +15,6 @@
 
 namespace lamso5::problem {
 
-std::string_view engineName(Engine engine) { return engine == Engine::Classic ? "classic" : "converged"; }
-
-std::optional<Engine> engineNamed(std::string_view name) {
-  if (name == "classic") return Engine::Classic;
-  if (name == "converged") return Engine::Converged;
-  return std::nullopt;
-}
-
-bool AnalysisResults::identicalLoads() const {
-  for (const ResultLoad& load : loads) {
-    const LoadTriple& first = loads.front().load;
-    if (load.load.force != first.force || load.load.pressure != first.pressure || load.load.radius != first.radius)
-      return false;
-  }
-  return true;
-}
-
 Engine engineFor(const ProblemSpec& spec, std::optional<Engine> asked) {
   if (asked) return *asked;
   return spec.engine == EngineChoice::Classic ? Engine::Classic : Engine::Converged;
@@ -52,7 +35,7 @@ AnalysisResults classicInput(const ProblemDataSet& dataSet, const analysis::Anal
     out.layers.push_back({dataSet.thickness[i], work.modulus[i], work.poissonRatio[i]});
   if (work.baseKind == 2) {
     out.base = RigidBase{work.baseFriction == 1 ? BaseFriction::Full : BaseFriction::None};
-    out.baseDepth = work.bottomDepth[work.finiteLayerCount - 1];
+    if (work.finiteLayerCount > 0) out.baseDepth = work.bottomDepth[clampCount(work.finiteLayerCount, MaxLayers) - 1];
   }
   const LoadTriple load{dataSet.totalLoad, work.contactPressure, work.loadRadius};
   for (int l = 0; l < clampCount(work.loadCount, MaxLoads); ++l) out.loads.push_back({work.loadX[l], work.loadY[l], load});
@@ -65,35 +48,6 @@ AnalysisResults classicInput(const ProblemDataSet& dataSet, const analysis::Anal
   return out;
 }
 
-double convertedLength(double value, const Units& to) { return convertLength(value, usUnits.length, to.length); }
-double convertedStress(double value, const Units& to) { return convertStress(value, usUnits.stress, to.stress); }
-
-// A record of the classic engine, in US units, in other units.
-void convertFromUsUnits(AnalysisResults& results, const Units& to) {
-  results.units = to;
-  if (to == usUnits) return;
-  for (ResultLayer& layer : results.layers) {
-    layer.thickness = convertedLength(layer.thickness, to);
-    layer.modulus = convertedStress(layer.modulus, to);
-  }
-  results.baseDepth = convertedLength(results.baseDepth, to);
-  for (ResultLoad& load : results.loads) {
-    load.x = convertedLength(load.x, to);
-    load.y = convertedLength(load.y, to);
-    load.load.force = convertForce(load.load.force, usUnits.force, to.force);
-    load.load.pressure = convertedStress(load.load.pressure, to);
-    load.load.radius = convertedLength(load.load.radius, to);
-  }
-  for (PointSpec& point : results.points) {
-    point.x = convertedLength(point.x, to);
-    point.y = convertedLength(point.y, to);
-  }
-  for (DepthResults& depth : results.depths) {
-    depth.z = convertedLength(depth.z, to);
-    for (converged::Quantities& values : depth.values) values = quantitiesInUnits(values, usUnits, to);
-  }
-}
-
 AnalysisOutcome classicProblem(const ProblemSpec& spec, analysis::AnalysisWorkArea& work) {
   if (const std::optional<std::string> why = classicCannotRepresent(spec)) return refused(*why);
   DataSetConversion conversion = dataSetFromSpec(spec, ClassicTarget::Engine);
@@ -101,7 +55,7 @@ AnalysisOutcome classicProblem(const ProblemSpec& spec, analysis::AnalysisWorkAr
   AnalysisOutcome outcome = analyzeDataSet(conversion.dataSet, Engine::Classic, defaultTolerance, work);
   if (!outcome.ok()) return outcome;
   outcome.results->title = spec.title;
-  convertFromUsUnits(*outcome.results, spec.units);
+  convertResultUnits(*outcome.results, spec.units);
   return outcome;
 }
 
@@ -161,21 +115,28 @@ AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults 
 
 }  // namespace
 
+DepthResults classicDepthResults(const analysis::AnalysisWorkArea& work, int depthIndex) {
+  const analysis::DepthResult& result = work.depthResults[depthIndex];
+  DepthResults depth;
+  depth.z = result.depth;
+  depth.layer = result.layerNumber;
+  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) {
+    converged::Quantities values{};
+    for (int g = 0; g < analysis::ResultGroupCount; ++g)
+      for (int k = 0; k < analysis::ResultComponentCount; ++k)
+        values[g * analysis::ResultComponentCount + k] = result.values[p][g][k];
+    depth.values.push_back(values);
+  }
+  return depth;
+}
+
 AnalysisResults classicResults(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
   AnalysisResults out = classicInput(dataSet, work);
   out.valuePrecision = Precision::Single;
-  for (int d = 0; d < static_cast<int>(out.depths.size()); ++d) {
-    const analysis::DepthResult& result = work.depthResults[d];
-    DepthResults& depth = out.depths[d];
-    depth.z = result.depth;
-    depth.layer = result.layerNumber;
-    for (std::size_t p = 0; p < out.points.size(); ++p) {
-      converged::Quantities values{};
-      for (int g = 0; g < analysis::ResultGroupCount; ++g)
-        for (int k = 0; k < analysis::ResultComponentCount; ++k)
-          values[g * analysis::ResultComponentCount + k] = result.values[p][g][k];
-      depth.values.push_back(values);
-    }
+  for (std::size_t d = 0; d < out.depths.size(); ++d) {
+    const double z = out.depths[d].z;  // as processed, also before the depth is evaluated
+    out.depths[d] = classicDepthResults(work, static_cast<int>(d));
+    out.depths[d].z = z;
   }
   return out;
 }

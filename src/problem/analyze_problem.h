@@ -45,5 +45,8 @@ AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, dou
 // The record of a data set that runEngine (or validateInput and the depth
 // loop) accepted and computed on work: exactly its floats, in US units.
 AnalysisResults classicResults(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work);
+// The record of one depth of work.depthResults (0-based) at the work area's
+// positions.
+DepthResults classicDepthResults(const analysis::AnalysisWorkArea& work, int depthIndex);
 
 }  // namespace lamso5::problem

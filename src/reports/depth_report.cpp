@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "problem/analyze_problem.h"
 #include "textio/record.h"
 
 namespace lamso5::reports {
@@ -35,22 +36,23 @@ Record& paddedText(Record& record, std::string_view text, int storedLength, int 
   return record.a(padded, w);
 }
 
-void writeDepthLine(textio::RecordWriter& out, const analysis::DepthResult& result) {
+void writeDepthLine(textio::RecordWriter& out, const problem::DepthResults& depth) {
   out.emptyRecord();
   out.emptyRecord();
   // The layout's Hollerith field 10H takes ten characters, the comma after
   // "NO" included.
-  out.write(Record().x(6).text("Z=").f(result.depth, 7, 2).text(" LAYER NO,").i(result.layerNumber, 3));
+  out.write(Record().x(6).text("Z=").f(depth.z, 7, 2).text(" LAYER NO,").i(depth.layer, 3));
 }
 
-void writePositions(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int points) {
+void writePositions(textio::RecordWriter& out, const problem::AnalysisResults& results, std::size_t points) {
   out.emptyRecord();
   out.write(Record().x(6).text("X          Y"));
-  for (int p = 0; p < points; ++p) out.write(Record().x(4).f(work.pointX[p], 7, 2).x(2).f(work.pointY[p], 7, 2));
+  for (std::size_t p = 0; p < points; ++p)
+    out.write(Record().x(4).f(results.points[p].x, 7, 2).x(2).f(results.points[p].y, 7, 2));
   out.emptyRecord();
 }
 
-void writeGroup(textio::RecordWriter& out, const analysis::DepthResult& result, int group, int points) {
+void writeGroup(textio::RecordWriter& out, const problem::DepthResults& depth, int group) {
   out.emptyRecord();
   out.emptyRecord();
   Record title = Record().x(4);
@@ -58,19 +60,26 @@ void writeGroup(textio::RecordWriter& out, const analysis::DepthResult& result, 
   for (int k = 0; k < analysis::ResultComponentCount; ++k) {
     Record line = Record().x(4);
     paddedText(line, resultComponentNames[group][k], 10, 5);
-    for (int p = 0; p < points; ++p) line.e(result.values[p][group][k], 11, 4);
+    for (const converged::Quantities& values : depth.values)
+      line.e(values[group * analysis::ResultComponentCount + k], 11, 4);
     out.write(line);
   }
 }
 
 }  // namespace
 
+void writeDepthReport(textio::RecordWriter& out, const problem::AnalysisResults& results, int depthIndex) {
+  const problem::DepthResults& depth = results.depths[depthIndex];
+  writeDepthLine(out, depth);
+  writePositions(out, results, depth.values.size());
+  for (int group = 0; group < analysis::ResultGroupCount; ++group) writeGroup(out, depth, group);
+}
+
 void writeDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex) {
-  const analysis::DepthResult& result = work.depthResults[depthIndex];
-  const int points = clampCount(work.pointCount, MaxPoints);
-  writeDepthLine(out, result);
-  writePositions(out, work, points);
-  for (int group = 0; group < analysis::ResultGroupCount; ++group) writeGroup(out, result, group, points);
+  problem::AnalysisResults results;
+  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) results.points.push_back({work.pointX[p], work.pointY[p]});
+  results.depths.push_back(problem::classicDepthResults(work, depthIndex));
+  writeDepthReport(out, results, 0);
 }
 
 }  // namespace lamso5::reports

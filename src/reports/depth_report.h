@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/work_area.h"
+#include "problem/analysis_results.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::reports {
@@ -17,10 +18,12 @@ extern const std::array<std::string_view, analysis::ResultGroupCount> resultGrou
 extern const std::array<std::array<std::string_view, analysis::ResultComponentCount>, analysis::ResultGroupCount>
     resultComponentNames;
 
-// Writes the report of work.depthResults[depthIndex] (0-based) for the
-// work.pointCount positions: the "Z=" line with the layer number, the
-// positions, and per group its title and one line per component holding the
-// value at every position.
+// Writes the report of results.depths[depthIndex] (0-based) for its
+// positions: the "Z=" line with the layer number, the positions, and per
+// group its title and one line per component holding the value at every
+// position.
+void writeDepthReport(textio::RecordWriter& out, const problem::AnalysisResults& results, int depthIndex);
+// The same for work.depthResults[depthIndex] of the classic engine.
 void writeDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex);
 
 }  // namespace lamso5::reports

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "problem/analyze_problem.h"
 #include "textio/cp437.h"
 
 namespace lamso5::reports {
@@ -16,10 +17,6 @@ const std::array<std::string_view, analysis::ResultGroupCount * analysis::Result
 namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
-
-float resultValue(const analysis::DepthResult& result, int point, int column) {
-  return result.values[point][column / analysis::ResultComponentCount][column % analysis::ResultComponentCount];
-}
 
 // A CSV field in quotes, its own quotes doubled.
 void appendQuoted(std::string& out, std::string_view text) {
@@ -47,106 +44,194 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
   return length;
 }
 
-void appendJsonNumber(std::string& out, float value) {
-  out += std::isfinite(value) ? floatText(value) : "null";
-}
+// A JSON writer for one results record: its numbers in their precision.
+class JsonRecord {
+ public:
+  JsonRecord(std::string& out, const problem::AnalysisResults& results) : out_(out), results_(results) {}
 
-// "name": value
-void appendMember(std::string& out, std::string_view name, float value) {
-  appendJsonString(out, name);
-  out += ':';
-  appendJsonNumber(out, value);
-}
-
-void appendPosition(std::string& out, float x, float y) {
-  out += '{';
-  appendMember(out, "x", x);
-  out += ',';
-  appendMember(out, "y", y);
-}
-
-void appendPositions(std::string& out, std::string_view name, const std::array<float, MaxPoints>& x,
-                     const std::array<float, MaxPoints>& y, int count) {
-  appendJsonString(out, name);
-  out += ":[";
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) out += ',';
-    appendPosition(out, x[i], y[i]);
-    out += '}';
-  }
-  out += ']';
-}
-
-void appendLayers(std::string& out, const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
-  out += "\"layers\":[";
-  for (int i = 0; i < clampCount(work.layerCount, MaxLayers); ++i) {
-    out += i > 0 ? ",{" : "{";
-    appendMember(out, "thickness", dataSet.thickness[i]);
-    out += ',';
-    appendMember(out, "poissonRatio", work.poissonRatio[i]);
-    out += ',';
-    appendMember(out, "modulus", work.modulus[i]);
-    out += '}';
-  }
-  out += "],\"rigidBase\":";
-  if (work.baseKind != 2) {
-    out += "null";
-  } else {
-    out += '{';
-    appendMember(out, "depth", work.bottomDepth[work.finiteLayerCount - 1]);
-    out += ",\"interface\":";
-    appendJsonString(out, work.baseFriction == 1 ? "FF" : "NF");
-    out += '}';
-  }
-}
-
-void appendInput(std::string& out, const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
-  out += " \"input\":{";
-  appendLayers(out, dataSet, work);
-  out += ",";
-  out += lineEnd;
-  out += "  \"load\":{";
-  appendMember(out, "totalLoad", dataSet.totalLoad);
-  out += ',';
-  appendMember(out, "contactPressure", work.contactPressure);
-  out += ',';
-  appendMember(out, "loadRadius", work.loadRadius);
-  out += "},";
-  out += lineEnd;
-  out += "  ";
-  appendPositions(out, "loadPositions", work.loadX, work.loadY, clampCount(work.loadCount, MaxLoads));
-  out += ",";
-  out += lineEnd;
-  out += "  ";
-  appendPositions(out, "points", work.pointX, work.pointY, clampCount(work.pointCount, MaxPoints));
-  out += ",";
-  out += lineEnd;
-  out += "  \"depths\":[";
-  for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d) {
-    if (d > 0) out += ',';
-    appendJsonNumber(out, work.depthZ[d]);
-  }
-  out += "]},";
-  out += lineEnd;
-}
-
-void appendDepthResults(std::string& out, const analysis::AnalysisWorkArea& work, int depth) {
-  const analysis::DepthResult& result = work.depthResults[depth];
-  out += "  {";
-  appendMember(out, "z", result.depth);
-  out += ",\"layer\":" + std::to_string(result.layerNumber) + ",\"positions\":[";
-  const int points = clampCount(work.pointCount, MaxPoints);
-  for (int p = 0; p < points; ++p) {
-    out += lineEnd;
-    out += "   ";
-    appendPosition(out, work.pointX[p], work.pointY[p]);
-    for (int column = 0; column < static_cast<int>(resultColumnNames.size()); ++column) {
-      out += ',';
-      appendMember(out, resultColumnNames[column], resultValue(result, p, column));
+  void write(const DataSetOrigin& origin) {
+    out_ += "{\"file\":";
+    appendJsonString(out_, origin.file);
+    out_ += ",\"number\":" + std::to_string(origin.number) + ",\"title\":";
+    appendJsonString(out_, results_.title);
+    out_ += ",\"engine\":";
+    appendJsonString(out_, problem::engineName(results_.engine));
+    out_ += ",\"units\":{\"length\":";
+    appendJsonString(out_, problem::unitName(results_.units.length));
+    out_ += ",\"stress\":";
+    appendJsonString(out_, problem::unitName(results_.units.stress));
+    out_ += ",\"force\":";
+    appendJsonString(out_, problem::unitName(results_.units.force));
+    out_ += "},";
+    out_ += lineEnd;
+    writeInput();
+    out_ += " \"results\":[";
+    for (std::size_t d = 0; d < results_.depths.size(); ++d) {
+      out_ += d > 0 ? "," : "";
+      out_ += lineEnd;
+      writeDepth(results_.depths[d]);
     }
-    out += p + 1 < points ? "}," : "}";
+    out_ += "]}";
   }
-  out += "]}";
+
+ private:
+  void number(double value, problem::Precision precision) {
+    out_ += std::isfinite(value) ? numberText(value, precision) : "null";
+  }
+  // "name": value
+  void member(std::string_view name, double value, problem::Precision precision) {
+    appendJsonString(out_, name);
+    out_ += ':';
+    number(value, precision);
+  }
+  void inputMember(std::string_view name, double value) { member(name, value, results_.inputPrecision); }
+
+  // {"x":X,"y":Y without the closing brace
+  void position(double x, double y) {
+    out_ += '{';
+    inputMember("x", x);
+    out_ += ',';
+    inputMember("y", y);
+  }
+
+  void loadMembers(const problem::LoadTriple& load) {
+    inputMember("totalLoad", load.force);
+    out_ += ',';
+    inputMember("contactPressure", load.pressure);
+    out_ += ',';
+    inputMember("loadRadius", load.radius);
+  }
+
+  void layers() {
+    out_ += "\"layers\":[";
+    for (std::size_t i = 0; i < results_.layers.size(); ++i) {
+      out_ += i > 0 ? ",{" : "{";
+      inputMember("thickness", results_.layers[i].thickness);
+      out_ += ',';
+      inputMember("poissonRatio", results_.layers[i].poisson);
+      out_ += ',';
+      inputMember("modulus", results_.layers[i].modulus);
+      out_ += '}';
+    }
+    out_ += "],\"rigidBase\":";
+    if (!results_.base) {
+      out_ += "null";
+    } else {
+      out_ += '{';
+      inputMember("depth", results_.baseDepth);
+      out_ += ",\"interface\":";
+      appendJsonString(out_, results_.base->friction == problem::BaseFriction::Full ? "FF" : "NF");
+      out_ += '}';
+    }
+    if (results_.interfaces.empty()) return;
+    out_ += ",\"interfaces\":[";
+    for (std::size_t i = 0; i < results_.interfaces.size(); ++i) {
+      const problem::InterfaceSpec& interface = results_.interfaces[i];
+      out_ += i > 0 ? ",{\"bond\":" : "{\"bond\":";
+      appendJsonString(out_, bondName(interface.bond));
+      if (interface.bond == problem::BondKind::Slip) {
+        out_ += ',';
+        inputMember("stiffness", interface.stiffness);
+      }
+      out_ += '}';
+    }
+    out_ += ']';
+  }
+
+  // The classic form, one load description and its positions, where every
+  // load is the same; else every load with its own.
+  void loads() {
+    if (results_.identicalLoads() && !results_.loads.empty()) {
+      out_ += "  \"load\":{";
+      loadMembers(results_.loads.front().load);
+      out_ += "},";
+      out_ += lineEnd;
+      out_ += "  \"loadPositions\":[";
+      for (std::size_t i = 0; i < results_.loads.size(); ++i) {
+        if (i > 0) out_ += ',';
+        position(results_.loads[i].x, results_.loads[i].y);
+        out_ += '}';
+      }
+    } else {
+      out_ += "  \"loads\":[";
+      for (std::size_t i = 0; i < results_.loads.size(); ++i) {
+        if (i > 0) out_ += ',';
+        position(results_.loads[i].x, results_.loads[i].y);
+        out_ += ',';
+        loadMembers(results_.loads[i].load);
+        out_ += '}';
+      }
+    }
+    out_ += "],";
+    out_ += lineEnd;
+  }
+
+  void writeInput() {
+    out_ += " \"input\":{";
+    layers();
+    out_ += ",";
+    out_ += lineEnd;
+    loads();
+    out_ += "  \"points\":[";
+    for (std::size_t i = 0; i < results_.points.size(); ++i) {
+      if (i > 0) out_ += ',';
+      position(results_.points[i].x, results_.points[i].y);
+      out_ += '}';
+    }
+    out_ += "],";
+    out_ += lineEnd;
+    out_ += "  \"depths\":[";
+    for (std::size_t d = 0; d < results_.depths.size(); ++d) {
+      if (d > 0) out_ += ',';
+      number(results_.depths[d].z, results_.inputPrecision);
+    }
+    out_ += "]},";
+    out_ += lineEnd;
+  }
+
+  void writeDepth(const problem::DepthResults& depth) {
+    out_ += "  {";
+    inputMember("z", depth.z);
+    out_ += ",\"layer\":" + std::to_string(depth.layer) + ",\"positions\":[";
+    for (std::size_t p = 0; p < depth.values.size(); ++p) {
+      out_ += lineEnd;
+      out_ += "   ";
+      position(results_.points[p].x, results_.points[p].y);
+      for (std::size_t column = 0; column < resultColumnNames.size(); ++column) {
+        out_ += ',';
+        member(resultColumnNames[column], depth.values[p][column], results_.valuePrecision);
+      }
+      out_ += p + 1 < depth.values.size() ? "}," : "}";
+    }
+    out_ += "]}";
+  }
+
+  static std::string_view bondName(problem::BondKind bond) {
+    switch (bond) {
+      case problem::BondKind::Bonded: return "bonded";
+      case problem::BondKind::Frictionless: return "frictionless";
+      case problem::BondKind::Slip: return "slip";
+    }
+    return "bonded";
+  }
+
+  std::string& out_;
+  const problem::AnalysisResults& results_;
+};
+
+// The unit of a result column: stresses, then displacements; strains none.
+std::string_view columnUnit(std::size_t column, const problem::Units& units) {
+  constexpr std::size_t stressCount = 12;
+  constexpr std::size_t displacementEnd = 15;
+  if (column < stressCount) return problem::unitName(units.stress);
+  if (column < displacementEnd) return problem::unitName(units.length);
+  return {};
+}
+
+std::string withUnit(std::string_view name, std::string_view unit) {
+  std::string text(name);
+  if (!unit.empty()) text += " [" + std::string(unit) + "]";
+  return text;
 }
 
 }  // namespace
@@ -159,51 +244,54 @@ std::string floatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string csvHeader() {
-  std::string header = "file,dataset,title,z,layer,x,y";
-  for (std::string_view name : resultColumnNames) {
+std::string numberText(double value, problem::Precision precision) {
+  if (precision == problem::Precision::Single) return floatText(static_cast<float>(value));
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string csvHeader(const problem::Units& units) {
+  const std::string_view length = problem::unitName(units.length);
+  std::string header = "file,dataset,title," + withUnit("z", length) + ",layer," + withUnit("x", length) + "," +
+                       withUnit("y", length);
+  for (std::size_t column = 0; column < resultColumnNames.size(); ++column) {
     header += ',';
-    header += name;
+    header += withUnit(resultColumnNames[column], columnUnit(column, units));
   }
   header += lineEnd;
   return header;
 }
 
-void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                   const analysis::AnalysisWorkArea& work) {
+void appendCsvRows(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results) {
   std::string prefix;
   appendQuoted(prefix, origin.file);
   prefix += ',' + std::to_string(origin.number) + ',';
-  appendQuoted(prefix, titleText(dataSet.runTitle));
-  for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d) {
-    const analysis::DepthResult& result = work.depthResults[d];
-    for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) {
+  appendQuoted(prefix, results.title);
+  const auto input = [&](double value) { return numberText(value, results.inputPrecision); };
+  for (const problem::DepthResults& depth : results.depths) {
+    for (std::size_t p = 0; p < depth.values.size(); ++p) {
       out += prefix;
-      out += ',' + floatText(result.depth) + ',' + std::to_string(result.layerNumber);
-      out += ',' + floatText(work.pointX[p]) + ',' + floatText(work.pointY[p]);
-      for (int column = 0; column < static_cast<int>(resultColumnNames.size()); ++column)
-        out += ',' + floatText(resultValue(result, p, column));
+      out += ',' + input(depth.z) + ',' + std::to_string(depth.layer);
+      out += ',' + input(results.points[p].x) + ',' + input(results.points[p].y);
+      for (double value : depth.values[p]) out += ',' + numberText(value, results.valuePrecision);
       out += lineEnd;
     }
   }
 }
 
+void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results) {
+  JsonRecord(out, results).write(origin);
+}
+
+void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
+                   const analysis::AnalysisWorkArea& work) {
+  appendCsvRows(out, origin, problem::classicResults(dataSet, work));
+}
+
 void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
                        const analysis::AnalysisWorkArea& work) {
-  out += "{\"file\":";
-  appendJsonString(out, origin.file);
-  out += ",\"number\":" + std::to_string(origin.number) + ",\"title\":";
-  appendJsonString(out, titleText(dataSet.runTitle));
-  out += ',';
-  out += lineEnd;
-  appendInput(out, dataSet, work);
-  out += " \"results\":[";
-  for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d) {
-    out += d > 0 ? "," : "";
-    out += lineEnd;
-    appendDepthResults(out, work, d);
-  }
-  out += "]}";
+  appendJsonDataSet(out, origin, problem::classicResults(dataSet, work));
 }
 
 void appendJsonString(std::string& out, std::string_view text) {

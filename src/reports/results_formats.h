@@ -1,7 +1,7 @@
-// Machine-readable results of analysed data sets: CSV rows (one per depth
-// and position) and JSON objects (one per data set, with the completed
-// input), for spreadsheets and scripts. Every line ends with CR LF, as in
-// the program's other results files.
+// Machine-readable results of analysed data sets and problems: CSV rows
+// (one per depth and position) and JSON objects (one per data set, with the
+// completed input, its units and engine), for spreadsheets and scripts.
+// Every line ends with CR LF, as in the program's other results files.
 #pragma once
 
 #include <array>
@@ -10,6 +10,8 @@
 
 #include "analysis/work_area.h"
 #include "model/problem_data.h"
+#include "problem/analysis_results.h"
+#include "problem/units.h"
 
 namespace lamso5::reports {
 
@@ -32,16 +34,27 @@ std::string titleText(const FixedText<20>& title);
 // for the values that are not numbers.
 std::string floatText(float value);
 
-// The CSV header line: file,dataset,title,z,layer,x,y and the 27 columns.
-std::string csvHeader();
-// One row per depth and position of an accepted, computed data set (the
-// work area of runEngine on it). The file and the title are always quoted.
+// A number of a results record in its precision: the shortest text that
+// reads back to the same float or double.
+std::string numberText(double value, problem::Precision precision);
+
+// The CSV header line: file,dataset,title,z,layer,x,y and the 27 columns,
+// each with its unit in brackets ("z [in]", "SXX [psi]"; strains have none).
+std::string csvHeader(const problem::Units& units = problem::usUnits);
+// One row per depth and position of an analysed problem. The file and the
+// title are always quoted.
+void appendCsvRows(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results);
+
+// The JSON object of one analysed problem, without a line end after it:
+// file, number, title, engine, units, the input as the check completed it
+// and the results by depth and position. Values that are not numbers are
+// null.
+void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results);
+
+// The same for a data set the classic engine accepted and computed (the
+// work area of runEngine on it).
 void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
                    const analysis::AnalysisWorkArea& work);
-
-// The JSON object of one accepted, computed data set, without a line end
-// after it: file, number, title, the input as the check completed it and
-// the results by depth and position. Values that are not numbers are null.
 void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
                        const analysis::AnalysisWorkArea& work);
 // A JSON string literal of UTF-8 text; bytes that are not UTF-8 become

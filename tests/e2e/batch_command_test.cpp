@@ -148,7 +148,7 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
     std::string outStart;   // how standard output begins
   } cases[] = {
       {{"--analyze", "good.dat"}, 0, "", "\r\n    ELASTIC SYSTEM - STRUCTURE 0"},
-      {{"--analyze", "good.dat", "--format", "csv", "--jobs", "1"}, 0, "", "file,dataset,title,z,layer,x,y,SXX,"},
+      {{"--analyze", "good.dat", "--format", "csv", "--jobs", "1"}, 0, "", "file,dataset,title,z [in],layer,x [in],y [in],SXX [psi],"},
       {{"--analyze", "good.dat", "rejected.dat", "--format=json"},
        1,
        "lamso5: rejected.dat: data set 2 \"STRUCTURE 1\": Z VALUE IMPROPER; skipped\n",

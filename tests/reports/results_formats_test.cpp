@@ -124,8 +124,9 @@ TEST_F(BatchFormatTest, CsvRowsAreTheEngineResultsOfEverySampleDataSet) {
   const std::vector<std::string> lines = outputLines(run.output);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0],
-            "file,dataset,title,z,layer,x,y,SXX,SYY,SZZ,SXY,SXZ,SYZ,PS1,PS2,PS3,PSS1,PSS2,PSS3,"
-            "UX,UY,UZ,EXX,EYY,EZZ,EXY,EXZ,EYZ,PE1,PE2,PE3,PSE1,PSE2,PSE3");
+            "file,dataset,title,z [in],layer,x [in],y [in],SXX [psi],SYY [psi],SZZ [psi],SXY [psi],SXZ [psi],"
+            "SYZ [psi],PS1 [psi],PS2 [psi],PS3 [psi],PSS1 [psi],PSS2 [psi],PSS3 [psi],UX [in],UY [in],UZ [in],"
+            "EXX,EYY,EZZ,EXY,EXZ,EYZ,PE1,PE2,PE3,PSE1,PSE2,PSE3");
   std::size_t row = 1;
   for (const Analysed& a : analysedSamples()) {
     const analysis::AnalysisWorkArea& work = *a.work;
@@ -193,6 +194,8 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
     EXPECT_EQ(set.at("file"), a.file);
     EXPECT_EQ(set.at("number"), a.number);
     EXPECT_EQ(set.at("title"), trimmedTitle(a.dataSet));
+    EXPECT_EQ(set.at("engine"), "classic");
+    EXPECT_EQ(set.at("units"), Json::parse(R"({"length": "in", "stress": "psi", "force": "lbf"})"));
     const Json& input = set.at("input");
     ASSERT_EQ(input.at("layers").size(), static_cast<std::size_t>(work.layerCount));
     for (int l = 0; l < work.layerCount; ++l) {
