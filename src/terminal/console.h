@@ -4,6 +4,9 @@
 #pragma once
 
 #include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "textio/byte_sink.h"
 
@@ -15,6 +18,16 @@ struct InputClosed : std::exception {
   const char* what() const noexcept override { return "end of input"; }
 };
 
+// The display's size in character cells.
+struct ScreenSize {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const ScreenSize&) const = default;
+};
+
+// The size every screen of the program is drawn for.
+inline constexpr ScreenSize FullScreen{25, 80};
+
 class Console : public textio::ByteSink {
  public:
   // Next input byte, 0 to 255. With timeoutMs >= 0, -1 when nothing arrived
@@ -24,6 +37,20 @@ class Console : public textio::ByteSink {
   virtual void flush() = 0;
   // A fixed wait without reading keys; one unit is a tenth of a second.
   virtual void pause(double units) = 0;
+  // The display's size, when it is a terminal that tells it.
+  virtual std::optional<ScreenSize> screenSize() const { return std::nullopt; }
+
+  // Called from within an untimed readByte when the display was resized
+  // while the program waited for a key; it may write to the console.
+  void setResizeListener(std::function<void()> listener) { resizeListener_ = std::move(listener); }
+
+ protected:
+  void notifyResize() {
+    if (resizeListener_) resizeListener_();
+  }
+
+ private:
+  std::function<void()> resizeListener_;
 };
 
 }  // namespace lamso5::terminal

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,6 +54,11 @@ void onFatalSignal(int signal) {
   raise(signal);
 }
 
+// Set by SIGWINCH, taken by the next key wait.
+volatile sig_atomic_t windowResized = 0;
+
+void onWindowResize(int) { windowResized = 1; }
+
 std::terminate_handler previousTerminate = nullptr;
 
 void onTerminate() {
@@ -68,6 +74,9 @@ void installHandlers() {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
   action.sa_handler = onFatalSignal;
   for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &action, nullptr);
+  // Without SA_RESTART, so that a key wait in poll wakes up for it.
+  action.sa_handler = onWindowResize;
+  sigaction(SIGWINCH, &action, nullptr);
   previousTerminate = std::set_terminate(onTerminate);
   static bool atExitInstalled = false;
   if (!atExitInstalled) {
@@ -123,6 +132,12 @@ void PosixConsole::flush() { output_.flush(); }
 int PosixConsole::readByte(int timeoutMs) {
   flush();
   for (;;) {
+    // Within an escape sequence (a timed read) the resize waits for the key.
+    if (timeoutMs < 0 && windowResized) {
+      windowResized = 0;
+      notifyResize();
+      flush();
+    }
     pollfd p{options_.inputFd, POLLIN, 0};
     int ready = poll(&p, 1, timeoutMs);
     if (ready < 0 && errno == EINTR) continue;
@@ -137,6 +152,14 @@ int PosixConsole::readByte(int timeoutMs) {
   // End of input, a hang-up or a read error: no key will ever come.
   if (timeoutMs >= 0) return -1;
   throw InputClosed();
+}
+
+std::optional<ScreenSize> PosixConsole::screenSize() const {
+  winsize size{};
+  for (int fd : {options_.outputFd, options_.inputFd})
+    if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      return ScreenSize{size.ws_row, size.ws_col};
+  return std::nullopt;
 }
 
 void PosixConsole::pause(double units) {

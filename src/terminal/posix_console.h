@@ -1,8 +1,10 @@
 // The real console: standard input and output of the process. On a terminal
 // it switches to raw key input (no echo, no line editing; Ctrl-C still
 // interrupts) and restores the terminal's modes on every way out: normal
-// end, end of input, Ctrl-C, SIGTERM, SIGHUP, a fatal error. When standard
-// input is not a terminal it reads the plain byte stream (piped keys).
+// end, end of input, Ctrl-C, SIGTERM, SIGHUP, a fatal error. A resize of
+// the window (SIGWINCH) reaches the resize listener at the next key wait.
+// When standard input is not a terminal it reads the plain byte stream
+// (piped keys).
 #pragma once
 
 #include <string>
@@ -29,6 +31,9 @@ class PosixConsole : public Console {
   int readByte(int timeoutMs = -1) override;
   void flush() override;
   void pause(double units) override;
+  // The window size the terminal reports (TIOCGWINSZ); nothing when the
+  // output is no terminal or reports no size.
+  std::optional<ScreenSize> screenSize() const override;
 
   bool rawMode() const { return raw_; }
   // Puts the terminal back as it was found (also done by the destructor).

@@ -3,6 +3,7 @@
 #include "terminal/terminal.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "textio/cp437.h"
 
@@ -56,12 +57,64 @@ std::string pcAttributeSequence(std::uint8_t attribute) {
 
 }  // namespace
 
-Terminal::Terminal(Console& console) : console_(console), records_(console, textio::Carriage::Device) {}
+bool ScreenTranscript::writeBytes(std::string_view bytes) {
+  if (complete_) {
+    if (bytes_.size() + bytes.size() > Limit) {
+      complete_ = false;
+      bytes_.clear();
+      bytes_.shrink_to_fit();
+    } else {
+      bytes_.append(bytes);
+    }
+  }
+  return console_.writeBytes(bytes);
+}
 
-KeyEvent Terminal::readKeyNoEcho() { return keys_.read(console_); }
+void ScreenTranscript::restart(std::string_view start) {
+  bytes_.assign(start);
+  complete_ = true;
+}
+
+Terminal::Terminal(Console& console)
+    : console_(console), transcript_(console), records_(transcript_, textio::Carriage::Device) {
+  console_.setResizeListener([this] { redraw(); });
+}
+
+Terminal::~Terminal() { console_.setResizeListener({}); }
+
+std::string Terminal::attributeRestore() const {
+  std::string s = attributeSequence(0);
+  for (int i = 0; i < activeCount_; ++i) s += attributeSequence(activeAttributes_[i]);
+  return s;
+}
+
+void Terminal::warnIfTooSmall() {
+  sizeChecked_ = true;
+  const std::optional<ScreenSize> size = console_.screenSize();
+  if (!size || (size->rows >= FullScreen.rows && size->columns >= FullScreen.columns)) return;
+  const std::string text = " THE WINDOW IS " + std::to_string(size->columns) + " x " + std::to_string(size->rows) +
+                           ": LAMSO5 NEEDS 80 x 25, SO ITS SCREENS ARE CUT ";
+  console_.writeBytes("\x1b[s" + cursorSequence(1, 1) + "\x1b[0;7m" + text + attributeRestore() + "\x1b[u");
+}
+
+void Terminal::redraw() {
+  if (transcript_.complete()) {
+    std::string again = transcript_.bytes();
+    std::erase(again, static_cast<char>(key::Bell));  // the bells rang once
+    console_.writeBytes(again);
+  }
+  warnIfTooSmall();
+}
+
+KeyEvent Terminal::readKey() {
+  if (!sizeChecked_) warnIfTooSmall();
+  return keys_.read(console_);
+}
+
+KeyEvent Terminal::readKeyNoEcho() { return readKey(); }
 
 KeyEvent Terminal::readKeyEcho() {
-  KeyEvent k = keys_.read(console_);
+  KeyEvent k = readKey();
   if (!k.extended) {
     writeChar(k.code);
   } else {
@@ -73,7 +126,7 @@ KeyEvent Terminal::readKeyEcho() {
 std::string Terminal::readLine(int maxLength) {
   std::string line;
   for (;;) {
-    KeyEvent k = keys_.read(console_);
+    KeyEvent k = readKey();
     if (k.extended) continue;
     if (k.code == key::Enter) {
       // Enter ends the record the prompt left open, so the next record
@@ -95,7 +148,13 @@ std::string Terminal::readLine(int maxLength) {
   }
 }
 
-void Terminal::clearScreen() { write("\x1b[2J" + cursorSequence(1, 1)); }
+void Terminal::clearScreen() {
+  const std::string clear = "\x1b[2J" + cursorSequence(1, 1);
+  console_.writeBytes(clear);
+  // A redraw starts from the attributes in force here.
+  transcript_.restart(attributeRestore() + clear);
+  sizeChecked_ = false;
+}
 void Terminal::eraseToEndOfLine() { write("\x1b[K"); }
 void Terminal::moveCursor(int row, int column) { write(cursorSequence(row, column)); }
 void Terminal::saveCursor() { write("\x1b[s"); }
@@ -118,7 +177,7 @@ void Terminal::setAttribute(int n) {
 
 void Terminal::writeChar(int c) { write(charBytes(c)); }
 
-void Terminal::write(std::string_view bytes) { console_.writeBytes(bytes); }
+void Terminal::write(std::string_view bytes) { transcript_.writeBytes(bytes); }
 
 void Terminal::showScreenImage(const ScreenImage& image) {
   std::string out = "\x1b[s";
@@ -136,8 +195,7 @@ void Terminal::showScreenImage(const ScreenImage& image) {
     }
   }
   out += "\x1b[u";
-  out += attributeSequence(0);
-  for (int i = 0; i < activeCount_; ++i) out += attributeSequence(activeAttributes_[i]);
+  out += attributeRestore();
   write(out);
 }
 

@@ -1,6 +1,9 @@
 // The terminal operations the screens and dialogs are written with: key
 // reads with and without echo, line reads, the ANSI cursor and attribute
 // sequences, console records, pauses and the display of a screen image.
+// Everything written since the screen was last cleared is kept, so that
+// the screen can be drawn again after the window was resized; a window
+// smaller than 80 x 25 is named on the top row while a key is awaited.
 #pragma once
 
 #include <array>
@@ -14,9 +17,31 @@
 
 namespace lamso5::terminal {
 
+// What was written since the last clear of the screen, passed on to the
+// console as it comes; the records write through it too.
+class ScreenTranscript : public textio::ByteSink {
+ public:
+  explicit ScreenTranscript(Console& console) : console_(console) {}
+  bool writeBytes(std::string_view bytes) override;
+  // Starts again with the bytes that set up a cleared screen.
+  void restart(std::string_view start);
+  // Whether all since the clear is kept (a screen beyond the limit is not).
+  bool complete() const { return complete_; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  static constexpr std::size_t Limit = 1 << 20;
+  Console& console_;
+  std::string bytes_;
+  bool complete_ = false;
+};
+
 class Terminal {
  public:
   explicit Terminal(Console& console);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
 
   Console& console() { return console_; }
   // Console records: carriage control applies (see textio/record_writer.h).
@@ -51,8 +76,19 @@ class Terminal {
   void showScreenImage(const ScreenImage& image);
 
  private:
+  KeyEvent readKey();
+  std::string attributeRestore() const;
+  // Draws the screen again from the transcript after a resize.
+  void redraw();
+  // Names a window smaller than 80 x 25 on row 1, in reverse video, and
+  // leaves the cursor and attributes as they were. Not part of the screen:
+  // a redraw shows it again only while the window is still too small.
+  void warnIfTooSmall();
+
   Console& console_;
+  ScreenTranscript transcript_;
   textio::RecordWriter records_;
+  bool sizeChecked_ = false;  // since the last clear
   KeyDecoder keys_;
   // The attributes set since the last setAttribute(0), to restore them
   // after a screen image has been drawn in its own colours.

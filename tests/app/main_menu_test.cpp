@@ -87,6 +87,28 @@ TEST(MainMenu, ShowsTheMenuAndPromptsAtSelection) {
   EXPECT_TRUE(s.inputRanOut);
 }
 
+// Started in a window below 80 x 25, the program says so over the menu; once
+// the window is enlarged, the menu is drawn again without the warning.
+TEST(MainMenu, AWindowTooSmallIsNamedAtStartUpUntilItIsEnlarged) {
+  Session s;
+  s.console.setScreenSize(terminal::ScreenSize{24, 80});
+  s.console.resize(terminal::FullScreen).text("5");
+  Application app(s.console, {}, {});
+  s.run(app);
+  ASSERT_GE(s.atRead.size(), 2u);
+  const ScreenModel& small = s.atRead[0];
+  EXPECT_EQ(small.rowTrimmed(1), " THE WINDOW IS 80 x 24: LAMSO5 NEEDS 80 x 25, SO ITS SCREENS ARE CUT");
+  EXPECT_EQ(small.text(12, 31, 9), "MAIN MENU");
+  EXPECT_EQ(small.cursorRow(), 20);
+  EXPECT_EQ(small.cursorColumn(), 42);
+  const ScreenModel& enlarged = s.atRead[1];
+  EXPECT_EQ(enlarged.text(12, 31, 9), "MAIN MENU");
+  EXPECT_EQ(enlarged.text(1, 15, 1), "┌") << enlarged.dump();  // the box's corner is back
+  EXPECT_EQ(enlarged.rowTrimmed(1).find("WINDOW"), std::string::npos);
+  EXPECT_EQ(enlarged.cursorColumn(), 42);
+  EXPECT_EQ(s.exitStatus, 0);
+}
+
 TEST(MainMenu, InvalidKeysLeaveNoTraceAndFiveEndsTheProgram) {
   Session s;
   s.console.f1().up().text("0").text("6").text("a").enter().text("\x1b").gap().text("5");

@@ -62,6 +62,27 @@ TEST_F(ProgramInPty, InterruptsRestoreTheTerminalModes) {
   }
 }
 
+// A window below 80 x 25 is named at start-up; enlarging it draws the menu
+// again without the warning.
+TEST_F(ProgramInPty, AWindowTooSmallIsNamedAndTheMenuRedrawnOnceEnlarged) {
+  PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER, "", 20, 70);
+  ASSERT_TRUE(run.waitForText("THE WINDOW IS 70 x 20: LAMSO5 NEEDS 80 x 25", WaitMs)) << run.screen().dump();
+  EXPECT_TRUE(run.screen().contains("MAIN MENU"));
+  run.pump(200);  // whatever the start-up still writes
+  const std::size_t before = run.output().size();
+  run.resize(25, 80);
+  testsupport::ScreenModel redrawn;
+  for (int waited = 0; waited < WaitMs && !redrawn.contains("Selection:"); waited += 50) {
+    run.pump(50);
+    redrawn = testsupport::ScreenModel();
+    redrawn.feed(run.output().substr(before));
+  }
+  EXPECT_TRUE(redrawn.contains("MAIN MENU")) << redrawn.dump();
+  EXPECT_FALSE(redrawn.contains("THE WINDOW IS")) << redrawn.dump();
+  run.send("5");
+  EXPECT_EQ(run.waitForExit(WaitMs), 0);
+}
+
 TEST_F(ProgramInPty, HangUpEndsTheProgram) {
   PtyRunner run(lamso5Program(), {}, LAMSO5_EXAMPLES_FOLDER);
   ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();

@@ -50,14 +50,15 @@ int millisecondsLeft(Clock::time_point deadline) {
 }  // namespace
 
 PtyRunner::PtyRunner(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workingDirectory, const std::string& stdinFile) {
+                     const std::string& workingDirectory, const std::string& stdinFile, int rows,
+                     int columns) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
   slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
   if (slave_ < 0) return;
   winsize size{};
-  size.ws_row = ScreenModel::Rows;
-  size.ws_col = ScreenModel::Columns;
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
   ioctl(slave_, TIOCSWINSZ, &size);
   termios modes{};
   tcgetattr(slave_, &modes);
@@ -141,6 +142,13 @@ void PtyRunner::hangUp() {
 
 void PtyRunner::signal(int signalNumber) {
   if (pid_ > 0 && !status_) kill(pid_, signalNumber);
+}
+
+void PtyRunner::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
 }
 
 termios PtyRunner::currentModes() const {

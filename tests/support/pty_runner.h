@@ -22,12 +22,14 @@ namespace lamso5::testsupport {
 
 class PtyRunner {
  public:
-  // Starts program with args in workingDirectory on a new 80x25 pty whose
-  // modes are the usual cooked ones (echo, canonical input, signals).
-  // stdinFile, when given, becomes the program's standard input instead of
-  // the pty (output still goes to the pty).
+  // Starts program with args in workingDirectory on a new pty (80x25
+  // unless rows and columns are given) whose modes are the usual cooked
+  // ones (echo, canonical input, signals). stdinFile, when given, becomes
+  // the program's standard input instead of the pty (output still goes to
+  // the pty).
   PtyRunner(const std::string& program, const std::vector<std::string>& args,
-            const std::string& workingDirectory, const std::string& stdinFile = "");
+            const std::string& workingDirectory, const std::string& stdinFile = "",
+            int rows = ScreenModel::Rows, int columns = ScreenModel::Columns);
   ~PtyRunner();  // kills the program if it still runs
   PtyRunner(const PtyRunner&) = delete;
   PtyRunner& operator=(const PtyRunner&) = delete;
@@ -47,6 +49,8 @@ class PtyRunner {
   void hangUp();
   // Sends a signal to the program.
   void signal(int signalNumber);
+  // Gives the pty a new window size; the program is sent SIGWINCH.
+  void resize(int rows, int columns);
 
   ScreenModel& screen() { return screen_; }
   const std::string& output() const { return output_; }

@@ -19,6 +19,12 @@ ScriptedConsole& ScriptedConsole::gap() {
   return *this;
 }
 
+ScriptedConsole& ScriptedConsole::resize(terminal::ScreenSize size) {
+  script_.push_back(ResizeMarker);
+  resizes_.push_back(size);
+  return *this;
+}
+
 ScreenModel ScriptedConsole::screen() const {
   ScreenModel model;
   model.feed(output_);
@@ -39,12 +45,25 @@ bool ScriptedConsole::writeBytes(std::string_view bytes) {
 int ScriptedConsole::readByte(int timeoutMs) {
   flush();
   if (beforeRead) beforeRead();
-  // An untimed read passes over gaps: a user who paused still types on.
-  while (timeoutMs < 0 && !script_.empty() && script_.front() == GapMarker) script_.pop_front();
+  // An untimed read passes over gaps (a user who paused still types on)
+  // and takes the resizes.
+  while (timeoutMs < 0 && !script_.empty() && script_.front() < 0) {
+    if (script_.front() == ResizeMarker) {
+      script_.pop_front();
+      size_ = resizes_.front();
+      resizes_.pop_front();
+      notifyResize();
+      flush();
+      if (beforeRead) beforeRead();  // the program waits again, on a redrawn screen
+      continue;
+    }
+    script_.pop_front();
+  }
   if (script_.empty()) {
     if (timeoutMs >= 0) return -1;
     throw terminal::InputClosed();
   }
+  if (script_.front() == ResizeMarker) return -1;  // a timed read: left for the next key wait
   int b = script_.front();
   script_.pop_front();
   return b;  // GapMarker is -1: a timed read that timed out

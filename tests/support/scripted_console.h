@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ class ScriptedConsole : public terminal::Console {
   // The next timed read returns -1 as if the user had paused (tells a lone
   // ESC from the start of an escape sequence).
   ScriptedConsole& gap();
+  // The window takes this size at this point of the script, as if the user
+  // had resized it while the program waited for the next key.
+  ScriptedConsole& resize(terminal::ScreenSize size);
+  // The size reported from the start (none: not a terminal).
+  void setScreenSize(std::optional<terminal::ScreenSize> size) { size_ = size; }
+  std::optional<terminal::ScreenSize> screenSize() const override { return size_; }
 
   // What was written, in order (escape sequences included).
   const std::string& output() const { return output_; }
@@ -51,8 +58,8 @@ class ScriptedConsole : public terminal::Console {
   // Script bytes not read yet.
   std::size_t remainingInput() const { return script_.size(); }
   int flushCount() const { return flushCount_; }
-  // Called before every read, e.g. to look at the screen while the code
-  // under test waits for a key.
+  // Called before every read and after every resize, e.g. to look at the
+  // screen while the code under test waits for a key.
   std::function<void()> beforeRead;
   // Makes every later writeBytes report failure (output is still captured).
   void failWrites(bool fail) { failWrites_ = fail; }
@@ -64,7 +71,10 @@ class ScriptedConsole : public terminal::Console {
 
  private:
   static constexpr int GapMarker = -1;
+  static constexpr int ResizeMarker = -2;
   std::deque<int> script_;
+  std::deque<terminal::ScreenSize> resizes_;
+  std::optional<terminal::ScreenSize> size_;
   std::string output_;
   std::size_t taken_ = 0;
   std::vector<double> pauses_;

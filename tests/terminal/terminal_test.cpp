@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "support/scripted_console.h"
@@ -139,6 +140,104 @@ TEST(TerminalRecords, ConsoleRecordsUseDeviceCarriage) {
   ScriptedConsole console;
   Terminal terminal(console);
   EXPECT_EQ(terminal.records().kind(), textio::Carriage::Device);
+}
+
+}  // namespace
+}  // namespace lamso5::terminal
+
+namespace lamso5::terminal {
+namespace {
+
+const std::string SizeWarning20x70 = " THE WINDOW IS 70 x 20: LAMSO5 NEEDS 80 x 25, SO ITS SCREENS ARE CUT";
+
+// A small screen: a title at row 5, an attribute in force, the cursor left
+// at row 10, column 20.
+void drawSample(Terminal& t) {
+  t.clearScreen();
+  t.moveCursor(5, 10);
+  t.write("TITLE");
+  t.writeChar(7);
+  t.setAttribute(1);
+  t.moveCursor(10, 20);
+}
+
+struct SizeCase {
+  std::optional<ScreenSize> size;
+  bool warned;
+};
+
+TEST(TerminalSize, AWindowBelow80x25IsNamedOnTheTopRowWhenAKeyIsAwaited) {
+  const SizeCase cases[] = {{std::nullopt, false}, {ScreenSize{25, 80}, false}, {ScreenSize{40, 132}, false},
+                            {ScreenSize{24, 80}, true}, {ScreenSize{25, 79}, true}, {ScreenSize{20, 70}, true}};
+  for (const SizeCase& c : cases) {
+    ScriptedConsole console;
+    console.setScreenSize(c.size);
+    Terminal terminal(console);
+    drawSample(terminal);
+    console.text("x");
+    terminal.readKeyNoEcho();
+    const ScreenModel s = console.screen();
+    const std::string label = c.size ? std::to_string(c.size->rows) + "x" + std::to_string(c.size->columns) : "none";
+    EXPECT_EQ(s.rowTrimmed(1).rfind(" THE WINDOW IS ", 0) == 0, c.warned) << label << "\n" << s.dump();
+    EXPECT_EQ(s.text(5, 10, 5), "TITLE") << label;
+    EXPECT_EQ(s.cursorRow(), 10) << label;
+    EXPECT_EQ(s.cursorColumn(), 20) << label;
+    EXPECT_EQ(s.currentAttribute(), 0x0F) << label;  // bold, as set before the wait
+  }
+}
+
+TEST(TerminalSize, TheWarningNamesTheSizeAndComesOncePerScreen) {
+  ScriptedConsole console;
+  console.setScreenSize(ScreenSize{20, 70});
+  Terminal terminal(console);
+  drawSample(terminal);
+  console.text("ab");
+  terminal.readKeyNoEcho();
+  EXPECT_EQ(console.screen().rowTrimmed(1), SizeWarning20x70);
+  console.takeOutput();
+  terminal.readKeyNoEcho();
+  EXPECT_EQ(console.takeOutput(), "") << "shown again on the same screen";
+  console.text("c");
+  terminal.clearScreen();
+  terminal.readKeyNoEcho();
+  EXPECT_EQ(console.screen().rowTrimmed(1), SizeWarning20x70) << "a new screen is warned again";
+}
+
+// After a resize the screen is drawn again from what was written since it
+// was cleared: the same text, cursor and attribute, without the bell.
+TEST(TerminalSize, AResizeRedrawsTheScreenAndWarnsWhileTooSmall) {
+  ScriptedConsole console;
+  console.setScreenSize(FullScreen);
+  Terminal terminal(console);
+  drawSample(terminal);
+  console.resize(ScreenSize{20, 70}).resize(FullScreen).text("x");
+  console.takeOutput();
+  terminal.readKeyNoEcho();
+  // Split the output at the two redraws: each starts with the attributes
+  // of the cleared screen (none here) and the clear.
+  const std::string out = console.takeOutput();
+  const std::string clear = "\x1b[00m\x1b[2J";
+  const std::size_t first = out.find(clear);
+  const std::size_t second = out.find(clear, first + 1);
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  const std::string toSmall = out.substr(first, second - first);
+  const std::string backToFull = out.substr(second);
+  for (const std::string& redraw : {toSmall, backToFull}) {
+    ScreenModel s;
+    s.feed(redraw);
+    EXPECT_EQ(s.text(5, 10, 5), "TITLE") << s.dump();
+    EXPECT_EQ(s.cursorRow(), 10);
+    EXPECT_EQ(s.cursorColumn(), 20);
+    EXPECT_EQ(s.currentAttribute(), 0x0F);
+    EXPECT_EQ(s.bellCount(), 0);
+  }
+  ScreenModel small;
+  small.feed(toSmall);
+  EXPECT_EQ(small.rowTrimmed(1), SizeWarning20x70);
+  ScreenModel full;
+  full.feed(backToFull);
+  EXPECT_EQ(full.rowTrimmed(1), "");
 }
 
 }  // namespace
