@@ -322,9 +322,11 @@ TEST_F(BatchCommandTest, ProgressIsShownOnATerminalThatTheResultsDoNotGoTo) {
     PtyRunner running(lamso5Program(), {"--analyze", "some.dat", "--output", "out.csv", "--format", "csv", "--jobs", "2"},
                       directory_);
     ASSERT_TRUE(running.started());
-    EXPECT_TRUE(running.waitForText(" data sets done, ", 20000)) << running.screen().dump();
-    EXPECT_TRUE(running.screen().contains(" per second")) << running.screen().dump();
     EXPECT_EQ(running.waitForExit(60000), 0);
+    // Looked for in all that was written: on a busy machine the line may be
+    // shown and cleared again between two looks at the screen.
+    EXPECT_NE(running.output().find(" done, "), std::string::npos) << running.output();
+    EXPECT_NE(running.output().find(" per second"), std::string::npos) << running.output();
     EXPECT_FALSE(running.screen().contains("data sets done")) << "the line is cleared at the end";
     EXPECT_TRUE(fs::exists(directory_ / "out.csv"));
   }
