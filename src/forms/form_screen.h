@@ -19,13 +19,16 @@ namespace lamso5::forms {
 void drawScreen(terminal::Terminal& terminal, const terminal::ScreenImage& image);
 // drawScreen, then high-intensity yellow for everything the form writes.
 void drawFormScreen(terminal::Terminal& terminal, const terminal::ScreenImage& image);
-// Opens a console record with one blank ("(1X\)") unless one is open.
+// Opens a console line holding one blank, left open for the texts that
+// follow, unless one is open.
 void openScreenRecord(terminal::Terminal& terminal);
 
 // Text into the open record at the cursor, or at (row, column).
 void putText(terminal::Terminal& terminal, std::string_view text);
 void putTextAt(terminal::Terminal& terminal, int row, int column, std::string_view text);
-// A value in its display form at (row, column): F10.2, or Iw.
+// A value in its display form at (row, column): a real in ten columns with
+// two decimals ("     12.50", "       .35"), or an integer right-aligned in
+// `width` columns.
 void showRealAt(terminal::Terminal& terminal, int row, int column, float value);
 void showIntAt(terminal::Terminal& terminal, int row, int column, int value, int width);
 void putBlanksAt(terminal::Terminal& terminal, int row, int column, int count);

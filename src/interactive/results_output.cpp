@@ -35,8 +35,9 @@ void writeQuestion(textio::RecordWriter& records) {
 // without its surrounding blanks.
 std::string readResultsName(terminal::Terminal& terminal) {
   textio::RecordWriter& records = terminal.records();
-  // The layout's "//": the first record continues the open question (no
-  // advance) or, after a typed name, is an empty line of its own.
+  // Two line ends before the prompt: the first ends the line of the open
+  // question (without a line of its own) or, after a typed name, is an
+  // empty line; the second is always an empty line.
   records.write("");
   records.emptyRecord();
   records.write(Record().x(15).text("Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==> "), true);

@@ -34,7 +34,8 @@ class DataFileValues {
     return static_cast<float>(value);
   }
 
-  // Why a value cannot be written in F12.3; empty when all can.
+  // Why a value cannot be written in 12 columns with three decimals; empty
+  // when all can.
   std::string unfit() const {
     for (const Value& v : values_) {
       const std::string text = textio::formatF(static_cast<float>(v.value), 12, 3);

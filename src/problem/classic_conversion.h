@@ -11,7 +11,8 @@
 namespace lamso5::problem {
 
 // What the data set is for: the classic engine takes the values as they
-// are; a data file must also hold them in its F12.3 columns.
+// are; a data file must also hold them in its fields of 12 columns with
+// three decimals.
 enum class ClassicTarget { Engine, DataFile };
 
 struct DataSetConversion {
@@ -22,7 +23,8 @@ struct DataSetConversion {
 
 // The problem as a classic data set in US units: at most five bonded layers,
 // identical loads, at most ten loads, points and depths (classicCannotRepresent),
-// and for ClassicTarget::DataFile values that fit F12.3. The title keeps its
+// and for ClassicTarget::DataFile values that fit 12 columns with three
+// decimals. The title keeps its
 // first 20 bytes (a whole UTF-8 character at the end); the load description
 // is the first load's two given quantities (pressure and radius when it
 // gives all three), the missing one 0 as the load form stores it.

@@ -28,8 +28,8 @@ const std::array<std::array<std::string_view, analysis::ResultComponentCount>, a
 
 namespace {
 
-// A Fortran A edit of a blank-padded table entry: the entry is padded to
-// its stored length first, then its first w characters are written.
+// A blank-padded table entry in w columns: the entry is padded to its
+// stored length first, then its first w characters are written.
 Record& paddedText(Record& record, std::string_view text, int storedLength, int w) {
   std::string padded(text);
   padded.resize(static_cast<std::size_t>(storedLength), ' ');
@@ -39,8 +39,8 @@ Record& paddedText(Record& record, std::string_view text, int storedLength, int 
 void writeDepthLine(textio::RecordWriter& out, const problem::DepthResults& depth) {
   out.emptyRecord();
   out.emptyRecord();
-  // The layout's Hollerith field 10H takes ten characters, the comma after
-  // "NO" included.
+  // The text after the depth is ten characters, " LAYER NO," with its
+  // comma, then the layer number in three columns: "Z=   5.00 LAYER NO,  2".
   out.write(Record().x(6).text("Z=").f(depth.z, 7, 2).text(" LAYER NO,").i(depth.layer, 3));
 }
 

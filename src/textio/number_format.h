@@ -1,4 +1,7 @@
-// The number and text forms of formatted output: Iw, Fw.d, Ew.d, Aw, nX.
+// The number and text forms of formatted output, each right-aligned in a
+// given width: integers (Iw), fixed point with d decimals (Fw.d, "  12.50"),
+// exponent form with d mantissa digits (Ew.d, " -.1234E+03"), text (Aw)
+// and n blanks (nX).
 // A value that does not fit its width (and NaN or an infinity) fills the
 // whole field with asterisks.
 #pragma once

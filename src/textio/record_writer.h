@@ -18,7 +18,8 @@ class RecordWriter {
   RecordWriter(ByteSink& sink, Carriage kind) : sink_(&sink), kind_(kind) {}
 
   // Starts a new record unless the previous write left its record open,
-  // then writes text. leaveOpen is the layout's trailing backslash.
+  // then writes text. With leaveOpen the record stays open: a prompt's
+  // cursor waits after its last character and the next write continues it.
   void write(std::string_view text, bool leaveOpen = false);
   void write(const Record& record, bool leaveOpen = false) { write(record.str(), leaveOpen); }
   // An empty record: on the console, one line advance.
