@@ -19,9 +19,12 @@ class Checker {
   std::optional<FieldError> run() {
     checkLayers();
     if (!error_) checkInterfaces();
-    if (!error_) checkLoads();
-    if (!error_) checkPoints();
-    if (!error_) checkDepths();
+    if (!error_ && spec_.fit) checkFit(*spec_.fit);
+    // A structure for backcalculation checks the loads, points and depths it gives.
+    const bool analysis = !spec_.fit;
+    if (!error_ && (analysis || !spec_.loads.empty())) checkLoads();
+    if (!error_ && (analysis || spec_.grid || !spec_.points.empty())) checkPoints();
+    if (!error_ && (analysis || !spec_.depths.empty())) checkDepths();
     if (!error_ && spec_.engine == EngineChoice::Classic)
       if (auto why = classicCannotRepresent(spec_)) fail("engine", *why);
     if (!error_ && spec_.engine == EngineChoice::Converged)
@@ -88,6 +91,40 @@ class Checker {
              quantityText(interface.stiffness, stiffnessUnitName(units_)) +
                  " is not positive; use \"frictionless\" for an interface without shear");
     }
+  }
+
+  void checkFit(const FitSpec& fit) {
+    bool anyFitted = fit.baseDepth.has_value();
+    for (std::size_t i = 0; i < spec_.layers.size() && !error_; ++i) {
+      const LayerFit& range = fit.layers[i];
+      const double seed = spec_.layers[i].modulus;
+      const std::string path = elementPath("layers", i);
+      if (range.fixed) {
+        if (range.min) fail(memberPath(path, "modulus_min"), "given for a fixed layer");
+        if (range.max) fail(memberPath(path, "modulus_max"), "given for a fixed layer");
+        continue;
+      }
+      anyFitted = true;
+      if (range.min && !(*range.min > 0 && *range.min <= seed))
+        fail(memberPath(path, "modulus_min"),
+             stress(*range.min) + " lies outside 0 (excluded) to the seed modulus " + stress(seed));
+      if (range.max && !(*range.max >= seed))
+        fail(memberPath(path, "modulus_max"), stress(*range.max) + " is below the seed modulus " + stress(seed));
+    }
+    if (!error_ && !anyFitted)
+      fail("layers", "every layer is fixed; leave at least one modulus (or the base depth) to the fit");
+    if (!error_ && fit.baseDepth) checkBaseDepthFit(*fit.baseDepth);
+  }
+
+  void checkBaseDepthFit(const BaseDepthFit& range) {
+    const std::vector<double> bottoms = layerBottoms(spec_);
+    const double depth = bottoms.back();
+    const double top = bottoms.size() > 1 ? bottoms[bottoms.size() - 2] : 0;
+    if (range.min && !(*range.min > top && *range.min <= depth))
+      fail("base.depth_min", length(*range.min) + " lies outside the last layer's top " + length(top) +
+                                 " (excluded) to the seed depth " + length(depth));
+    if (range.max && !(*range.max >= depth))
+      fail("base.depth_max", length(*range.max) + " is above the seed depth " + length(depth));
   }
 
   void checkLoads() {

@@ -129,12 +129,31 @@ Units readUnits(const json& problem) {
   return units;
 }
 
-std::vector<LayerSpec> readLayers(const json& problem) {
+// The keys of a fit's ranges, which only a structure read for
+// backcalculation takes.
+void refuseFitKeys(const json& object, const std::string& path, std::initializer_list<std::string_view> keys) {
+  if (!object.is_object()) return;
+  for (std::string_view key : keys)
+    if (object.contains(key))
+      refuse(memberPath(path, key), "used only by backcalculation (lamso5 backcalc), not by an analysis");
+}
+
+bool flag(const json& value, const std::string& path) {
+  if (!value.is_boolean()) wrongType(path, "true or false", value);
+  return value.get<bool>();
+}
+
+std::vector<LayerSpec> readLayers(const json& problem, Purpose purpose) {
   const json& list = array(required(problem, "", "layers"), "layers");
   std::vector<LayerSpec> layers;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = elementPath("layers", i);
-    const json& value = objectWith(list[i], path, "a layer", {"thickness", "modulus", "poisson"});
+    if (purpose == Purpose::Analysis) refuseFitKeys(list[i], path, {"modulus_min", "modulus_max", "fixed"});
+    const json& value =
+        purpose == Purpose::Analysis
+            ? objectWith(list[i], path, "a layer", {"thickness", "modulus", "poisson"})
+            : objectWith(list[i], path, "a layer",
+                         {"thickness", "modulus", "poisson", "modulus_min", "modulus_max", "fixed"});
     LayerSpec layer;
     layer.thickness = optionalNumber(value, path, "thickness");
     layer.modulus = number(required(value, path, "modulus"), memberPath(path, "modulus"));
@@ -144,15 +163,44 @@ std::vector<LayerSpec> readLayers(const json& problem) {
   return layers;
 }
 
-std::optional<RigidBase> readBase(const json& problem) {
+std::optional<RigidBase> readBase(const json& problem, Purpose purpose) {
   const json* value = optional(problem, "base");
   if (!value) return std::nullopt;
-  objectWith(*value, "base", "the base", {"rigid", "friction"});
+  if (purpose == Purpose::Analysis) {
+    refuseFitKeys(*value, "base", {"depth_fit", "depth_min", "depth_max"});
+    objectWith(*value, "base", "the base", {"rigid", "friction"});
+  } else {
+    objectWith(*value, "base", "the base", {"rigid", "friction", "depth_fit", "depth_min", "depth_max"});
+  }
   const json& rigid = required(*value, "base", "rigid");
   if (!rigid.is_boolean()) wrongType("base.rigid", "true", rigid);
   if (!rigid.get<bool>()) refuse("base.rigid", "false; leave out \"base\" for a semi-infinite last layer");
   const std::size_t friction = word(required(*value, "base", "friction"), "base.friction", {"full", "none"});
   return RigidBase{friction == 0 ? BaseFriction::Full : BaseFriction::None};
+}
+
+// The ranges of a structure for backcalculation, from keys the layers and
+// the base were allowed to hold.
+FitSpec readFit(const json& problem) {
+  FitSpec fit;
+  const json& layers = problem["layers"];
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const std::string path = elementPath("layers", i);
+    LayerFit layer;
+    layer.min = optionalNumber(layers[i], path, "modulus_min");
+    layer.max = optionalNumber(layers[i], path, "modulus_max");
+    if (const json* fixed = optional(layers[i], "fixed")) layer.fixed = flag(*fixed, memberPath(path, "fixed"));
+    fit.layers.push_back(layer);
+  }
+  const json* base = optional(problem, "base");
+  if (!base) return fit;
+  const json* depthFit = optional(*base, "depth_fit");
+  if (depthFit && flag(*depthFit, "base.depth_fit"))
+    fit.baseDepth = BaseDepthFit{optionalNumber(*base, "base", "depth_min"), optionalNumber(*base, "base", "depth_max")};
+  else if (base->contains("depth_min") || base->contains("depth_max"))
+    refuse(base->contains("depth_min") ? "base.depth_min" : "base.depth_max",
+           "given without \"depth_fit\": true");
+  return fit;
 }
 
 std::vector<InterfaceSpec> readInterfaces(const json& problem) {
@@ -250,7 +298,7 @@ EngineChoice readEngine(const json& problem) {
   return word(*value, "engine", {"classic", "converged"}) == 0 ? EngineChoice::Classic : EngineChoice::Converged;
 }
 
-ProblemSpec readProblem(const json& problem) {
+ProblemSpec readProblem(const json& problem, Purpose purpose) {
   if (!problem.is_object()) wrongType("", "a problem object", problem);
   ProblemSpec spec;
   readFormat(problem);
@@ -259,12 +307,16 @@ ProblemSpec readProblem(const json& problem) {
               "engine"});
   if (const json* title = optional(problem, "title")) spec.title = text(*title, "title");
   spec.units = readUnits(problem);
-  spec.layers = readLayers(problem);
-  spec.base = readBase(problem);
+  spec.layers = readLayers(problem, purpose);
+  spec.base = readBase(problem, purpose);
+  if (purpose == Purpose::Backcalculation) spec.fit = readFit(problem);
   spec.interfaces = readInterfaces(problem);
-  spec.loads = readLoads(problem);
-  readPoints(problem, spec);
-  spec.depths = readDepths(problem);
+  // A structure for backcalculation needs no loads, points or depths, but
+  // those it gives are read and checked.
+  const bool analysis = purpose == Purpose::Analysis;
+  if (analysis || problem.contains("loads")) spec.loads = readLoads(problem);
+  if (analysis || problem.contains("points") || problem.contains("grid")) readPoints(problem, spec);
+  if (analysis || problem.contains("depths")) spec.depths = readDepths(problem);
   spec.engine = readEngine(problem);
   completeLoads(spec);
   if (auto error = checkSpec(spec)) throw Refusal{*error};
@@ -380,7 +432,7 @@ bool looksLikeProblemFile(std::string_view text) {
   return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }
 
-ReadResult readProblemFile(std::string_view text, std::string_view fileName) {
+ReadResult readProblemFile(std::string_view text, std::string_view fileName, Purpose purpose) {
   ReadResult result;
   ProblemError error;
   error.fileName = std::string(fileName);
@@ -422,7 +474,7 @@ ReadResult readProblemFile(std::string_view text, std::string_view fileName) {
   for (std::size_t i = 0; i < count; ++i) {
     const json& problem = many ? document[i] : document;
     try {
-      ProblemSpec spec = readProblem(problem);
+      ProblemSpec spec = readProblem(problem, purpose);
       spec.position = {std::string(fileName), static_cast<int>(i) + 1, static_cast<int>(count)};
       result.problems.push_back(std::move(spec));
     } catch (const Refusal& refusal) {

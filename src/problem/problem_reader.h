@@ -39,7 +39,9 @@ struct ReadResult {
 bool looksLikeProblemFile(std::string_view text);
 
 // Every problem of the file, each read, completed (completeLoads) and
-// checked (checkSpec); the first error stops the reading.
-ReadResult readProblemFile(std::string_view text, std::string_view fileName);
+// checked (checkSpec); the first error stops the reading. For
+// backcalculation, loads, points and depths may be left out and the keys of
+// the fit's ranges are taken; elsewhere those keys are refused.
+ReadResult readProblemFile(std::string_view text, std::string_view fileName, Purpose purpose = Purpose::Analysis);
 
 }  // namespace lamso5::problem

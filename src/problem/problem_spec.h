@@ -75,6 +75,31 @@ using DepthSpec = std::variant<double, LayerSelector>;
 
 enum class EngineChoice { NotGiven, Classic, Converged };
 
+// What a problem is read for: an analysis needs loads, points and depths; a
+// structure for backcalculation needs none of them and may give the ranges
+// of the fit.
+enum class Purpose { Analysis, Backcalculation };
+
+// The range of one layer's fitted modulus (the layer's modulus is the
+// seed), or the modulus held at its value.
+struct LayerFit {
+  std::optional<double> min;
+  std::optional<double> max;
+  bool fixed = false;
+};
+
+// The depth below the surface to the rigid base left to the fit (the last
+// layer's thickness gives the seed), within optional bounds.
+struct BaseDepthFit {
+  std::optional<double> min;
+  std::optional<double> max;
+};
+
+struct FitSpec {
+  std::vector<LayerFit> layers;  // one per layer
+  std::optional<BaseDepthFit> baseDepth;
+};
+
 // Where a problem came from: its file, its position there (from 1) and how
 // many problems the file holds.
 struct FilePosition {
@@ -94,6 +119,7 @@ struct ProblemSpec {
   std::optional<GridSpec> grid;
   std::vector<DepthSpec> depths;
   EngineChoice engine = EngineChoice::NotGiven;
+  std::optional<FitSpec> fit;  // set for a structure read for backcalculation
   FilePosition position;
 };
 

@@ -172,10 +172,93 @@ std::vector<BadFile> badFiles() {
                 "[" + std::string(twoLayers) + "," + edited(edited(twoLayers, "Two layers", "Second"), "0.35", "1.35") + "]",
                 "bad.json: problem 2 of 2 \"Second\": layers[1].poisson: 1.35 lies outside 0 < poisson <= 0.99"},
         BadFile{"Untitled", edited(edited(twoLayers, R"("title": "Two layers",)", ""), "0.35", "-1"),
-                "bad.json: problem 1 (untitled): layers[1].poisson: -1 lies outside 0 < poisson <= 0.99"}};
+                "bad.json: problem 1 (untitled): layers[1].poisson: -1 lies outside 0 < poisson <= 0.99"},
+        BadFile{"ABackcalculationBoundInAnAnalysis", edited(twoLayers, R"("modulus": 50)", R"("modulus": 50, "fixed": true)"),
+                "bad.json: problem 1 \"Two layers\": layers[2].fixed: used only by backcalculation (lamso5 "
+                "backcalc), not by an analysis"},
+        BadFile{"AFittedBaseDepthInAnAnalysis",
+                edited(rigid, R"("friction": "full")", R"("friction": "full", "depth_fit": true)"),
+                "bad.json: problem 1 \"Two layers\": base.depth_fit: used only by backcalculation (lamso5 "
+                "backcalc), not by an analysis"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadProblemFileTest, ::testing::ValuesIn(badFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A structure for backcalculation: seeds, ranges, a fixed layer and a
+// fitted depth to the rigid base; no loads, points or depths.
+constexpr std::string_view fwdStructure = R"({
+  "format": "lamso5-problem/1", "title": "FWD", "units": "SI",
+  "layers": [{"thickness": 150, "modulus": 3000, "poisson": 0.35, "modulus_min": 500, "modulus_max": 20000},
+             {"thickness": 300, "modulus": 300, "poisson": 0.35, "fixed": true},
+             {"thickness": 2000, "modulus": 80, "poisson": 0.4}],
+  "base": {"rigid": true, "friction": "full", "depth_fit": true, "depth_min": 1000, "depth_max": 6000}})";
+
+TEST(ProblemReaderTest, AStructureForBackcalculationGivesTheFitsRangesAndNeedsNoLoads) {
+  const ReadResult result = readProblemFile(fwdStructure, "fwd.json", Purpose::Backcalculation);
+  ASSERT_FALSE(result.error) << result.error->message();
+  const ProblemSpec& spec = result.problems.at(0);
+  ASSERT_TRUE(spec.fit);
+  ASSERT_EQ(spec.fit->layers.size(), 3u);
+  EXPECT_EQ(spec.fit->layers[0].min, 500.0);
+  EXPECT_EQ(spec.fit->layers[0].max, 20000.0);
+  EXPECT_TRUE(spec.fit->layers[1].fixed);
+  EXPECT_FALSE(spec.fit->layers[2].min || spec.fit->layers[2].max || spec.fit->layers[2].fixed);
+  ASSERT_TRUE(spec.fit->baseDepth);
+  EXPECT_EQ(spec.fit->baseDepth->min, 1000.0);
+  EXPECT_EQ(spec.fit->baseDepth->max, 6000.0);
+  EXPECT_TRUE(spec.loads.empty() && spec.points.empty() && spec.depths.empty());
+  // The same structure is no analysis: it has no loads.
+  EXPECT_TRUE(readProblemFile(fwdStructure, "fwd.json").error);
+  // An analysis file serves as a structure, its loads read and checked.
+  const ReadResult analysis = readProblemFile(twoLayers, "two.json", Purpose::Backcalculation);
+  ASSERT_FALSE(analysis.error) << analysis.error->message();
+  EXPECT_EQ(analysis.problems.at(0).loads.size(), 1u);
+  EXPECT_FALSE(analysis.problems.at(0).fit->baseDepth);
+}
+
+class BadBackcalculationStructureTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadBackcalculationStructureTest, NamesTheFieldAndFault) {
+  const ReadResult result = readProblemFile(GetParam().text, "bad.json", Purpose::Backcalculation);
+  ASSERT_TRUE(result.error) << "accepted";
+  EXPECT_EQ(result.error->message(), GetParam().message);
+}
+
+std::vector<BadFile> badStructures() {
+  return {
+      BadFile{"UnknownLayerKey", edited(fwdStructure, R"("fixed": true)", R"("fix": true)"),
+              "bad.json: problem 1 \"FWD\": layers[2].fix: unknown key; a layer has the keys \"thickness\", "
+              "\"modulus\", \"poisson\", \"modulus_min\", \"modulus_max\" and \"fixed\""},
+      BadFile{"FixedNotAFlag", edited(fwdStructure, R"("fixed": true)", R"("fixed": 1)"),
+              "bad.json: problem 1 \"FWD\": layers[2].fixed: true or false is expected, not a number"},
+      BadFile{"MinimumAboveTheSeed", edited(fwdStructure, R"("modulus_min": 500)", R"("modulus_min": 5000)"),
+              "bad.json: problem 1 \"FWD\": layers[1].modulus_min: 5000 MPa lies outside 0 (excluded) to the "
+              "seed modulus 3000 MPa"},
+      BadFile{"MaximumBelowTheSeed", edited(fwdStructure, R"("modulus_max": 20000)", R"("modulus_max": 2000)"),
+              "bad.json: problem 1 \"FWD\": layers[1].modulus_max: 2000 MPa is below the seed modulus 3000 MPa"},
+      BadFile{"BoundOfAFixedLayer", edited(fwdStructure, R"("fixed": true)", R"("fixed": true, "modulus_max": 900)"),
+              "bad.json: problem 1 \"FWD\": layers[2].modulus_max: given for a fixed layer"},
+      BadFile{"EveryLayerFixed",
+              edited(edited(edited(fwdStructure, R"(, "modulus_min": 500, "modulus_max": 20000)", R"(, "fixed": true)"),
+                            R"("poisson": 0.4})", R"("poisson": 0.4, "fixed": true})"),
+                     R"(, "depth_fit": true, "depth_min": 1000, "depth_max": 6000)", ""),
+              "bad.json: problem 1 \"FWD\": layers: every layer is fixed; leave at least one modulus (or the base "
+              "depth) to the fit"},
+      BadFile{"DepthBoundWithoutTheFit", edited(fwdStructure, R"("depth_fit": true)", R"("depth_fit": false)"),
+              "bad.json: problem 1 \"FWD\": base.depth_min: given without \"depth_fit\": true"},
+      BadFile{"DepthMinimumInAnUpperLayer", edited(fwdStructure, R"("depth_min": 1000)", R"("depth_min": 400)"),
+              "bad.json: problem 1 \"FWD\": base.depth_min: 400 mm lies outside the last layer's top 450 mm "
+              "(excluded) to the seed depth 2450 mm"},
+      BadFile{"DepthMaximumAboveTheSeed", edited(fwdStructure, R"("depth_max": 6000)", R"("depth_max": 2000)"),
+              "bad.json: problem 1 \"FWD\": base.depth_max: 2000 mm is above the seed depth 2450 mm"},
+      BadFile{"AGivenLoadIsStillChecked",
+              edited(fwdStructure, R"("base")", R"("loads": [{"x": 0, "y": 0, "force": -1, "radius": 150}], "base")"),
+              "bad.json: problem 1 \"FWD\": loads[1].force: -1 kN is not positive"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadBackcalculationStructureTest, ::testing::ValuesIn(badStructures()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProblemReaderTest, TellsProblemFilesFromDataFilesByTheirFirstCharacter) {
