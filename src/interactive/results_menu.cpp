@@ -21,7 +21,7 @@ struct TableSection {
   std::array<int, 2> groups;  // -1: no second group
 };
 
-constexpr TableSection stressSections[] = {
+constexpr TableSection StressSections[] = {
     {{"                   Normal Stresses                Shear Stresses", ""},
      {"    XP     YP      SXX       SYY       SZZ     ", "   SXY        SXZ         SYZ"},
      {analysis::NormalStresses, analysis::ShearStresses}},
@@ -30,7 +30,7 @@ constexpr TableSection stressSections[] = {
      {analysis::PrincipalStresses, analysis::PrincipalShearStresses}},
 };
 
-constexpr TableSection strainSections[] = {
+constexpr TableSection StrainSections[] = {
     {{"                   Normal Strains                 Shear Strains", ""},
      {"    XP     YP      EXX       EYY       EZZ     ", "   EXY        EXZ         EYZ"},
      {analysis::NormalStrains, analysis::ShearStrains}},
@@ -39,7 +39,7 @@ constexpr TableSection strainSections[] = {
      {analysis::PrincipalStrains, analysis::PrincipalShearStrains}},
 };
 
-constexpr TableSection displacementSections[] = {
+constexpr TableSection DisplacementSections[] = {
     {{"                      Displacements", ""},
      {"     XP     YP      UX        UY        UZ      ", ""},
      {analysis::Displacements, -1}},
@@ -98,9 +98,9 @@ void showResultsMenu(terminal::Terminal& terminal, const analysis::AnalysisWorkA
   for (;;) {
     writeMenu(terminal.records(), result);
     switch (readSelection(terminal)) {
-      case 1: showTable(terminal, work, result, stressSections); break;
-      case 2: showTable(terminal, work, result, strainSections); break;
-      case 3: showTable(terminal, work, result, displacementSections); break;
+      case 1: showTable(terminal, work, result, StressSections); break;
+      case 2: showTable(terminal, work, result, StrainSections); break;
+      case 3: showTable(terminal, work, result, DisplacementSections); break;
       default: return;
     }
   }

@@ -39,7 +39,7 @@ std::string charBytes(int c) {
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey)
 // to ANSI colour numbers.
-constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // SGR for a PC attribute: bright foregrounds as 90-97, blink as 5.
 std::string pcAttributeSequence(std::uint8_t attribute) {
@@ -47,9 +47,9 @@ std::string pcAttributeSequence(std::uint8_t attribute) {
   bool bright = attribute & 0x08;
   int bg = (attribute >> 4) & 0x07;
   std::string s = "\x1b[0;";
-  s += std::to_string((bright ? 90 : 30) + ansiColour[fg]);
+  s += std::to_string((bright ? 90 : 30) + AnsiColour[fg]);
   s += ';';
-  s += std::to_string(40 + ansiColour[bg]);
+  s += std::to_string(40 + AnsiColour[bg]);
   if (attribute & 0x80) s += ";5";
   s += 'm';
   return s;
