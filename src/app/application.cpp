@@ -123,7 +123,7 @@ void Application::performAnalysis() {
     interactive::DataFileContext context{terminal_, channels_, dataSet_};
     if (!interactive::readDataSetForAnalysis(context)) return;
   }
-  interactive::runAnalysis(terminal_, dataSet_, *workArea_, devices_, &channels_);
+  interactive::runAnalysis(terminal_, dataSet_, *workArea_, devices_, &channels_, engine_);
 }
 
 void Application::showInstructions() {

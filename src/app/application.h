@@ -9,6 +9,7 @@
 
 #include "analysis/work_area.h"
 #include "interactive/data_file_channels.h"
+#include "interactive/run_analysis.h"
 #include "model/problem_data.h"
 #include "terminal/console.h"
 #include "terminal/screen_image.h"
@@ -41,6 +42,9 @@ class Application {
   // the next data set of an input data file, and only if one was read.
   void performAnalysis();
 
+  // The engine "Perform Analysis" uses (the command line's --engine).
+  void setEngine(const interactive::EngineSetting& engine) { engine_ = engine; }
+
   ProblemDataSet& dataSet() { return dataSet_; }
   ProgramState& programState() { return programState_; }
   RigidBaseInfo& rigidBaseInfo() { return rigidBaseInfo_; }
@@ -65,6 +69,7 @@ class Application {
   interactive::DataFileChannels channels_;
   // Large, so allocated once here and reused by every analysis.
   std::unique_ptr<analysis::AnalysisWorkArea> workArea_;
+  interactive::EngineSetting engine_;
 };
 
 }  // namespace lamso5::app

@@ -13,13 +13,13 @@
 
 int main(int argc, char** argv) {
   lamso5::app::openMissingStandardDescriptors();
-  std::vector<std::string> words(argv + 1, argv + argc);
-  // Options start with "--", which no DOS file name can; without them the
-  // words are the interactive program's fallback file names.
-  if (lamso5::batch::isBatchCommandLine(words)) return lamso5::batch::runBatchCommand(words);
+  const lamso5::batch::Command command = lamso5::batch::parseCommandLine({argv + 1, argv + argc});
+  if (command.kind != lamso5::batch::CommandKind::Interactive) return lamso5::batch::runCommand(command);
   lamso5::terminal::PosixConsole console;
   try {
-    lamso5::app::Application application(console, words);
+    // Plain words are the interactive program's fallback file names.
+    lamso5::app::Application application(console, command.fallbackNames);
+    application.setEngine({command.engine.engine.value_or(lamso5::problem::Engine::Classic), command.engine.tolerance});
     return application.runMainMenu();
   } catch (const lamso5::terminal::InputClosed&) {
     // The keys ran out before "5. Exit": end without a menu choice.

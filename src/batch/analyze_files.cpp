@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "analysis/engine.h"
+#include "batch/input_files.h"
 #include "batch/command_line.h"
 #include "batch/result_writer.h"
 #include "batch/batch_item.h"
-#include "datafile/data_set_reader.h"
+#include "problem/analyze_problem.h"
+#include "problem/problem_reader.h"
 #include "reports/depth_report.h"
 #include "reports/input_echo.h"
 #include "reports/results_formats.h"
@@ -38,69 +40,83 @@ int processorCount() {
 // ---------------------------------------------------------------------------
 // Reading
 
-std::string describeDataSet(const std::string& file, int number, const ProblemDataSet& dataSet) {
-  return "lamso5: " + file + ": data set " + std::to_string(number) + " \"" +
-         reports::titleText(dataSet.runTitle) + "\": ";
-}
-
-// Why the reader stopped inside a data set; the rest of its file cannot be
-// located after it.
-std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadOutcome outcome) {
-  if (outcome == datafile::ReadOutcome::EndOfFile) return "the file ends inside the data set";
-  const auto line = [](long number) { return " (line " + std::to_string(number) + ")"; };
-  // A line that would not convert has been read; a failed read has not.
-  const textio::ChannelStatus& status = channel.status();
-  switch (status.condition()) {
-    case textio::ChannelCondition::UnconvertibleLine:
-      return "DATA UNSUCCESSFULLY READ" + line(channel.position()) + "; the rest of the file is skipped";
-    case textio::ChannelCondition::OverlongLine:
-      return "line " + std::to_string(channel.position() + 1) + " is longer than " +
-             std::to_string(textio::MaxLineLength) + " characters; the rest of the file is skipped";
-    default:
-      return "FILE ERROR " + std::to_string(status.shownNumber()) + ", " + status.text() +
-             line(channel.position() + 1) + "; the rest of the file is skipped";
-  }
-}
-
-// The name as the channel takes a plain path, with a "/": never a DOS
-// device ("nul.dat"), a drive prefix ("a:b.dat") or a name to match in
-// another letter case.
-std::string plainPath(const std::string& file) { return file.find('/') == std::string::npos ? "./" + file : file; }
-
 // Where the reader hands each item; false once the run is stopping.
 using ItemTaker = std::function<bool(BatchItem)>;
 
-// Every data set of one file to take; false once the run is stopping.
-bool readFile(const ItemTaker& take, const std::string& file, int fileIndex) {
-  textio::FileChannel channel("batchInput", textio::DeviceContext{});
-  if (const int status = channel.openForReading(plainPath(file)); status != 0) {
-    BatchItem item;
-    item.fileIndex = fileIndex;
-    item.status = BatchFailed;
-    item.message = "lamso5: cannot open " + file + ": " + textio::errorText(status);
-    return take(std::move(item));
-  }
-  for (int number = 1;; ++number) {
-    BatchItem item;
-    item.fileIndex = fileIndex;
-    item.number = number;
-    const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, item.dataSet);
-    if (outcome == datafile::ReadOutcome::Read) {
-      item.toAnalyse = true;
-      if (!take(std::move(item))) return false;
-      continue;
-    }
-    // Blank lines after the last data set hold nothing: they are the end.
-    if (outcome == datafile::ReadOutcome::EndOfFile && item.dataSet == ProblemDataSet{}) return true;
-    item.status = BatchSomeRejected;
-    item.message = describeDataSet(file, number, item.dataSet) + unreadableReason(channel, outcome);
-    return take(std::move(item));
-  }
+BatchItem cannotOpen(const std::string& file, int fileIndex, int error) {
+  BatchItem item;
+  item.fileIndex = fileIndex;
+  item.status = BatchFailed;
+  item.message = "lamso5: cannot open " + file + ": " + textio::errorText(error);
+  return item;
 }
 
+// The reader of the inputs in order; the units of the first data set or
+// problem read become every item's output units.
+class InputReader {
+ public:
+  explicit InputReader(const ItemTaker& take) : take_(take) {}
+
+  // Every data set or problem of one file to take; false once the run is
+  // stopping.
+  bool readFile(const std::string& file, int fileIndex) {
+    InputKind kind = InputKind::DataFile;
+    if (const int error = inputKindOf(file, kind); error != 0) return take_(cannotOpen(file, fileIndex, error));
+    if (kind == InputKind::ProblemFile) return readProblems(file, fileIndex);
+    const DataFileReading reading = readDataFile(file, [&](DataFileEntry entry) {
+      BatchItem item;
+      item.fileIndex = fileIndex;
+      item.number = entry.number;
+      item.dataSet = entry.dataSet;
+      item.toAnalyse = entry.message.empty();
+      if (!item.toAnalyse) {
+        item.status = BatchSomeRejected;
+        item.message = std::move(entry.message);
+      }
+      return admit(std::move(item), problem::usUnits);
+    });
+    if (reading.openError != 0) return take_(cannotOpen(file, fileIndex, reading.openError));
+    return !reading.stopped;
+  }
+
+ private:
+  bool readProblems(const std::string& file, int fileIndex) {
+    std::string text;
+    if (const int error = readWholeFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
+    problem::ReadResult read = problem::readProblemFile(text, file);
+    if (read.error) {
+      BatchItem item;
+      item.fileIndex = fileIndex;
+      item.status = BatchSomeRejected;
+      item.message = "lamso5: " + read.error->message() + "; the file is skipped";
+      return take_(std::move(item));
+    }
+    for (problem::ProblemSpec& spec : read.problems) {
+      BatchItem item;
+      item.fileIndex = fileIndex;
+      item.number = spec.position.index;
+      item.toAnalyse = true;
+      const problem::Units units = spec.units;
+      item.problem = std::move(spec);
+      if (!admit(std::move(item), units)) return false;
+    }
+    return true;
+  }
+
+  bool admit(BatchItem item, const problem::Units& units) {
+    if (!outputUnits_) outputUnits_ = units;
+    item.outputUnits = *outputUnits_;
+    return take_(std::move(item));
+  }
+
+  const ItemTaker& take_;
+  std::optional<problem::Units> outputUnits_;
+};
+
 void readInputs(const ItemTaker& take, const std::vector<std::string>& files) {
+  InputReader reader(take);
   for (std::size_t f = 0; f < files.size(); ++f)
-    if (!readFile(take, files[f], static_cast<int>(f))) break;
+    if (!reader.readFile(files[f], static_cast<int>(f))) break;
 }
 
 // ---------------------------------------------------------------------------
@@ -108,29 +124,50 @@ void readInputs(const ItemTaker& take, const std::vector<std::string>& files) {
 
 // The results file of the interactive analysis: the input echo, then the
 // report of every depth.
-void appendReport(std::string& out, const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
+void appendReport(std::string& out, const problem::AnalysisResults& results) {
   textio::StringSink sink(out);
   textio::RecordWriter records(sink, textio::Carriage::DiskFile);
-  reports::writeInputEcho(records, dataSet, work);
-  for (int depth = 0; depth < clampCount(work.depthCount, MaxDepths); ++depth)
-    reports::writeDepthReport(records, work, depth);
+  reports::writeInputEcho(records, results);
+  for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth)
+    reports::writeDepthReport(records, results, depth);
   records.finish();
+}
+
+// The start of a message about an item: its file, number and title.
+std::string describeItem(const BatchItem& item, const std::string& file) {
+  if (!item.problem) return dataSetPrefix(file, item.number, item.dataSet);
+  const problem::ProblemSpec& spec = *item.problem;
+  return "lamso5: " + problem::ProblemError{file, spec.position.index, spec.position.count, spec.title, "", ""}.message();
+}
+
+problem::AnalysisOutcome analyse(const BatchItem& item, const EngineOptions& options,
+                                 analysis::AnalysisWorkArea& work) {
+  if (item.problem)
+    return problem::analyzeProblem(*item.problem, problem::engineFor(*item.problem, options.engine),
+                                   options.tolerance, work);
+  return problem::analyzeDataSet(item.dataSet, options.engine.value_or(problem::Engine::Classic), options.tolerance,
+                                 work);
 }
 
 void analyseItem(BatchItem& item, const BatchOptions& options, analysis::AnalysisWorkArea& work) {
   const std::string& file = options.inputFiles[item.fileIndex];
-  if (const int error = analysis::runEngine(item.dataSet, work); error != 0) {
+  problem::AnalysisOutcome outcome = analyse(item, options.engine, work);
+  if (!outcome.ok()) {
     item.status = BatchSomeRejected;
-    item.message = describeDataSet(file, item.number, item.dataSet) +
-                   std::string(analysis::inputErrorMessage(error)) + "; skipped";
+    item.message = describeItem(item, file) + outcome.error + "; skipped";
     return;
   }
+  problem::AnalysisResults& results = *outcome.results;
   const reports::DataSetOrigin origin{file, item.number};
   switch (options.format) {
-    case BatchFormat::Report: appendReport(item.output, item.dataSet, work); break;
-    case BatchFormat::Csv: reports::appendCsvRows(item.output, origin, item.dataSet, work); break;
-    case BatchFormat::Json: reports::appendJsonDataSet(item.output, origin, item.dataSet, work); break;
+    case BatchFormat::Report: appendReport(item.output, results); break;
+    case BatchFormat::Csv:
+      problem::convertResultUnits(results, item.outputUnits);
+      reports::appendCsvRows(item.output, origin, results);
+      break;
+    case BatchFormat::Json: reports::appendJsonDataSet(item.output, origin, results); break;
   }
+  item.problem.reset();  // not needed any more on the way to the writer
 }
 
 // ---------------------------------------------------------------------------

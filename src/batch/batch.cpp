@@ -1,4 +1,4 @@
-// The batch command's start: the request, the checks of the output before
+// The commands' start: the request, the checks of the output before
 // anything is read, and the output itself with its failures reported.
 #include "batch/batch.h"
 
@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "batch/analyze_files.h"
+#include "batch/convert_file.h"
 #include "batch/output_file.h"
 #include "textio/descriptor_sink.h"
 #include "textio/file_channel.h"
@@ -31,9 +32,9 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // The input that is the same regular file as the output, if any; the
 // inputs are found as the reader finds them, by their plain paths.
-std::optional<std::string> inputThatIs(const struct stat& output, const BatchOptions& options) {
+std::optional<std::string> inputThatIs(const struct stat& output, const std::vector<std::string>& inputs) {
   if (!S_ISREG(output.st_mode)) return std::nullopt;
-  for (const std::string& input : options.inputFiles) {
+  for (const std::string& input : inputs) {
     struct stat info {};
     if (::stat(input.c_str(), &info) == 0 && sameFile(info, output)) return input;
   }
@@ -41,15 +42,16 @@ std::optional<std::string> inputThatIs(const struct stat& output, const BatchOpt
 }
 
 // What is wrong when the output would overwrite an input, or empty.
-std::string outputOverInput(const BatchOptions& options) {
+std::string outputOverInput(const std::string& outputFile, const std::vector<std::string>& inputs,
+                            std::string_view nothingDone) {
   struct stat output {};
-  const bool found = options.outputFile.empty() ? ::fstat(STDOUT_FILENO, &output) == 0
-                                                : ::stat(options.outputFile.c_str(), &output) == 0;
+  const bool found = outputFile.empty() ? ::fstat(STDOUT_FILENO, &output) == 0
+                                        : ::stat(outputFile.c_str(), &output) == 0;
   if (!found) return "";
-  const std::optional<std::string> input = inputThatIs(output, options);
+  const std::optional<std::string> input = inputThatIs(output, inputs);
   if (!input) return "";
-  const std::string what = options.outputFile.empty() ? "standard output" : "the output " + options.outputFile;
-  return "lamso5: " + what + " is the same file as the input " + *input + "; nothing analysed";
+  const std::string what = outputFile.empty() ? "standard output" : "the output " + outputFile;
+  return "lamso5: " + what + " is the same file as the input " + *input + "; " + std::string(nothingDone);
 }
 
 // Progress goes to standard error when it is a terminal that the results
@@ -79,7 +81,8 @@ int analyzeIntoFile(const BatchOptions& options, textio::DescriptorSink& diagnos
 }
 
 int analyze(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
-  if (const std::string clash = outputOverInput(options); !clash.empty()) {
+  if (const std::string clash = outputOverInput(options.outputFile, options.inputFiles, "nothing analysed");
+      !clash.empty()) {
     say(diagnostics, clash);
     return BatchFailed;
   }
@@ -90,29 +93,32 @@ int analyze(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
   return analyzeIntoFile(options, diagnostics);
 }
 
-}  // namespace
-
-int runBatchCommand(const std::vector<std::string>& words) {
-  textio::DescriptorSink diagnostics(STDERR_FILENO, 0);
-  const BatchCommand command = parseBatchCommand(words);
-  switch (command.request) {
-    case BatchRequest::Help: {
-      textio::DescriptorSink standardOutput(STDOUT_FILENO, 0);
-      const std::string text =
-          std::string(batchUsage) + "\n       lamso5 --help | --version\n\n" + std::string(batchHelp);
-      return standardOutput.writeBytes(text) ? BatchAllAnalysed : BatchFailed;
-    }
-    case BatchRequest::Version: {
-      textio::DescriptorSink standardOutput(STDOUT_FILENO, 0);
-      return standardOutput.writeBytes("lamso5 " LAMSO5_VERSION "\n") ? BatchAllAnalysed : BatchFailed;
-    }
-    case BatchRequest::Invalid:
-      say(diagnostics, "lamso5: " + command.error + "\n" + std::string(batchUsage));
-      return BatchFailed;
-    case BatchRequest::Analyze: break;
+// The converted file, written through an OutputFile: complete or not at
+// all.
+int convert(const ConvertOptions& options, textio::DescriptorSink& diagnostics) {
+  if (const std::string clash = outputOverInput(options.outputFile, {options.inputFile}, "nothing converted");
+      !clash.empty()) {
+    say(diagnostics, clash);
+    return BatchFailed;
   }
+  ::signal(SIGXFSZ, SIG_IGN);
+  OutputFile file(options.outputFile);
+  if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, options.outputFile, error);
+  const int status = convertFile(options, file.records(), diagnostics);
+  if (status != BatchAllAnalysed) return status;  // the output vanishes
+  if (const int error = file.commit(); error != 0) return reportWriteFailure(diagnostics, options.outputFile, error);
+  return status;
+}
+
+int showText(const std::string& text) {
+  textio::DescriptorSink standardOutput(STDOUT_FILENO, 0);
+  return standardOutput.writeBytes(text) ? BatchAllAnalysed : BatchFailed;
+}
+
+int runGuarded(const Command& command, textio::DescriptorSink& diagnostics) {
   try {
-    return analyze(command.options, diagnostics);
+    if (command.kind == CommandKind::Convert) return convert(command.convert, diagnostics);
+    return analyze(command.analyze, diagnostics);
   } catch (const std::bad_alloc&) {
     // The output file, if any, has been abandoned on the way out.
     say(diagnostics, "lamso5: out of memory");
@@ -121,6 +127,24 @@ int runBatchCommand(const std::vector<std::string>& words) {
     say(diagnostics, std::string("lamso5: ") + error.what());
     return BatchFailed;
   }
+}
+
+}  // namespace
+
+int runCommand(const Command& command) {
+  textio::DescriptorSink diagnostics(STDERR_FILENO, 0);
+  switch (command.kind) {
+    case CommandKind::Help: return showText(command.text);
+    case CommandKind::Version: return showText("lamso5 " LAMSO5_VERSION "\n");
+    case CommandKind::Invalid:
+      say(diagnostics, "lamso5: " + command.text + "\n" + command.usage);
+      return BatchFailed;
+    case CommandKind::Analyze:
+    case CommandKind::Convert: return runGuarded(command, diagnostics);
+    case CommandKind::Interactive: break;
+  }
+  say(diagnostics, "lamso5: the interactive program is not a batch command");
+  return BatchFailed;
 }
 
 }  // namespace lamso5::batch

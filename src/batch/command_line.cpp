@@ -1,119 +1,196 @@
-// The parser of the batch command's words, and its help text.
+// The command line on CLI11: one function adds each command and its
+// options; the words are parsed into one request.
 #include "batch/command_line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <charconv>
-#include <optional>
-#include <set>
+#include <map>
 
 namespace lamso5::batch {
-
-const std::string_view batchHelp =
-    "Analyses every data set of the data files without the keyboard.\n"
-    "\n"
-    "  --analyze FILE...  the data files, each holding one or more data sets\n"
-    "  --output OUT       write to OUT (complete or not at all) instead of standard output\n"
-    "  --format FORMAT    report: the results file of the interactive analysis (default)\n"
-    "                     csv: one row per data set, depth and position\n"
-    "                     json: one object per data set with its completed input\n"
-    "  --jobs N           analyse N data sets at a time (default: one per processor)\n"
-    "  --help, --version\n"
-    "\n"
-    "Exit status: 0 every data set analysed, 1 some were unreadable or rejected by\n"
-    "the input check (see standard error), 2 a file would not open, the output\n"
-    "could not be written, or the arguments are wrong.\n"
-    "Without options lamso5 is the interactive program.\n";
-
 namespace {
 
 constexpr int maxJobs = 1024;
 
-bool isOption(std::string_view word) { return word.size() >= 2 && word.substr(0, 2) == "--"; }
+constexpr std::string_view exitStatusText =
+    "Exit status: 0 every data set and problem analysed (or converted), 1 some were\n"
+    "unreadable, rejected or would not fit (see standard error), 2 a file would not\n"
+    "open, the output could not be written, or the arguments are wrong.";
 
-std::optional<BatchFormat> formatNamed(std::string_view name) {
-  if (name == "report") return BatchFormat::Report;
-  if (name == "csv") return BatchFormat::Csv;
-  if (name == "json") return BatchFormat::Json;
-  return std::nullopt;
-}
-
-std::optional<int> jobCount(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > maxJobs)
-    return std::nullopt;
-  return value;
-}
-
-// Walks the words; options take their value as the next word or after "=".
-class CommandParser {
+// Usage lines that name the program before a command's own name.
+class Formatter : public CLI::Formatter {
  public:
-  explicit CommandParser(const std::vector<std::string>& words) : words_(words) {}
-
-  BatchCommand parse() {
-    BatchCommand command{BatchRequest::Analyze, {}, {}};
-    for (at_ = 0; at_ < words_.size(); ++at_) {
-      const std::string& word = words_[at_];
-      if (!isOption(word)) return invalid("unexpected argument \"" + word + "\"");
-      const std::size_t equals = word.find('=');
-      const std::string name = word.substr(0, equals);
-      inlineValue_ = equals == std::string::npos ? std::nullopt : std::optional(word.substr(equals + 1));
-      if (name == "--help" || name == "--version") {
-        if (inlineValue_) return invalid(name + " takes no value");
-        return {name == "--help" ? BatchRequest::Help : BatchRequest::Version, {}, {}};
-      }
-      if (!seen_.insert(name).second) return invalid(name + " given twice");
-      if (const std::string error = takeOption(name, command.options); !error.empty()) return invalid(error);
-    }
-    if (seen_.count("--analyze") == 0) return invalid("--analyze FILE... is required");
-    return command;
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    if (app->get_parent() != nullptr && name == app->get_name()) name = app->get_parent()->get_name() + " " + name;
+    return CLI::Formatter::make_usage(app, name);
   }
-
- private:
-  static BatchCommand invalid(std::string error) { return {BatchRequest::Invalid, {}, std::move(error)}; }
-
-  // One option and its value into options; what is wrong with it, or empty.
-  std::string takeOption(const std::string& name, BatchOptions& options) {
-    if (name == "--analyze") {
-      if (inlineValue_) options.inputFiles.push_back(*inlineValue_);
-      while (at_ + 1 < words_.size() && !isOption(words_[at_ + 1])) options.inputFiles.push_back(words_[++at_]);
-      return options.inputFiles.empty() ? "--analyze needs at least one file" : "";
-    }
-    if (name != "--output" && name != "--format" && name != "--jobs") return "unknown option \"" + name + "\"";
-    const std::optional<std::string> value = takeValue();
-    if (name == "--output") {
-      if (!value || value->empty()) return "--output needs one file name";
-      options.outputFile = *value;
-    } else if (name == "--format") {
-      const std::optional<BatchFormat> format = value ? formatNamed(*value) : std::nullopt;
-      if (!format) return "--format needs one of report, csv, json";
-      options.format = *format;
-    } else {
-      const std::optional<int> jobs = value ? jobCount(*value) : std::nullopt;
-      if (!jobs) return "--jobs needs one whole number from 1 to " + std::to_string(maxJobs);
-      options.jobs = *jobs;
-    }
-    return "";
-  }
-
-  std::optional<std::string> takeValue() {
-    if (inlineValue_) return inlineValue_;
-    if (at_ + 1 < words_.size() && !isOption(words_[at_ + 1])) return words_[++at_];
-    return std::nullopt;
-  }
-
-  const std::vector<std::string>& words_;
-  std::size_t at_ = 0;
-  std::optional<std::string> inlineValue_;
-  std::set<std::string> seen_;
 };
+
+CLI::Option* addEngineOption(CLI::App& app, EngineOptions& options) {
+  return app
+      .add_option_function<std::string>(
+          "--engine", [&options](const std::string& name) { options.engine = problem::engineNamed(name); },
+          "the engine: classic (the default for data files) or converged (the default for problem\n"
+          "files, unless the file names its engine)")
+      ->check(CLI::IsMember({"classic", "converged"}));
+}
+
+void addEngineOptions(CLI::App& app, EngineOptions& options) {
+  addEngineOption(app, options);
+  app.add_option("--tolerance", options.tolerance,
+                 "the converged engine's tolerance, relative to the largest load pressure\n"
+                 "and the largest displacement (default 1e-6)")
+      ->check(CLI::Range(1e-12, 0.1));
+}
+
+const std::map<std::string, BatchFormat> formatNames = {
+    {"report", BatchFormat::Report}, {"csv", BatchFormat::Csv}, {"json", BatchFormat::Json}};
+
+CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
+  BatchOptions& options = command.analyze;
+  CLI::App* analyze = app.add_subcommand(
+      "analyze", "analyse every data set and problem of the files without the keyboard");
+  analyze->add_option("FILE", options.inputFiles,
+                      "data files and problem files, mixed freely; a problem file starts with { or [")
+      ->required();
+  analyze->add_option("--output", options.outputFile,
+                      "write to OUT (complete or not at all) instead of standard output")
+      ->type_name("OUT")
+      ->check([](const std::string& name) { return name.empty() ? std::string("needs a file name") : std::string(); });
+  analyze
+      ->add_option_function<std::string>(
+          "--format", [&options](const std::string& name) { options.format = formatNames.at(name); },
+          "report: the results file of the interactive analysis (default);\n"
+          "csv: one row per data set, depth and position;\n"
+          "json: one object per data set with its completed input")
+      ->check(CLI::IsMember({"report", "csv", "json"}));
+  analyze->add_option("--jobs", options.jobs, "analyse N data sets at a time (default: one per processor)")
+      ->type_name("N")
+      ->check(CLI::Range(1, maxJobs));
+  addEngineOptions(*analyze, command.engine);
+  analyze->footer(std::string(exitStatusText));
+  return analyze;
+}
+
+CLI::App* addConvertCommand(CLI::App& app, Command& command) {
+  CLI::App* convert = app.add_subcommand(
+      "convert",
+      "convert a data file (every data set) to a problem file, or a problem file to a data\n"
+      "file where it fits the classic layout");
+  convert->add_option("IN", command.convert.inputFile, "the data file or problem file to read")->required();
+  convert->add_option("OUT", command.convert.outputFile, "the file to write (complete or not at all)")->required();
+  convert->footer(std::string(exitStatusText));
+  return convert;
+}
+
+// `help COMMAND`: that command's help.
+CLI::App* addHelpCommand(CLI::App& app, std::string& topic) {
+  CLI::App* help = app.add_subcommand("help", "show the help of a command");
+  help->add_option("COMMAND", topic, "analyze or convert");
+  return help;
+}
+
+// `--analyze FILE...` as `analyze FILE...`, wherever it stands, so that
+// scripts written for it keep working.
+std::vector<std::string> withAnalyzeCommand(const std::vector<std::string>& words) {
+  const auto synonym = std::find_if(words.begin(), words.end(), [](const std::string& word) {
+    return word == "--analyze" || word.rfind("--analyze=", 0) == 0;
+  });
+  if (synonym == words.end()) return words;
+  std::vector<std::string> out{"analyze"};
+  for (auto word = words.begin(); word != words.end(); ++word) {
+    if (word != synonym) {
+      out.push_back(*word);
+    } else if (*word != "--analyze") {
+      out.push_back(word->substr(std::string_view("--analyze=").size()));
+    }
+  }
+  return out;
+}
+
+const std::string usageText =
+    "usage: lamso5 [--engine classic|converged] [--tolerance T] [NAME...]\n"
+    "       lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n"
+    "                      [--engine classic|converged] [--tolerance T]\n"
+    "       lamso5 convert IN OUT\n"
+    "       lamso5 help [COMMAND] | --help | --version";
+
+Command invalid(std::string what) {
+  Command command;
+  command.kind = CommandKind::Invalid;
+  command.text = std::move(what);
+  command.usage = usageText;
+  return command;
+}
 
 }  // namespace
 
-bool isBatchCommandLine(const std::vector<std::string>& words) {
-  return std::any_of(words.begin(), words.end(), [](const std::string& w) { return isOption(w); });
-}
+Command parseCommandLine(const std::vector<std::string>& words) {
+  Command command;
+  // Wherever it stands, as before there were commands.
+  if (std::find(words.begin(), words.end(), "--version") != words.end()) {
+    command.kind = CommandKind::Version;
+    return command;
+  }
+  CLI::App app("lamso5: layered elastic analysis of pavements", "lamso5");
+  app.formatter(std::make_shared<Formatter>());
+  app.set_help_flag("--help", "show this help");
+  app.require_subcommand(0, 1);
+  bool version = false;
+  app.add_flag("--version", version, "show the program's version");
+  addEngineOptions(app, command.engine);
+  app.add_option("NAME", command.fallbackNames,
+                 "without a command: the interactive program; plain words are the file names it\n"
+                 "uses where a name it asks for is left empty");
+  app.footer("Without a command lamso5 is the interactive program.\n"
+             "\"lamso5 help COMMAND\" shows a command's options.\n\n" +
+             std::string(exitStatusText));
+  // Each command's options land in command; the one given says what to do.
+  const std::vector<std::pair<CLI::App*, CommandKind>> commands = {
+      {addAnalyzeCommand(app, command), CommandKind::Analyze},
+      {addConvertCommand(app, command), CommandKind::Convert},
+  };
+  std::string topic;
+  CLI::App* help = addHelpCommand(app, topic);
 
-BatchCommand parseBatchCommand(const std::vector<std::string>& words) { return CommandParser(words).parse(); }
+  std::vector<std::string> reversed = withAnalyzeCommand(words);
+  std::reverse(reversed.begin(), reversed.end());  // CLI11 takes the words last first
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    command.kind = CommandKind::Help;
+    command.text = app.help();
+    for (const auto& [subcommand, kind] : commands)
+      if (subcommand->count() > 0) command.text = subcommand->help();
+    return command;
+  } catch (const CLI::ParseError& error) {
+    return invalid(error.what());
+  }
+  if (version) {
+    command.kind = CommandKind::Version;
+    return command;
+  }
+  if (help->count() > 0) {
+    command.kind = CommandKind::Help;
+    if (topic.empty()) {
+      command.text = app.help();
+      return command;
+    }
+    for (const auto& [subcommand, kind] : commands)
+      if (subcommand->get_name() == topic) command.text = subcommand->help();
+    if (command.text.empty()) return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert");
+    return command;
+  }
+  for (const auto& [subcommand, kind] : commands) {
+    if (subcommand->count() == 0) continue;
+    if (!command.fallbackNames.empty())
+      return invalid("unexpected argument \"" + command.fallbackNames.front() + "\" before " + subcommand->get_name());
+    command.kind = kind;
+    command.analyze.engine = command.engine;
+    return command;
+  }
+  command.kind = CommandKind::Interactive;
+  return command;
+}
 
 }  // namespace lamso5::batch

@@ -1,50 +1,64 @@
-// The batch command's command line: its options, usage and help texts, exit
-// statuses, and the parser that turns the words into a request. Pure: it
-// reads no file and writes nothing.
+// The command line: the interactive program with its options, and the
+// non-interactive commands (analyze, convert, help), each with its options,
+// parsed into one request. Pure: it reads no file and writes nothing.
 //
-//   lamso5 --analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]
-//   lamso5 --help
-//   lamso5 --version
+//   lamso5 [--engine classic|converged] [--tolerance T] [NAME...]
+//   lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]
+//                          [--engine classic|converged] [--tolerance T]
+//   lamso5 convert IN OUT
+//   lamso5 help [COMMAND] | --help | --version
+//
+// `--analyze FILE...` anywhere stands for `analyze FILE...`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "problem/analysis_results.h"
+#include "problem/analyze_problem.h"
+
 namespace lamso5::batch {
 
 enum class BatchFormat { Report, Csv, Json };
+
+// How the problems are analysed, in the interactive program and in batch.
+struct EngineOptions {
+  std::optional<problem::Engine> engine;  // not given: classic for data files, the file's or converged for problem files
+  double tolerance = problem::defaultTolerance;
+};
 
 struct BatchOptions {
   std::vector<std::string> inputFiles;
   std::string outputFile;  // empty: standard output
   BatchFormat format = BatchFormat::Report;
   int jobs = 0;            // workers; 0: one per processor
+  EngineOptions engine;
 };
 
-enum class BatchRequest { Analyze, Help, Version, Invalid };
-
-struct BatchCommand {
-  BatchRequest request = BatchRequest::Invalid;
-  BatchOptions options;
-  std::string error;  // what is wrong with an Invalid command line
+struct ConvertOptions {
+  std::string inputFile;
+  std::string outputFile;
 };
 
-// Exit statuses of the batch command.
+enum class CommandKind { Interactive, Analyze, Convert, Help, Version, Invalid };
+
+struct Command {
+  CommandKind kind = CommandKind::Invalid;
+  std::vector<std::string> fallbackNames;  // Interactive: the plain words, the fallback file names
+  EngineOptions engine;                    // Interactive
+  BatchOptions analyze;                    // Analyze
+  ConvertOptions convert;                  // Convert
+  std::string text;  // Help: the text to show; Invalid: what is wrong, naming the option
+  std::string usage;  // Invalid: the usage lines of the command concerned
+};
+
+// Exit statuses of the commands.
 inline constexpr int BatchAllAnalysed = 0;
-inline constexpr int BatchSomeRejected = 1;  // a data set was unreadable or rejected
+inline constexpr int BatchSomeRejected = 1;  // a data set or problem was unreadable, rejected or would not fit
 inline constexpr int BatchFailed = 2;        // a file would not open, the output failed, bad arguments
 
-inline constexpr std::string_view batchUsage =
-    "usage: lamso5 --analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]";
-
-// What --help prints after the usage lines.
-extern const std::string_view batchHelp;
-
-// A command line asks for the batch command when a word starts with "--",
-// which no DOS file name can; plain words alone are the interactive
-// program's fallback file names.
-bool isBatchCommandLine(const std::vector<std::string>& words);
-BatchCommand parseBatchCommand(const std::vector<std::string>& words);
+Command parseCommandLine(const std::vector<std::string>& words);
 
 }  // namespace lamso5::batch

@@ -13,8 +13,15 @@ ResultWriter::ResultWriter(textio::RecordWriter& output, BatchFormat format, tex
     : output_(output), format_(format), diagnostics_(diagnostics), progress_(diagnostics, showProgress) {}
 
 void ResultWriter::begin() {
-  if (format_ == BatchFormat::Csv) writeLines(reports::csvHeader());
   if (format_ == BatchFormat::Json) writeLines("[\r\n");
+}
+
+// The CSV header gives the units of the rows, known with the first item
+// that has any.
+void ResultWriter::writeCsvHeader(const problem::Units& units) {
+  if (format_ != BatchFormat::Csv || headerWritten_) return;
+  headerWritten_ = true;
+  writeLines(reports::csvHeader(units));
 }
 
 bool ResultWriter::take(const BatchItem& item) {
@@ -23,13 +30,18 @@ bool ResultWriter::take(const BatchItem& item) {
     diagnostics_.writeBytes(item.message + "\n");
   }
   status_ = std::max(status_, item.status);
-  if (!item.output.empty()) add(item.output);
+  outputUnits_ = item.outputUnits;
+  if (!item.output.empty()) {
+    writeCsvHeader(item.outputUnits);
+    add(item.output);
+  }
   if (output_.failed()) return false;
   if (item.toAnalyse) progress_.update(++done_);
   return true;
 }
 
 int ResultWriter::finish() {
+  writeCsvHeader(outputUnits_);
   if (format_ == BatchFormat::Json) {
     if (!pendingObject_.empty()) writeLines(pendingObject_ + "\r\n");
     writeLines("]\r\n");

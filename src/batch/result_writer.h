@@ -8,6 +8,7 @@
 #include "batch/command_line.h"
 #include "batch/progress_line.h"
 #include "batch/batch_item.h"
+#include "problem/units.h"
 #include "textio/byte_sink.h"
 #include "textio/record_writer.h"
 
@@ -26,6 +27,7 @@ class ResultWriter {
   int finish();
 
  private:
+  void writeCsvHeader(const problem::Units& units);
   void add(const std::string& block);
   void writeLines(std::string_view lines);
 
@@ -34,6 +36,8 @@ class ResultWriter {
   textio::ByteSink& diagnostics_;
   ProgressLine progress_;
   std::string pendingObject_;
+  bool headerWritten_ = false;
+  problem::Units outputUnits_ = problem::usUnits;
   int status_ = BatchAllAnalysed;
   long done_ = 0;
 };

@@ -37,9 +37,53 @@ void presentDepths(terminal::Terminal& terminal, analysis::AnalysisWorkArea& wor
   }
 }
 
+// The converged engine's values in the work area's tables, where the
+// results menu and the depth report take them from.
+void keepDepthResults(const problem::DepthResults& depth, analysis::DepthResult& kept) {
+  kept.depth = static_cast<float>(depth.z);
+  kept.layerNumber = depth.layer;
+  for (std::size_t p = 0; p < depth.values.size() && p < kept.values.size(); ++p)
+    for (int g = 0; g < analysis::ResultGroupCount; ++g)
+      for (int k = 0; k < analysis::ResultComponentCount; ++k)
+        kept.values[p][g][k] = static_cast<float>(depth.values[p][g * analysis::ResultComponentCount + k]);
+}
+
+void presentConvergedDepths(terminal::Terminal& terminal, const problem::AnalysisResults& results,
+                            analysis::AnalysisWorkArea& work, int outputMode, textio::FileChannel& resultsOut) {
+  for (int depth = 0; depth < static_cast<int>(results.depths.size()) && depth < MaxDepths; ++depth) {
+    keepDepthResults(results.depths[depth], work.depthResults[depth]);
+    if (outputMode == ScreenAndResults) {
+      reports::writeDepthReport(resultsOut.records(), work, depth);
+      resultsOut.flush();
+    }
+    showResultsMenu(terminal, work, depth);
+  }
+}
+
+void writeEcho(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work, int outputMode,
+               textio::FileChannel& resultsOut) {
+  if (outputMode != ScreenAndResults) return;
+  reports::writeInputEcho(resultsOut.records(), dataSet, work);
+  resultsOut.flush();
+}
+
+void analyseConverged(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
+                      const EngineSetting& engine, int outputMode, textio::FileChannel& resultsOut) {
+  const problem::AnalysisOutcome outcome =
+      problem::analyzeDataSet(dataSet, problem::Engine::Converged, engine.tolerance, work);
+  if (!outcome.ok()) return reportInputError(terminal, outcome.error);
+  writeEcho(dataSet, work, outputMode, resultsOut);
+  announceCalculations(terminal.records());
+  presentConvergedDepths(terminal, *outcome.results, work, outputMode, resultsOut);
+}
+
 }  // namespace
 
 void reportInputError(terminal::Terminal& terminal, int errorNumber) {
+  reportInputError(terminal, analysis::inputErrorMessage(errorNumber));
+}
+
+void reportInputError(terminal::Terminal& terminal, std::string_view why) {
   textio::RecordWriter& records = terminal.records();
   terminal.clearScreen();
   records.finish();  // the report starts its own lines on the new screen
@@ -49,25 +93,25 @@ void reportInputError(terminal::Terminal& terminal, int errorNumber) {
   records.write(Record().x(10).a("THE FIRST ERROR FOUND IS --", 27));
   records.emptyRecord();
   records.emptyRecord();
-  std::string message(analysis::inputErrorMessage(errorNumber));
-  message.resize(50, ' ');
-  records.write(Record().x(10).a(message, 50));
+  // The classic messages in their 50 columns; a longer one whole.
+  std::string message(why);
+  if (message.size() < 50) message.resize(50, ' ');
+  records.write(Record().x(10).text(message));
   records.emptyRecord();
   records.emptyRecord();
   pauseForReturn(terminal);
 }
 
 void runAnalysis(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
-                 const textio::DeviceContext& devices, const DataFileChannels* dataFiles) {
+                 const textio::DeviceContext& devices, const DataFileChannels* dataFiles, const EngineSetting& engine) {
   textio::FileChannel resultsOut("resultsOut", devices);
   const int outputMode = askResultsDestination(terminal, resultsOut, dataFiles);
   if (const int error = analysis::validateInput(dataSet, work); error != 0) {
     reportInputError(terminal, error);
+  } else if (engine.engine == problem::Engine::Converged) {
+    analyseConverged(terminal, dataSet, work, engine, outputMode, resultsOut);
   } else {
-    if (outputMode == ScreenAndResults) {
-      reports::writeInputEcho(resultsOut.records(), dataSet, work);
-      resultsOut.flush();
-    }
+    writeEcho(dataSet, work, outputMode, resultsOut);
     announceCalculations(terminal.records());
     analysis::computeResponses(work);
     presentDepths(terminal, work, outputMode, resultsOut);

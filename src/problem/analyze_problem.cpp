@@ -48,6 +48,13 @@ AnalysisResults classicInput(const ProblemDataSet& dataSet, const analysis::Anal
   return out;
 }
 
+// The report's title field: 20 columns, a longer title in full.
+std::string reportTitleOf(const std::string& title) {
+  std::string padded = title;
+  if (padded.size() < FixedText<20>::size()) padded.resize(FixedText<20>::size(), ' ');
+  return padded;
+}
+
 AnalysisOutcome classicProblem(const ProblemSpec& spec, analysis::AnalysisWorkArea& work) {
   if (const std::optional<std::string> why = classicCannotRepresent(spec)) return refused(*why);
   DataSetConversion conversion = dataSetFromSpec(spec, ClassicTarget::Engine);
@@ -55,15 +62,9 @@ AnalysisOutcome classicProblem(const ProblemSpec& spec, analysis::AnalysisWorkAr
   AnalysisOutcome outcome = analyzeDataSet(conversion.dataSet, Engine::Classic, defaultTolerance, work);
   if (!outcome.ok()) return outcome;
   outcome.results->title = spec.title;
+  outcome.results->reportTitle = reportTitleOf(spec.title);
   convertResultUnits(*outcome.results, spec.units);
   return outcome;
-}
-
-// The report's title field: 20 columns, a longer title in full.
-std::string reportTitleOf(const std::string& title) {
-  std::string padded = title;
-  if (padded.size() < FixedText<20>::size()) padded.resize(FixedText<20>::size(), ' ');
-  return padded;
 }
 
 AnalysisOutcome convergedProblem(const ProblemSpec& spec, double tolerance) {

@@ -1,5 +1,6 @@
-// The batch command's command line: options in both forms, the requests,
-// and every mistake named.
+// The command line: the commands and their options in both forms, the
+// interactive program's words, help and version, and every mistake named
+// with the option and what it accepts.
 #include "batch/command_line.h"
 
 #include <gtest/gtest.h>
@@ -10,54 +11,92 @@
 namespace lamso5::batch {
 namespace {
 
-TEST(BatchCommandLine, OptionsFilesAndMistakes) {
-  struct Case {
-    std::vector<std::string> words;
-    BatchRequest request;
-    std::string errorPart;  // Invalid: part of the message
-    std::vector<std::string> files = {};
-    BatchFormat format = BatchFormat::Report;
-    int jobs = 0;
-    std::string output = {};
-  };
-  const std::vector<Case> cases = {
-      {{"--analyze", "a.dat", "b.dat", "--format", "csv", "--jobs", "3", "--output", "o.csv"}, BatchRequest::Analyze, "",
-       {"a.dat", "b.dat"}, BatchFormat::Csv, 3, "o.csv"},
-      {{"--format=json", "--analyze=a.dat", "b.dat", "--jobs=12"}, BatchRequest::Analyze, "", {"a.dat", "b.dat"},
-       BatchFormat::Json, 12},
-      {{"--analyze", "a.dat"}, BatchRequest::Analyze, "", {"a.dat"}},
-      {{"--help"}, BatchRequest::Help, ""},
-      {{"--analyze", "a.dat", "--version"}, BatchRequest::Version, ""},
-      {{"--format", "csv"}, BatchRequest::Invalid, "--analyze FILE... is required"},
-      {{"--analyze"}, BatchRequest::Invalid, "at least one file"},
-      {{"--analyze", "a.dat", "--analyze", "b.dat"}, BatchRequest::Invalid, "twice"},
-      {{"--analyze", "a.dat", "--format", "xml"}, BatchRequest::Invalid, "report, csv, json"},
-      {{"--analyze", "a.dat", "--jobs", "0"}, BatchRequest::Invalid, "--jobs"},
-      {{"--analyze", "a.dat", "--jobs", "2x"}, BatchRequest::Invalid, "--jobs"},
-      {{"--analyze", "a.dat", "--jobs"}, BatchRequest::Invalid, "--jobs"},
-      {{"--analyze", "a.dat", "--output"}, BatchRequest::Invalid, "--output"},
-      {{"--analyze", "a.dat", "--output", "x", "--output", "y"}, BatchRequest::Invalid, "--output"},
-      {{"--analyze", "a.dat", "--colour"}, BatchRequest::Invalid, "unknown option \"--colour\""},
-      {{"a.dat", "--analyze", "b.dat"}, BatchRequest::Invalid, "unexpected argument \"a.dat\""},
-      {{"--analyze", "a.dat", "--jobs", "2", "b.dat"}, BatchRequest::Invalid, "unexpected argument \"b.dat\""},
-  };
+using problem::Engine;
+
+struct Case {
+  std::vector<std::string> words;
+  CommandKind kind;
+  std::string textPart = "";  // Help: part of the text; Invalid: part of the message
+  std::vector<std::string> files = {};  // Analyze: the inputs; Interactive: the fallback names; Convert: in, out
+  BatchFormat format = BatchFormat::Report;
+  int jobs = 0;
+  std::string output = "";
+  std::optional<Engine> engine = std::nullopt;
+  double tolerance = problem::defaultTolerance;
+};
+
+const Case cases[] = {
+    {{"--analyze", "a.dat", "b.dat", "--format", "csv", "--jobs", "3", "--output", "o.csv"}, CommandKind::Analyze, "",
+     {"a.dat", "b.dat"}, BatchFormat::Csv, 3, "o.csv"},
+    {{"--format=json", "--analyze=a.dat", "b.dat", "--jobs=12"}, CommandKind::Analyze, "", {"a.dat", "b.dat"},
+     BatchFormat::Json, 12},
+    {{"analyze", "a.dat", "p.json", "--engine", "converged", "--tolerance", "1e-8"}, CommandKind::Analyze, "",
+     {"a.dat", "p.json"}, BatchFormat::Report, 0, "", Engine::Converged, 1e-8},
+    {{"--engine=classic", "analyze", "p.json"}, CommandKind::Analyze, "", {"p.json"}, BatchFormat::Report, 0, "",
+     Engine::Classic},
+    {{}, CommandKind::Interactive},
+    {{"IN.DAT", "OUT.DAT"}, CommandKind::Interactive, "", {"IN.DAT", "OUT.DAT"}},
+    {{"--engine", "converged", "IN.DAT"}, CommandKind::Interactive, "", {"IN.DAT"}, BatchFormat::Report, 0, "",
+     Engine::Converged},
+    {{"convert", "a.dat", "a.json"}, CommandKind::Convert, "", {"a.dat", "a.json"}},
+    {{"--help"}, CommandKind::Help, "analyze"},
+    {{"help"}, CommandKind::Help, "convert"},
+    {{"help", "analyze"}, CommandKind::Help, "--format"},
+    {{"analyze", "--help"}, CommandKind::Help, "lamso5 analyze"},
+    {{"help", "convert"}, CommandKind::Help, "IN"},
+    {{"--version"}, CommandKind::Version},
+    {{"--analyze", "a.dat", "--version"}, CommandKind::Version},
+    // Mistakes, each naming the option and, where it has them, the accepted values.
+    {{"--format", "csv"}, CommandKind::Invalid, "--format"},
+    {{"--analyze"}, CommandKind::Invalid, "FILE is required"},
+    {{"--analyze", "a.dat", "--format", "xml"}, CommandKind::Invalid, "--format: xml not in {report,csv,json}"},
+    {{"--analyze", "a.dat", "--format"}, CommandKind::Invalid, "--format"},
+    {{"analyze", "a.dat", "--engine", "fast"}, CommandKind::Invalid, "--engine: fast not in {classic,converged}"},
+    {{"--engine", "fast"}, CommandKind::Invalid, "--engine: fast not in {classic,converged}"},
+    {{"analyze", "a.dat", "--tolerance", "1"}, CommandKind::Invalid, "--tolerance"},
+    {{"--analyze", "a.dat", "--jobs", "0"}, CommandKind::Invalid, "--jobs: Value 0 not in range 1 to 1024"},
+    {{"--analyze", "a.dat", "--jobs", "2x"}, CommandKind::Invalid, "--jobs"},
+    {{"--analyze", "a.dat", "--jobs"}, CommandKind::Invalid, "--jobs"},
+    {{"--analyze", "a.dat", "--output"}, CommandKind::Invalid, "--output"},
+    {{"--analyze", "a.dat", "--output="}, CommandKind::Invalid, "--output"},
+    {{"--analyze", "a.dat", "--output", "x", "--output", "y"}, CommandKind::Invalid, "--output"},
+    {{"--analyze", "a.dat", "--colour"}, CommandKind::Invalid, "--colour"},
+    {{"--analyze", "a.dat", "--analyze", "b.dat"}, CommandKind::Invalid, "--analyze"},
+    {{"convert", "a.dat"}, CommandKind::Invalid, "OUT is required"},
+    {{"help", "frobnicate"}, CommandKind::Invalid, "help: no command \"frobnicate\""},
+    {{"A.DAT", "analyze", "b.dat"}, CommandKind::Invalid, "A.DAT"},
+};
+
+TEST(CommandLine, CommandsOptionsAndMistakes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
-    EXPECT_TRUE(isBatchCommandLine(c.words));
-    const BatchCommand command = parseBatchCommand(c.words);
-    EXPECT_EQ(command.request, c.request);
-    if (c.request == BatchRequest::Invalid) {
-      EXPECT_NE(command.error.find(c.errorPart), std::string::npos) << command.error;
-    } else if (c.request == BatchRequest::Analyze) {
-      EXPECT_EQ(command.options.inputFiles, c.files);
-      EXPECT_EQ(command.options.format, c.format);
-      EXPECT_EQ(command.options.jobs, c.jobs);
-      EXPECT_EQ(command.options.outputFile, c.output);
+    const Command command = parseCommandLine(c.words);
+    ASSERT_EQ(command.kind, c.kind) << command.text;
+    switch (c.kind) {
+      case CommandKind::Invalid:
+        EXPECT_NE(command.text.find(c.textPart), std::string::npos) << command.text;
+        EXPECT_NE(command.usage.find("usage: lamso5"), std::string::npos);
+        break;
+      case CommandKind::Help: EXPECT_NE(command.text.find(c.textPart), std::string::npos) << command.text; break;
+      case CommandKind::Analyze:
+        EXPECT_EQ(command.analyze.inputFiles, c.files);
+        EXPECT_EQ(command.analyze.format, c.format);
+        EXPECT_EQ(command.analyze.jobs, c.jobs);
+        EXPECT_EQ(command.analyze.outputFile, c.output);
+        EXPECT_EQ(command.analyze.engine.engine, c.engine);
+        EXPECT_EQ(command.analyze.engine.tolerance, c.tolerance);
+        break;
+      case CommandKind::Interactive:
+        EXPECT_EQ(command.fallbackNames, c.files);
+        EXPECT_EQ(command.engine.engine, c.engine);
+        break;
+      case CommandKind::Convert:
+        EXPECT_EQ(command.convert.inputFile, c.files.at(0));
+        EXPECT_EQ(command.convert.outputFile, c.files.at(1));
+        break;
+      case CommandKind::Version: break;
     }
   }
-  // Plain words stay the interactive program's fallback file names.
-  EXPECT_FALSE(isBatchCommandLine({}));
-  EXPECT_FALSE(isBatchCommandLine({"IN.DAT", "OUT.DAT"}));
 }
 
 }  // namespace

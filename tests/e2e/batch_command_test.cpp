@@ -140,7 +140,12 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
   std::string rejected = dataFileText(2, 1, 2);
   rejected.replace(rejected.rfind("       3.000"), 12, "        .000");
   write("rejected.dat", rejected);
-  const std::string usage = "usage: lamso5 --analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n";
+  const std::string usage =
+      "usage: lamso5 [--engine classic|converged] [--tolerance T] [NAME...]\n"
+      "       lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n"
+      "                      [--engine classic|converged] [--tolerance T]\n"
+      "       lamso5 convert IN OUT\n"
+      "       lamso5 help [COMMAND] | --help | --version\n";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -157,13 +162,16 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
        2,
        "lamso5: cannot open missing.dat: No such file or directory\n",
        "file,dataset"},
-      {{"--analyze", "good.dat", "--jobs", "many"}, 2, "lamso5: --jobs needs one whole number from 1 to 1024\n" + usage, ""},
-      {{"--format", "csv"}, 2, "lamso5: --analyze FILE... is required\n" + usage, ""},
+      {{"--analyze", "good.dat", "--jobs", "many"}, 2, "lamso5: --jobs: Value many not in range 1 to 1024\n" + usage, ""},
+      {{"analyze", "good.dat", "--engine", "fast"}, 2, "lamso5: --engine: fast not in {classic,converged}\n" + usage, ""},
+      {{"--format", "csv"}, 2, "lamso5: The following argument was not expected: --format\n" + usage, ""},
       {{"--analyze", "good.dat", "--output", "no-such-folder/out.txt"},
        2,
        "lamso5: cannot write no-such-folder/out.txt: No such file or directory\n",
        ""},
-      {{"--help"}, 0, "", usage.substr(0, usage.size() - 1)},
+      {{"--help"}, 0, "", "lamso5: layered elastic analysis of pavements\nUsage: lamso5 [OPTIONS] [NAME...]"},
+      {{"help", "analyze"}, 0, "", "analyse every data set and problem of the files without the keyboard\n"
+                                   "Usage: lamso5 analyze [OPTIONS] FILE..."},
       {{"--version"}, 0, "", "lamso5 "},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,115 @@
+// Conversion between data files and problem files.
+#include "batch/convert_file.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "batch/input_files.h"
+#include "datafile/data_set_writer.h"
+#include "problem/classic_conversion.h"
+#include "problem/problem_reader.h"
+#include "problem/problem_writer.h"
+#include "textio/cp437.h"
+#include "textio/file_channel.h"
+
+namespace lamso5::batch {
+namespace {
+
+void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.writeBytes(line + "\n"); }
+
+// A title of UTF-8 text in the data file's code page 437; a character the
+// code page lacks becomes "?".
+std::string cp437Title(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
+      character = (character << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    const int byte = textio::unicodeToCp437(character);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    at += length;
+  }
+  return out;
+}
+
+int problemsToDataFile(const std::string& text, const ConvertOptions& options, textio::RecordWriter& output,
+                       textio::ByteSink& diagnostics) {
+  const problem::ReadResult read = problem::readProblemFile(text, options.inputFile);
+  if (read.error) {
+    say(diagnostics, "lamso5: " + read.error->message());
+    return BatchSomeRejected;
+  }
+  std::vector<ProblemDataSet> dataSets;
+  for (const problem::ProblemSpec& spec : read.problems) {
+    problem::DataSetConversion conversion = problem::dataSetFromSpec(spec, problem::ClassicTarget::DataFile);
+    if (!conversion.ok()) {
+      problem::ProblemError error{options.inputFile, spec.position.index, spec.position.count, spec.title, "",
+                                  conversion.whyNot + "; it does not fit a data file"};
+      say(diagnostics, "lamso5: " + error.message());
+      return BatchSomeRejected;
+    }
+    conversion.dataSet.runTitle.assign(cp437Title(spec.title));
+    dataSets.push_back(conversion.dataSet);
+  }
+  for (const ProblemDataSet& dataSet : dataSets) {
+    std::string badField;
+    if (!datafile::writeDataSetRecords(output, dataSet, badField)) {
+      if (!badField.empty()) say(diagnostics, "lamso5: " + options.inputFile + ": " + badField + " does not fit its column");
+      return badField.empty() ? BatchFailed : BatchSomeRejected;
+    }
+  }
+  return BatchAllAnalysed;
+}
+
+int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
+  std::vector<problem::ProblemSpec> specs;
+  bool unreadable = false;
+  const DataFileReading reading = readDataFile(options.inputFile, [&](DataFileEntry entry) {
+    if (!entry.message.empty()) {
+      say(diagnostics, entry.message);
+      unreadable = true;
+      return false;
+    }
+    // The problem file holds UTF-8: the title's code page 437 bytes as
+    // their characters.
+    ProblemDataSet plain = entry.dataSet;
+    plain.runTitle.assign("");
+    problem::SpecConversion conversion = problem::specFromDataSet(plain);
+    if (!conversion.ok()) {
+      say(diagnostics, dataSetPrefix(options.inputFile, entry.number, entry.dataSet) + conversion.whyNot);
+      unreadable = true;
+      return false;
+    }
+    conversion.spec.title = textio::cp437FieldToUtf8(entry.dataSet.runTitle.view());
+    for (const std::string& note : conversion.notes)
+      say(diagnostics, dataSetPrefix(options.inputFile, entry.number, entry.dataSet) + note);
+    specs.push_back(std::move(conversion.spec));
+    return true;
+  });
+  if (reading.openError != 0) {
+    say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + textio::errorText(reading.openError));
+    return BatchFailed;
+  }
+  if (unreadable) return BatchSomeRejected;
+  std::istringstream lines(problem::writeProblemFile(specs));
+  for (std::string line; std::getline(lines, line);) output.write(line);
+  return output.failed() ? BatchFailed : BatchAllAnalysed;
+}
+
+}  // namespace
+
+int convertFile(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
+  std::string text;
+  if (const int error = readWholeFile(options.inputFile, text); error != 0) {
+    say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + textio::errorText(error));
+    return BatchFailed;
+  }
+  if (problem::looksLikeProblemFile(text)) return problemsToDataFile(text, options, output, diagnostics);
+  return dataFileToProblems(options, output, diagnostics);
+}
+
+}  // namespace lamso5::batch

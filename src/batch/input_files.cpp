@@ -1,0 +1,96 @@
+// Reading the commands' input files.
+#include "batch/input_files.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "datafile/data_set_reader.h"
+#include "reports/results_formats.h"
+#include "textio/file_channel.h"
+
+namespace lamso5::batch {
+namespace {
+
+// Why the reader stopped inside a data set; the rest of its file cannot be
+// located after it.
+std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadOutcome outcome) {
+  if (outcome == datafile::ReadOutcome::EndOfFile) return "the file ends inside the data set";
+  const auto line = [](long number) { return " (line " + std::to_string(number) + ")"; };
+  // A line that would not convert has been read; a failed read has not.
+  const textio::ChannelStatus& status = channel.status();
+  switch (status.condition()) {
+    case textio::ChannelCondition::UnconvertibleLine:
+      return "DATA UNSUCCESSFULLY READ" + line(channel.position()) + "; the rest of the file is skipped";
+    case textio::ChannelCondition::OverlongLine:
+      return "line " + std::to_string(channel.position() + 1) + " is longer than " +
+             std::to_string(textio::MaxLineLength) + " characters; the rest of the file is skipped";
+    default:
+      return "FILE ERROR " + std::to_string(status.shownNumber()) + ", " + status.text() +
+             line(channel.position() + 1) + "; the rest of the file is skipped";
+  }
+}
+
+}  // namespace
+
+std::string plainPath(const std::string& file) { return file.find('/') == std::string::npos ? "./" + file : file; }
+
+int inputKindOf(const std::string& file, InputKind& kind) {
+  errno = 0;
+  std::ifstream in(plainPath(file), std::ios::binary);
+  if (!in) return errno != 0 ? errno : ENOENT;
+  // A byte order mark may come first.
+  std::string head(3, '\0');
+  in.read(head.data(), 3);
+  if (head != "\xEF\xBB\xBF") {
+    in.clear();
+    in.seekg(0);
+  }
+  char c = 0;
+  while (in.get(c) && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+  }
+  kind = in && (c == '{' || c == '[') ? InputKind::ProblemFile : InputKind::DataFile;
+  return 0;
+}
+
+int readWholeFile(const std::string& file, std::string& text) {
+  errno = 0;
+  std::ifstream in(plainPath(file), std::ios::binary);
+  if (!in) return errno != 0 ? errno : ENOENT;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet) {
+  return "lamso5: " + file + ": data set " + std::to_string(number) + " \"" + reports::titleText(dataSet.runTitle) +
+         "\": ";
+}
+
+DataFileReading readDataFile(const std::string& file, const DataSetTaker& take) {
+  DataFileReading reading;
+  textio::FileChannel channel("batchInput", textio::DeviceContext{});
+  if (const int status = channel.openForReading(plainPath(file)); status != 0) {
+    reading.openError = status;
+    return reading;
+  }
+  for (int number = 1;; ++number) {
+    DataFileEntry entry;
+    entry.number = number;
+    const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, entry.dataSet);
+    if (outcome == datafile::ReadOutcome::Read) {
+      if (!take(std::move(entry))) {
+        reading.stopped = true;
+        return reading;
+      }
+      continue;
+    }
+    // Blank lines after the last data set hold nothing: they are the end.
+    if (outcome == datafile::ReadOutcome::EndOfFile && entry.dataSet == ProblemDataSet{}) return reading;
+    entry.message = dataSetPrefix(file, number, entry.dataSet) + unreadableReason(channel, outcome);
+    reading.stopped = !take(std::move(entry));
+    return reading;
+  }
+}
+
+}  // namespace lamso5::batch

@@ -1,0 +1,175 @@
+// Problem files beside data files in one analysis run, either engine on
+// either kind, and the conversion between the two kinds.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "batch/convert_file.h"
+#include "batch_fixture.h"
+#include "reports/results_formats.h"
+
+namespace lamso5::batch {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string example(const char* name) { return std::string(LAMSO5_EXAMPLES_FOLDER) + "/" + name; }
+
+// Data files and problem files, interleaved.
+std::vector<std::string> mixedFiles() {
+  return {example("dualtire-si.json"), example("dualtire.dat"), example("fwd.json"),     example("basemods.dat"),
+          example("slip.json"),        example("rigidff.dat"),  example("dualtire.json")};
+}
+
+using ProblemFilesTest = BatchTest;
+
+TEST_F(ProblemFilesTest, MixedFilesGiveTheSameOutputWithOneOrEightWorkers) {
+  for (BatchFormat format : {BatchFormat::Report, BatchFormat::Csv, BatchFormat::Json}) {
+    const BatchRun one = runBatch(optionsFor(mixedFiles(), format, 1));
+    const BatchRun eight = runBatch(optionsFor(mixedFiles(), format, 8));
+    EXPECT_EQ(one.status, BatchAllAnalysed) << one.diagnostics;
+    EXPECT_EQ(one.diagnostics, "");
+    EXPECT_FALSE(one.output.empty());
+    EXPECT_EQ(one.output, eight.output);
+  }
+}
+
+TEST_F(ProblemFilesTest, JsonNamesTheEngineAndTheUnitsOfEachFile) {
+  const BatchRun run = runBatch(optionsFor(mixedFiles(), BatchFormat::Json));
+  const Json document = Json::parse(run.output);
+  ASSERT_EQ(document.size(), 9u);  // basemods.dat holds three data sets
+  const struct {
+    const char* file;
+    const char* engine;
+    const char* length;
+    const char* force;
+  } expected[] = {{"dualtire-si.json", "converged", "mm", "kN"}, {"dualtire.dat", "classic", "in", "lbf"},
+                  {"fwd.json", "converged", "mm", "kN"},         {"basemods.dat", "classic", "in", "lbf"},
+                  {"slip.json", "converged", "mm", "kN"},        {"rigidff.dat", "classic", "in", "lbf"},
+                  {"dualtire.json", "converged", "in", "lbf"}};
+  for (const Json& object : document) {
+    const std::string file = std::filesystem::path(object.at("file").get<std::string>()).filename().string();
+    int found = 0;
+    for (const auto& e : expected) {
+      if (file != e.file) continue;
+      ++found;
+      EXPECT_EQ(object.at("engine"), e.engine) << file;
+      EXPECT_EQ(object.at("units").at("length"), e.length) << file;
+      EXPECT_EQ(object.at("units").at("force"), e.force) << file;
+    }
+    EXPECT_EQ(found, 1) << file;
+  }
+  // Two wheels of 20 kN at 0.7 MPa, in the file's units.
+  const Json& si = document.at(0).at("input");
+  EXPECT_EQ(si.at("load").at("totalLoad"), 20.0);
+  EXPECT_EQ(si.at("load").at("contactPressure"), 0.7);
+  EXPECT_EQ(si.at("loadPositions").size(), 2u);
+}
+
+TEST_F(ProblemFilesTest, CsvRowsAreInTheUnitsOfTheFirstFileTheHeaderNames) {
+  // The same structure in SI and US units: after the SI file, the US rows
+  // come converted to millimetres and megapascals.
+  const BatchRun run = runBatch(optionsFor({example("dualtire-si.json"), example("dualtire.json")}, BatchFormat::Csv));
+  ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
+  EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")).substr(0, 60),
+            std::string("file,dataset,title,z [mm],layer,x [mm],y [mm],SXX [MPa],SYY ").substr(0, 60));
+  std::vector<std::string> usRows;
+  std::size_t at = 0;
+  for (std::size_t end; (end = run.output.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = run.output.substr(at, end - at);
+    if (line.rfind("\"" + example("dualtire.json") + "\"", 0) == 0) usRows.push_back(line);
+  }
+  ASSERT_FALSE(usRows.empty());
+  // The second position of dualtire.json is x = 6.75 in.
+  const BatchRun inInches = runBatch(optionsFor({example("dualtire.json")}, BatchFormat::Json));
+  const double x = Json::parse(inInches.output).at(0).at("input").at("points").at(1).at("x");
+  EXPECT_NE(usRows[1].find("," + reports::numberText(x * 25.4, problem::Precision::Double) + ","), std::string::npos)
+      << usRows[1];
+}
+
+TEST_F(ProblemFilesTest, TheEngineOptionAppliesToDataFilesAndProblemFiles) {
+  BatchOptions options = optionsFor({example("dualtire.dat"), example("fwd.json")}, BatchFormat::Json);
+  options.engine.engine = problem::Engine::Converged;
+  const Json converged = Json::parse(runBatch(options).output);
+  options.engine.engine = problem::Engine::Classic;
+  const Json classic = Json::parse(runBatch(options).output);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(converged.at(i).at("engine"), "converged");
+    EXPECT_EQ(classic.at(i).at("engine"), "classic");
+    // The surface deflection under the first load of both engines.
+    const double a = converged.at(i).at("results").at(0).at("positions").at(0).at("UZ");
+    const double b = classic.at(i).at("results").at(0).at("positions").at(0).at("UZ");
+    EXPECT_NEAR(a, b, 0.01 * std::abs(b));
+  }
+}
+
+TEST_F(ProblemFilesTest, AProblemThatCannotBeAnalysedIsNamedWithItsFileAndReason) {
+  writeFile("broken.json", "{\n  \"format\": \"lamso5-problem/1\",\n  \"layers\": [\n");
+  BatchOptions options = optionsFor({example("slip.json"), "broken.json", example("dualtire.dat")}, BatchFormat::Csv);
+  options.engine.engine = problem::Engine::Classic;
+  const BatchRun run = runBatch(options);
+  EXPECT_EQ(run.status, BatchSomeRejected);
+  EXPECT_NE(run.diagnostics.find("lamso5: " + example("slip.json") + ": problem 1 \"Wearing course slipping on the binder course\": "),
+            std::string::npos) << run.diagnostics;
+  EXPECT_NE(run.diagnostics.find("use --engine converged; skipped\n"), std::string::npos) << run.diagnostics;
+  EXPECT_NE(run.diagnostics.find("lamso5: broken.json:4:"), std::string::npos) << run.diagnostics;
+  EXPECT_NE(run.output.find("dualtire.dat"), std::string::npos) << "the other files are analysed";
+}
+
+struct Converted {
+  int status = -1;
+  std::string output;
+  std::string diagnostics;
+};
+
+Converted convert(const std::string& input) {
+  StringSink output;
+  StringSink diagnostics;
+  textio::RecordWriter records(output, textio::Carriage::DiskFile);
+  Converted converted;
+  converted.status = convertFile({input, "unused"}, records, diagnostics);
+  records.finish();
+  converted.output = output.bytes();
+  converted.diagnostics = diagnostics.bytes();
+  return converted;
+}
+
+TEST_F(ProblemFilesTest, EveryExampleDataFileRoundTripsThroughAProblemFileByteForByte) {
+  for (const auto& entry : std::filesystem::directory_iterator(LAMSO5_EXAMPLES_FOLDER)) {
+    if (entry.path().extension() != ".dat" || entry.path().filename() == "LAMINS.DAT") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const Converted problems = convert(entry.path().string());
+    ASSERT_EQ(problems.status, BatchAllAnalysed) << problems.diagnostics;
+    EXPECT_EQ(problems.output.find_first_not_of(" \r\n"), problems.output.find_first_of("{["));
+    writeFile("problems.json", problems.output);
+    const Converted back = convert("problems.json");
+    ASSERT_EQ(back.status, BatchAllAnalysed) << back.diagnostics;
+    EXPECT_EQ(back.output, readFile(entry.path().string()));
+  }
+}
+
+TEST_F(ProblemFilesTest, CodePage437TitlesConvertBothWays) {
+  ProblemDataSet dataSet = acceptedDataSet("CAF\x82 \x9C");  // café £
+  writeDataFile("titles.dat", {dataSet});
+  const Converted problems = convert("titles.dat");
+  ASSERT_EQ(problems.status, BatchAllAnalysed) << problems.diagnostics;
+  EXPECT_NE(problems.output.find("\"CAF\xC3\xA9 \xC2\xA3\""), std::string::npos) << problems.output;
+  writeFile("titles.json", problems.output);
+  EXPECT_EQ(convert("titles.json").output, readFile("titles.dat"));
+}
+
+TEST_F(ProblemFilesTest, AProblemBeyondTheClassicLayoutIsNotConverted) {
+  const Converted slip = convert(example("slip.json"));
+  EXPECT_EQ(slip.status, BatchSomeRejected);
+  EXPECT_EQ(slip.output, "");
+  EXPECT_NE(slip.diagnostics.find("interface: the classic engine takes bonded layers only"), std::string::npos)
+      << slip.diagnostics;
+  const Converted missing = convert("missing.json");
+  EXPECT_EQ(missing.status, BatchFailed);
+  EXPECT_EQ(missing.diagnostics, "lamso5: cannot open missing.json: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace lamso5::batch
