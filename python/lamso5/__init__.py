@@ -4,19 +4,22 @@
     problems = lamso5.load("fivelayr.dat")        # problem files, data files
     result = lamso5.analyze(problem)              # result["SZZ"][depth, point]
     results = lamso5.analyze_many(problems, jobs=8)
+    fit = lamso5.backcalc(structure, offsets, deflections, radius=150, force=40)
+    lamso5.plot.basin_fit(fit)
 """
 
 from collections.abc import Mapping
 
-from . import _lamso5
+from . import _lamso5, plot
+from .backcalc import Fit, backcalc
 from .errors import AnalysisError, ProblemError
 from .problem import Problem, load
 from .result import QUANTITIES, Result
 
 DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
 
-__all__ = ["AnalysisError", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE", "analyze",
-           "analyze_many", "load"]
+__all__ = ["AnalysisError", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE", "analyze",
+           "analyze_many", "backcalc", "load", "plot"]
 
 
 def _problem(problem):

@@ -1,6 +1,7 @@
 """Pictures of results with matplotlib: the deflection basin along a line of
 points, a quantity against depth with the layers marked, and a filled
-contour of a quantity over a vertical plane. Each returns its Figure and,
+contour of a quantity over a vertical plane, and a backcalculation's fit
+against its measured basin. Each returns its Figure and,
 given a path, also writes it there."""
 
 import numpy as np
@@ -162,4 +163,22 @@ def section(result, quantity, y=None, path=None, ax=None, levels=15):
     ax.set_xlabel(_along_label(result, name))
     _depth_axis(result, ax)
     ax.set_title(f"{quantity}: {result.title}" if result.title else quantity)
+    return _finish(figure, path)
+
+
+def basin_fit(fit, path=None, ax=None):
+    """A backcalculation Fit: the measured deflections as points against
+    the fitted basin as a line, drawn downwards as the surface deflects,
+    with the moduli and the RMS error in the title."""
+    figure, ax = _figure(ax)
+    length = fit.units["length"]
+    ax.plot(fit.offsets, fit.computed, marker=".", label=f"fitted, rms {fit.rms:.2f} %")
+    ax.plot(fit.offsets, fit.measured, linestyle="none", marker="o", fillstyle="none", label="measured")
+    ax.set_xlabel(f"offset from the plate centre [{length}]")
+    ax.set_ylabel(f"surface deflection [{length}]")
+    ax.invert_yaxis()  # downwards, as the surface moves
+    ax.grid(True, alpha=0.3)
+    ax.legend()
+    moduli = ", ".join(f"E{i + 1} {e:.4g}" for i, e in enumerate(fit.moduli))
+    ax.set_title(f"fitted moduli [{fit.units['stress']}]: {moduli}")
     return _finish(figure, path)

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "python/backcalc_drop.h"
 #include "python/loaded_problem.h"
 #include "python/parallel_analysis.h"
 #include "problem/analysis_results.h"
@@ -153,6 +154,42 @@ ProblemHandle problemFromState(const py::tuple& state) {
 }
 
 // ---------------------------------------------------------------------------
+// Backcalculation of one drop: the fit as a dict for lamso5.Fit.
+
+py::dict fitDict(const python::DropFitOutcome& outcome, const problem::Units& units) {
+  py::dict out;
+  out["moduli"] = outcome.fit.moduli;
+  out["base_depth"] = outcome.fit.baseDepth ? py::object(py::float_(*outcome.fit.baseDepth)) : py::object(py::none());
+  out["rms"] = outcome.fit.rms;
+  out["computed"] = outcome.fit.computed;
+  out["iterations"] = outcome.fit.iterations;
+  out["evaluations"] = outcome.fit.evaluations;
+  py::list flags;
+  for (const backcalc::Flag& flag : outcome.fit.flags) flags.append(backcalc::flagText(flag));
+  out["flags"] = flags;
+  out["offsets"] = outcome.drop.offsets;
+  out["measured"] = outcome.drop.deflections;
+  out["pressure"] = outcome.drop.pressure;
+  out["radius"] = outcome.drop.radius;
+  out["units"] = python::unitsDict(units);
+  return out;
+}
+
+py::dict backcalcSpec(const problem::ProblemSpec& structure, const python::DropRequest& request) {
+  python::DropFitOutcome outcome;
+  {
+    py::gil_scoped_release unlocked;
+    outcome = python::backcalcDrop(structure, request);
+  }
+  return fitDict(outcome, structure.units);
+}
+
+python::DropRequest dropRequest(std::vector<double> offsets, std::vector<double> deflections, double radius,
+                                std::optional<double> pressure, std::optional<double> force) {
+  return {std::move(offsets), std::move(deflections), radius, pressure, force};
+}
+
+// ---------------------------------------------------------------------------
 // Exceptions: the package's own classes (lamso5.errors), made with the
 // command line's message and the fields a script may want.
 
@@ -218,6 +255,26 @@ PYBIND11_MODULE(_lamso5, m) {
     for (LoadedProblem& problem : python::loadFile(path)) out.push_back(std::make_shared<LoadedProblem>(std::move(problem)));
     return out;
   });
+  m.def(
+      "backcalc_json",
+      [](const std::string& structure, std::vector<double> offsets, std::vector<double> deflections, double radius,
+         std::optional<double> pressure, std::optional<double> force) {
+        return backcalcSpec(python::structureFromJson(structure),
+                            dropRequest(std::move(offsets), std::move(deflections), radius, pressure, force));
+      },
+      py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radius"), py::arg("pressure"),
+      py::arg("force"));
+  m.def(
+      "backcalc_problem",
+      [](const ProblemHandle& structure, std::vector<double> offsets, std::vector<double> deflections, double radius,
+         std::optional<double> pressure, std::optional<double> force) {
+        if (!structure->specError.empty())
+          throw python::ProblemFailure{"", structure->specError, structure->specError};
+        return backcalcSpec(structure->spec,
+                            dropRequest(std::move(offsets), std::move(deflections), radius, pressure, force));
+      },
+      py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radius"), py::arg("pressure"),
+      py::arg("force"));
   m.def("analyze", &analyzeOne, py::arg("problem"), py::arg("engine"), py::arg("tolerance"));
   m.def("analyze_many", &analyzeMany, py::arg("problems"), py::arg("engine"), py::arg("tolerance"), py::arg("jobs"));
 }
