@@ -32,27 +32,29 @@ struct Lanes {
   Lanes() = default;
   Lanes(double x) { v.fill(x); }  // NOLINT: broadcast, as a scalar would
 };
-#define LAMSO5_LANE_OPERATOR(op)                                            \
-  inline Lanes operator op(Lanes a, const Lanes& b) {                        \
-    for (int i = 0; i < LayerSystem::laneCount; ++i) a.v[i] = a.v[i] op b.v[i]; \
-    return a;                                                                \
-  }                                                                          \
-  inline Lanes operator op(Lanes a, double b) {                              \
-    for (int i = 0; i < LayerSystem::laneCount; ++i) a.v[i] = a.v[i] op b;    \
-    return a;                                                                \
-  }                                                                          \
-  inline Lanes operator op(double a, const Lanes& b) { return Lanes(a) op b; }
+// Not every operator is used by every build of the templates below, and
+// clang reports unused ones with internal linkage.
+#define LAMSO5_LANE_OPERATOR(op)                                                                \
+  [[maybe_unused]] inline Lanes operator op(Lanes a, const Lanes& b) {                          \
+    for (int i = 0; i < LayerSystem::laneCount; ++i) a.v[i] = a.v[i] op b.v[i];                 \
+    return a;                                                                                   \
+  }                                                                                             \
+  [[maybe_unused]] inline Lanes operator op(Lanes a, double b) {                                \
+    for (int i = 0; i < LayerSystem::laneCount; ++i) a.v[i] = a.v[i] op b;                      \
+    return a;                                                                                   \
+  }                                                                                             \
+  [[maybe_unused]] inline Lanes operator op(double a, const Lanes& b) { return Lanes(a) op b; }
 LAMSO5_LANE_OPERATOR(+)
 LAMSO5_LANE_OPERATOR(-)
 LAMSO5_LANE_OPERATOR(*)
 LAMSO5_LANE_OPERATOR(/)
 #undef LAMSO5_LANE_OPERATOR
-inline Lanes operator-(Lanes a) {
+[[maybe_unused]] inline Lanes operator-(Lanes a) {
   for (double& x : a.v) x = -x;
   return a;
 }
-inline Lanes& operator+=(Lanes& a, const Lanes& b) { return a = a + b; }
-inline Lanes& operator-=(Lanes& a, const Lanes& b) { return a = a - b; }
+[[maybe_unused]] inline Lanes& operator+=(Lanes& a, const Lanes& b) { return a = a + b; }
+[[maybe_unused]] inline Lanes& operator-=(Lanes& a, const Lanes& b) { return a = a - b; }
 
 double decayOf(double x) { return std::exp(-x); }
 Lanes decayOf(Lanes x) {
