@@ -67,12 +67,15 @@ void writeEcho(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& 
   resultsOut.flush();
 }
 
-void analyseConverged(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
-                      const EngineSetting& engine, int outputMode, textio::FileChannel& resultsOut) {
+// given: the data set as the user left it; checked: with the derived total
+// load, as the echo shows it.
+void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& given, const ProblemDataSet& checked,
+                      analysis::AnalysisWorkArea& work, const EngineSetting& engine, int outputMode,
+                      textio::FileChannel& resultsOut) {
   const problem::AnalysisOutcome outcome =
-      problem::analyzeDataSet(dataSet, problem::Engine::Converged, engine.tolerance, work);
+      problem::analyzeDataSet(given, problem::Engine::Converged, engine.tolerance, work);
   if (!outcome.ok()) return reportInputError(terminal, outcome.error);
-  writeEcho(dataSet, work, outputMode, resultsOut);
+  writeEcho(checked, work, outputMode, resultsOut);
   announceCalculations(terminal.records());
   presentConvergedDepths(terminal, *outcome.results, work, outputMode, resultsOut);
 }
@@ -106,10 +109,11 @@ void runAnalysis(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis
                  const textio::DeviceContext& devices, const DataFileChannels* dataFiles, const EngineSetting& engine) {
   textio::FileChannel resultsOut("resultsOut", devices);
   const int outputMode = askResultsDestination(terminal, resultsOut, dataFiles);
+  const ProblemDataSet given = dataSet;  // before the check derives the total load into it
   if (const int error = analysis::validateInput(dataSet, work); error != 0) {
     reportInputError(terminal, error);
   } else if (engine.engine == problem::Engine::Converged) {
-    analyseConverged(terminal, dataSet, work, engine, outputMode, resultsOut);
+    analyseConverged(terminal, given, dataSet, work, engine, outputMode, resultsOut);
   } else {
     writeEcho(dataSet, work, outputMode, resultsOut);
     announceCalculations(terminal.records());

@@ -52,6 +52,18 @@ std::string dataSetText(int number, int points, int depths) {
   return text;
 }
 
+// Two layers in SI units under one load.
+const std::string twoLayerProblem = R"({
+  "format": "lamso5-problem/1",
+  "title": "Two layers",
+  "units": "SI",
+  "layers": [{"thickness": 150, "modulus": 3000, "poisson": 0.35}, {"modulus": 50, "poisson": 0.45}],
+  "loads": [{"x": 0, "y": 0, "force": 40, "pressure": 0.7}],
+  "points": [{"x": 0, "y": 0}],
+  "depths": [0, 150]
+}
+)";
+
 std::string dataFileText(int count, int points, int depths) {
   std::string text;
   for (int i = 0; i < count; ++i) text += dataSetText(i, points, depths);
@@ -140,6 +152,7 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
   std::string rejected = dataFileText(2, 1, 2);
   rejected.replace(rejected.rfind("       3.000"), 12, "        .000");
   write("rejected.dat", rejected);
+  write("two.json", twoLayerProblem);
   const std::string usage =
       "usage: lamso5 [--engine classic|converged] [--tolerance T] [NAME...]\n"
       "       lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n"
@@ -173,6 +186,11 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
       {{"help", "analyze"}, 0, "", "analyse every data set and problem of the files without the keyboard\n"
                                    "Usage: lamso5 analyze [OPTIONS] FILE..."},
       {{"--version"}, 0, "", "lamso5 "},
+      {{"analyze", "two.json", "--format", "json"}, 0, "",
+       "[\r\n{\"file\":\"two.json\",\"number\":1,\"title\":\"Two layers\",\"engine\":\"converged\","
+       "\"units\":{\"length\":\"mm\",\"stress\":\"MPa\",\"force\":\"kN\"},\r\n"},
+      {{"analyze", "good.dat", "two.json", "--format", "csv", "--engine", "classic"}, 0, "",
+       "file,dataset,title,z [in],layer,x [in],y [in],SXX [psi],"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -322,6 +340,28 @@ TEST_F(BatchCommandTest, AFileSizeLimitIsReportedAndLeavesNothing) {
     EXPECT_EQ(names(), (std::vector<std::string>{"good.dat", "out.txt"}));
     EXPECT_EQ(readFile(directory_ / "out.txt"), "older\r\n");
   }
+}
+
+TEST_F(BatchCommandTest, ConvertWritesTheOtherKindOfFileCompleteOrNotAtAll) {
+  // A data file as the program writes it (three data sets).
+  write("good.dat", readFile(fs::path(LAMSO5_EXAMPLES_FOLDER) / "basemods.dat"));
+  Finished finished = run({"convert", "good.dat", "good.json"});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(readFile(directory_ / "good.json").substr(0, 3), "[\r\n");
+  finished = run({"convert", "good.json", "again.dat"});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(readFile(directory_ / "again.dat"), readFile(directory_ / "good.dat"));
+  // Seven layers do not fit a data file: nothing is written.
+  std::string seven = twoLayerProblem;
+  const std::string layer = R"({"thickness": 150, "modulus": 3000, "poisson": 0.35}, )";
+  for (int i = 0; i < 5; ++i) seven.insert(seven.find(layer), layer);
+  write("seven.json", seven);
+  finished = run({"convert", "seven.json", "seven.dat"});
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_NE(finished.err.find("7 layers: the classic engine takes at most 5"), std::string::npos) << finished.err;
+  EXPECT_FALSE(fs::exists(directory_ / "seven.dat"));
+  const std::vector<std::string> left = names();
+  EXPECT_EQ(left, (std::vector<std::string>{"again.dat", "good.dat", "good.json", "seven.json"}));
 }
 
 TEST_F(BatchCommandTest, ProgressIsShownOnATerminalThatTheResultsDoNotGoTo) {

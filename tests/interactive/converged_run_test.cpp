@@ -1,0 +1,96 @@
+// The interactive analysis with the converged engine: the same screens and
+// results file as with the classic engine, with the converged engine's
+// values in their columns, and its refusal reported as an input error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "analysis/engine.h"
+#include "interactive/program_data_sets.h"
+#include "interactive/program_fixture.h"
+#include "interactive/run_analysis.h"
+
+namespace lamso5::interactive {
+namespace {
+
+namespace data = programdata;
+
+// The text with every figure masked, an exponent's sign too, and a minus
+// sign as the blank a positive number has there: what stays is the layout.
+std::string layoutOf(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char& c = text[i];
+    const bool exponentSign = i > 0 && text[i - 1] == 'E' && (c == '+' || c == '-');
+    if ((c >= '0' && c <= '9') || exponentSign) {
+      c = '#';
+    } else if (c == '-') {
+      c = ' ';
+    }
+  }
+  return text;
+}
+
+class ConvergedRunTest : public ProgramTest {
+ protected:
+  struct Run {
+    std::string screens;  // everything written to the console
+    std::string resultsFile;
+  };
+
+  // Saves to a results file and goes through every depth's menu.
+  Run analyse(ProblemDataSet dataSet, problem::Engine engine, int depths) {
+    testsupport::ScriptedConsole keys;
+    terminal::Terminal term(keys);
+    keys.text("Y").text("results.txt").enter();
+    for (int d = 0; d < depths; ++d) keys.text("4");
+    runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {engine, problem::defaultTolerance});
+    EXPECT_EQ(keys.remainingInput(), 0u);
+    return {keys.output(), readFile("results.txt")};
+  }
+};
+
+TEST_F(ConvergedRunTest, ScreensAndResultsFileKeepTheirLayout) {
+  for (const ProblemDataSet& dataSet : {data::halfSpace(), data::rigidBase(), data::dualTiresTenPositions()}) {
+    SCOPED_TRACE(std::string(dataSet.runTitle.view()));
+    ProblemDataSet checked = dataSet;
+    ASSERT_EQ(analysis::validateInput(checked, work), 0);
+    const int depths = work.depthCount;  // those above a rigid base
+    const Run classic = analyse(dataSet, problem::Engine::Classic, depths);
+    const Run converged = analyse(dataSet, problem::Engine::Converged, depths);
+    ASSERT_FALSE(converged.resultsFile.empty());
+    EXPECT_NE(converged.resultsFile, classic.resultsFile) << "the converged engine's own values";
+    EXPECT_EQ(layoutOf(converged.resultsFile), layoutOf(classic.resultsFile));
+    EXPECT_EQ(layoutOf(converged.screens), layoutOf(classic.screens));
+  }
+}
+
+TEST_F(ConvergedRunTest, TheSurfaceDeflectionOfAHalfSpaceIsTheClosedForm) {
+  // 2 (1 - nu^2) p a / E under the centre of a uniform circular load.
+  const ProblemDataSet dataSet = data::halfSpace();
+  analyse(dataSet, problem::Engine::Converged, 4);
+  const double exact = 2 * (1 - 0.35 * 0.35) * 100 * 6 / 30000.0;
+  const analysis::DepthResult& surface = work.depthResults[0];
+  EXPECT_EQ(surface.depth, 0.0f);
+  EXPECT_NEAR(surface.values[0][analysis::Displacements][2], exact, 1e-5 * exact);
+}
+
+TEST_F(ConvergedRunTest, AProblemTheConvergedEngineRefusesIsReportedAsAnInputError) {
+  ProblemDataSet dataSet = data::halfSpace();
+  dataSet.poissonRatio[0] = 0.6f;  // the classic input check takes it
+  testsupport::ScriptedConsole keys;
+  terminal::Terminal term(keys);
+  keys.text("Y").text("refused.txt").enter().text("x").enter();
+  runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {problem::Engine::Converged});
+  EXPECT_EQ(keys.remainingInput(), 0u);
+  testsupport::ScreenModel s;
+  s.feed(keys.output());
+  EXPECT_EQ(s.rowTrimmed(5), std::string(9, ' ') + "INPUT DATA ERROR") << s.dump();
+  EXPECT_EQ(s.rowTrimmed(10), std::string(9, ' ') + "the Poisson's ratio of layer 1 must be greater than 0 and at most 0.5")
+      << s.dump();
+  EXPECT_EQ(keys.output().find("PERFORMING"), std::string::npos);
+  EXPECT_EQ(readFile("refused.txt"), "");
+}
+
+}  // namespace
+}  // namespace lamso5::interactive
