@@ -54,8 +54,10 @@ std::optional<std::string> toleranceProblem(const Options& options) {
 int layerOfDepth(const std::vector<double>& bottoms, double z, InterfaceSide side) {
   const int n = static_cast<int>(bottoms.size());
   for (int i = 0; i + 1 < n; ++i) {
+    // Interface depths are sums of thicknesses: a depth given as the same
+    // sum may differ from it in the last bits (0.1 + 0.2 against 0.3).
+    if (std::fabs(z - bottoms[i]) <= 1e-12 * bottoms[i]) return side == InterfaceSide::Upper ? i : i + 1;
     if (z < bottoms[i]) return i;
-    if (z == bottoms[i]) return side == InterfaceSide::Upper ? i : i + 1;
   }
   return n - 1;
 }

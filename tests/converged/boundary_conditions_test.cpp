@@ -65,6 +65,20 @@ TEST(BoundaryConditions, EachInterfaceKindHoldsOnBothSides) {
   }
 }
 
+TEST(BoundaryConditions, ADepthOnAnInterfaceBelongsToTheSideAskedFor) {
+  // 0.1 + 0.2 is not 0.3 in binary: the interface is still recognised.
+  Problem p;
+  p.structure = layers({{0.1, 400000, 0.35}, {0.2, 40000, 0.4}, {0, 10000, 0.45}});
+  p.loads = {{0, 0, q, a}};
+  p.points = {{0, 0, 0.3, InterfaceSide::Upper}, {0, 0, 0.3, InterfaceSide::Lower}, {0, 0, 0.3000001}};
+  const Results r = analyze(p);
+  EXPECT_EQ(r.points[0].layer, 1);
+  EXPECT_EQ(r.points[1].layer, 2);
+  EXPECT_EQ(r.points[2].layer, 2);
+  // Strains follow the layer's modulus, so they differ across the interface.
+  EXPECT_NE(r.points[0].values[EXX], r.points[1].values[EXX]);
+}
+
 TEST(BoundaryConditions, TheSurfaceCarriesThePressureAndNoShear) {
   const Structure s = layers({{5, 400000, 0.35}, {9, 40000, 0.4}, {0, 10000, 0.45}});
   const std::vector<double> xs = {0, 2, 5.9, 6.1, 9, 40};
