@@ -30,16 +30,18 @@ CLI::Option* addEngineOption(CLI::App& app, EngineOptions& options) {
   return app
       .add_option_function<std::string>(
           "--engine", [&options](const std::string& name) { options.engine = problem::engineNamed(name); },
-          "the engine: classic (the default for data files) or converged (the default for problem\n"
-          "files, unless the file names its engine)")
+          "classic (the default for data files) or\n"
+          "converged (for problem files, unless the file\n"
+          "names its engine)")
       ->check(CLI::IsMember({"classic", "converged"}));
 }
 
 void addEngineOptions(CLI::App& app, EngineOptions& options) {
   addEngineOption(app, options);
   app.add_option("--tolerance", options.tolerance,
-                 "the converged engine's tolerance, relative to the largest load pressure\n"
-                 "and the largest displacement (default 1e-6)")
+                 "the converged engine's tolerance, relative to\n"
+                 "the largest load pressure and displacement\n"
+                 "(default 1e-6)")
       ->check(CLI::Range(1e-12, 0.1));
 }
 
@@ -49,22 +51,25 @@ const std::map<std::string, BatchFormat> formatNames = {
 CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
   BatchOptions& options = command.analyze;
   CLI::App* analyze = app.add_subcommand(
-      "analyze", "analyse every data set and problem of the files without the keyboard");
+      "analyze", "analyse data files and problem files, no keyboard");
   analyze->add_option("FILE", options.inputFiles,
-                      "data files and problem files, mixed freely; a problem file starts with { or [")
+                      "data files and problem files, mixed freely;\n"
+                      "a problem file starts with { or [")
       ->required();
   analyze->add_option("--output", options.outputFile,
-                      "write to OUT (complete or not at all) instead of standard output")
+                      "write to OUT (complete or not at all) instead\n"
+                      "of standard output")
       ->type_name("OUT")
       ->check([](const std::string& name) { return name.empty() ? std::string("needs a file name") : std::string(); });
   analyze
       ->add_option_function<std::string>(
           "--format", [&options](const std::string& name) { options.format = formatNames.at(name); },
-          "report: the results file of the interactive analysis (default);\n"
-          "csv: one row per data set, depth and position;\n"
-          "json: one object per data set with its completed input")
+          "report: the results file of the interactive\n"
+          "analysis (default); csv: one row per data set,\n"
+          "depth and position; json: one object per data\n"
+          "set with its completed input")
       ->check(CLI::IsMember({"report", "csv", "json"}));
-  analyze->add_option("--jobs", options.jobs, "analyse N data sets at a time (default: one per processor)")
+  analyze->add_option("--jobs", options.jobs, "analyse N data sets at a time (default: one\nper processor)")
       ->type_name("N")
       ->check(CLI::Range(1, maxJobs));
   addEngineOptions(*analyze, command.engine);
@@ -75,11 +80,14 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
 CLI::App* addConvertCommand(CLI::App& app, Command& command) {
   CLI::App* convert = app.add_subcommand(
       "convert",
-      "convert a data file (every data set) to a problem file, or a problem file to a data\n"
-      "file where it fits the classic layout");
+      "convert a data file to a problem file, or back");
   convert->add_option("IN", command.convert.inputFile, "the data file or problem file to read")->required();
   convert->add_option("OUT", command.convert.outputFile, "the file to write (complete or not at all)")->required();
-  convert->footer(std::string(exitStatusText));
+  convert->footer("A data file (every data set) becomes a problem file; a problem file becomes\n"
+                  "a data file where each of its problems fits the classic layout (at most\n"
+                  "five layers, bonded interfaces, identical loads, values that fit F12.3,\n"
+                  "converted to US units), else nothing is written.\n\n" +
+                  std::string(exitStatusText));
   return convert;
 }
 
@@ -140,8 +148,9 @@ Command parseCommandLine(const std::vector<std::string>& words) {
   app.add_flag("--version", version, "show the program's version");
   addEngineOptions(app, command.engine);
   app.add_option("NAME", command.fallbackNames,
-                 "without a command: the interactive program; plain words are the file names it\n"
-                 "uses where a name it asks for is left empty");
+                 "without a command: the interactive program;\n"
+                 "plain words are the file names it uses where a\n"
+                 "name it asks for is left empty");
   app.footer("Without a command lamso5 is the interactive program.\n"
              "\"lamso5 help COMMAND\" shows a command's options.\n\n" +
              std::string(exitStatusText));

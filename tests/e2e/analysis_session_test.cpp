@@ -59,6 +59,18 @@ double firstValue(const std::vector<std::string>& lines, const std::string& zLin
   return std::stod(it->substr(9, 11));
 }
 
+// The results file of halfspc.dat against closed forms: E 7500, nu 0.45,
+// q 80, a 5.984 on the load axis at z = 0: SZZ = -q, SXX = -q (1 + 2 nu) / 2
+// = -76, UZ = 0.1018; at z = 6: SZZ = -q (1 - (z / sqrt(a^2 + z^2))^3) =
+// -51.60.
+void expectHalfSpaceClosedForms(const std::vector<std::string>& lines, double stressError, double uzError) {
+  const std::string surface = "      Z=    .00 LAYER NO,  1";
+  EXPECT_NEAR(firstValue(lines, surface, "SZZ"), -80.0, stressError);
+  EXPECT_NEAR(firstValue(lines, surface, "SXX"), -76.0, stressError);
+  EXPECT_NEAR(firstValue(lines, surface, "UZ"), 0.1018, uzError);
+  EXPECT_NEAR(firstValue(lines, "      Z=   6.00 LAYER NO,  1", "SZZ"), -51.60, stressError);
+}
+
 TEST_F(AnalysisSession, EveryTableOfEveryDepthThenTheResultsFile) {
   PtyRunner run(lamso5Program(), {}, folder_.string());
   ASSERT_NO_FATAL_FAILURE(reachDestinationQuestion(run));
@@ -96,15 +108,36 @@ TEST_F(AnalysisSession, EveryTableOfEveryDepthThenTheResultsFile) {
   // radius = sqrt(9000 x 0.3183099 / 80) = 5.984
   EXPECT_EQ(lines[11], "    LOAD RADIUS....       5.98 IN");
   EXPECT_EQ(lines[20], "    Z=    .00   6.00  12.00  24.00");
-  // E 7500, nu 0.45, q 80, a 5.984 on the load axis at z = 0: SZZ = -q,
-  // SXX = -q (1 + 2 nu) / 2 = -76, UZ = 0.1018; at z = 6:
-  // SZZ = -q (1 - (z / sqrt(a^2 + z^2))^3) = -51.60.
-  const std::string surface = "      Z=    .00 LAYER NO,  1";
-  EXPECT_NEAR(firstValue(lines, surface, "SZZ"), -80.0, 0.2);
-  EXPECT_NEAR(firstValue(lines, surface, "SXX"), -76.0, 0.2);
-  EXPECT_NEAR(firstValue(lines, surface, "UZ"), 0.1018, 0.0002);
-  EXPECT_NEAR(firstValue(lines, "      Z=   6.00 LAYER NO,  1", "SZZ"), -51.60, 0.2);
+  expectHalfSpaceClosedForms(lines, 0.2, 0.0002);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "      Z=  24.00 LAYER NO,  1"), lines.end());
+}
+
+// lamso5 --engine converged: the same session and screens, the converged
+// engine's values in them, closer to the closed forms.
+TEST_F(AnalysisSession, TheConvergedEngineInTheSameScreens) {
+  PtyRunner run(lamso5Program(), {"--engine", "converged"}, folder_.string());
+  ASSERT_NO_FATAL_FAILURE(reachDestinationQuestion(run));
+  run.send("y");
+  ASSERT_TRUE(run.waitForText("==> ", WaitMs)) << run.screen().dump();
+  run.send("converged.txt\r");
+  for (const char* depth : {"    .00", "   6.00", "  12.00", "  24.00"}) {
+    ASSERT_TRUE(run.waitForText(std::string("LAYER =  1      Z = ") + depth, WaitMs)) << run.screen().dump();
+    ASSERT_TRUE(run.waitForText("Selection ==> ", WaitMs)) << run.screen().dump();
+    if (std::string(depth) == "    .00") {
+      run.send("3");
+      ASSERT_TRUE(run.waitForText("UX        UY", WaitMs)) << run.screen().dump();
+      EXPECT_EQ(run.screen().text(6, 1, 46), "    .00    .00  .000E+00   .000E+00   .102E+00") << run.screen().dump();
+    }
+    run.send("4");
+  }
+  ASSERT_TRUE(run.waitForText("Selection:", WaitMs)) << run.screen().dump();
+  run.send("5");
+  EXPECT_EQ(run.waitForExit(WaitMs), 0);
+
+  const std::vector<std::string> lines = resultLines("converged.txt");
+  EXPECT_EQ(lines[11], "    LOAD RADIUS....       5.98 IN");
+  // To the four digits shown.
+  expectHalfSpaceClosedForms(lines, 0.02, 0.00005);
 }
 
 // Each depth's report is in the results file before its menu waits: an

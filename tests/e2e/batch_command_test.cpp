@@ -183,7 +183,7 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
        "lamso5: cannot write no-such-folder/out.txt: No such file or directory\n",
        ""},
       {{"--help"}, 0, "", "lamso5: layered elastic analysis of pavements\nUsage: lamso5 [OPTIONS] [NAME...]"},
-      {{"help", "analyze"}, 0, "", "analyse every data set and problem of the files without the keyboard\n"
+      {{"help", "analyze"}, 0, "", "analyse data files and problem files, no keyboard\n"
                                    "Usage: lamso5 analyze [OPTIONS] FILE..."},
       {{"--version"}, 0, "", "lamso5 "},
       {{"analyze", "two.json", "--format", "json"}, 0, "",
