@@ -21,6 +21,7 @@ test: build
 
 bench: build
 	$(BUILD)/bench/lamso5_bench
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/python_bench.py --program $(BUILD)/src/app/lamso5
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,8 @@
 indexed [depth, point], the depths, points and layers, the units, the engine
 and the input as the check completed it."""
 
+from functools import cached_property
+
 import numpy as np
 
 from . import _lamso5
@@ -22,30 +24,63 @@ class Result:
     ``result.layers_at_depth`` (the layer, from 1) and ``result.points``
     ([point, (x, y)]) label its axes."""
 
+    # Each made from the record when first asked for: a script that reads
+    # one quantity pays for no more.
+
     def __init__(self, core):
         self._core = core
-        self._values = core.values()
-        self.depths = core.depths()
-        self.layers_at_depth = core.layers()
-        self.points = core.points()
-        self.units = core.units
-        self.engine = core.engine
-        self.title = core.title
-        self.file = core.file
-        self.number = core.number
-        # The classic engine computes in 32-bit floats: its values are exactly
-        # those floats (converted to the problem's units where they are not US).
-        self.single_precision = core.single_precision
-        self._input = None
 
-    @property
+    @cached_property
+    def _values(self):
+        return self._core.values()
+
+    @cached_property
+    def depths(self):
+        return self._core.depths()
+
+    @cached_property
+    def layers_at_depth(self):
+        return self._core.layers()
+
+    @cached_property
+    def points(self):
+        return self._core.points()
+
+    @cached_property
+    def units(self):
+        """{"length": ..., "stress": ..., "force": ...}"""
+        return self._core.units
+
+    @cached_property
+    def engine(self):
+        return self._core.engine
+
+    @cached_property
+    def title(self):
+        return self._core.title
+
+    @cached_property
+    def file(self):
+        return self._core.file
+
+    @cached_property
+    def number(self):
+        return self._core.number
+
+    @cached_property
+    def precision(self):
+        """{"input": ..., "values": ...}, each "single" or "double": a classic
+        data set holds 32-bit floats and the classic engine computes in them;
+        such numbers are exactly those floats (converted to the problem's
+        units where they are not US units)."""
+        return self._core.precision
+
+    @cached_property
     def input(self):
         """The input as the check completed it: layers, base, interfaces,
         loads with force, pressure and radius, points, and the depths as
         processed (z and layer)."""
-        if self._input is None:
-            self._input = self._core.input
-        return self._input
+        return self._core.input
 
     def __getitem__(self, quantity):
         try:

@@ -5,6 +5,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "python/backcalc_drop.h"
 #include "python/loaded_problem.h"
 #include "python/parallel_analysis.h"
+#include "converged/problem_check.h"
 #include "problem/analysis_results.h"
 #include "reports/results_formats.h"
 #include "result_objects.h"
@@ -39,9 +42,7 @@ std::optional<problem::Engine> engineArgument(const std::optional<std::string>& 
 }
 
 void checkTolerance(double tolerance) {
-  if (!(tolerance > 0 && tolerance < 1))
-    throw py::value_error("tolerance: " + py::repr(py::float_(tolerance)).cast<std::string>() +
-                          " is not a number between 0 and 1");
+  if (const std::optional<std::string> why = converged::toleranceProblem({tolerance})) throw py::value_error(*why);
 }
 
 CoreResult resultOf(problem::AnalysisOutcome outcome, const LoadedProblem& problem) {
@@ -80,6 +81,22 @@ py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::opti
       out.append(py::str(outcomes[i].error));
   }
   return out;
+}
+
+// The seconds per analysis of the engine alone, from inside the module: what
+// the benchmark sets the per-call cost of analyze against.
+double secondsPerAnalysis(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance,
+                          int repeats) {
+  const problem::Engine engine = python::engineFor(*problem, engineArgument(engineName));
+  checkTolerance(tolerance);
+  py::gil_scoped_release unlocked;
+  const auto work = std::make_unique<analysis::AnalysisWorkArea>();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < repeats; ++i) {
+    const problem::AnalysisOutcome outcome = python::analyzeLoaded(*problem, engine, tolerance, *work);
+    if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / std::max(1, repeats);
 }
 
 // ---------------------------------------------------------------------------
@@ -239,8 +256,16 @@ PYBIND11_MODULE(_lamso5, m) {
   py::class_<CoreResult, std::shared_ptr<CoreResult>>(m, "CoreResult")
       .def_property_readonly("title", [](const CoreResult& r) { return r.results.title; })
       .def_property_readonly("engine", [](const CoreResult& r) { return std::string(problem::engineName(r.results.engine)); })
-      .def_property_readonly("single_precision",
-                             [](const CoreResult& r) { return r.results.valuePrecision == problem::Precision::Single; })
+      .def_property_readonly("precision",
+                             [](const CoreResult& r) {
+                               const auto name = [](problem::Precision p) {
+                                 return p == problem::Precision::Single ? "single" : "double";
+                               };
+                               py::dict out;
+                               out["input"] = name(r.results.inputPrecision);
+                               out["values"] = name(r.results.valuePrecision);
+                               return out;
+                             })
       .def_property_readonly("units", [](const CoreResult& r) { return python::unitsDict(r.results.units); })
       .def_property_readonly("input", [](const CoreResult& r) { return python::inputDict(r.results); })
       .def_readonly("file", &CoreResult::file)
@@ -276,5 +301,7 @@ PYBIND11_MODULE(_lamso5, m) {
       py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radius"), py::arg("pressure"),
       py::arg("force"));
   m.def("analyze", &analyzeOne, py::arg("problem"), py::arg("engine"), py::arg("tolerance"));
+  m.def("seconds_per_analysis", &secondsPerAnalysis, py::arg("problem"), py::arg("engine"), py::arg("tolerance"),
+        py::arg("repeats"));
   m.def("analyze_many", &analyzeMany, py::arg("problems"), py::arg("engine"), py::arg("tolerance"), py::arg("jobs"));
 }

@@ -48,9 +48,11 @@ def program():
 
 
 def command_line_csv(*arguments):
-    """The rows of the command line's CSV output, as dicts keyed by the
-    column names without their units ("z [mm]" is "z")."""
-    run = subprocess.run([program(), *arguments, "--format", "csv"], capture_output=True, check=True)
+    """The rows of `lamso5 analyze ... --format csv`, as dicts keyed by the
+    column names without their units ("z [mm]" is "z"), and its standard
+    error (where the problems it skipped are named)."""
+    run = subprocess.run([program(), "analyze", *arguments, "--format", "csv"], capture_output=True)
+    assert run.returncode in (0, 1), run.stderr
     reader = csv.reader(io.StringIO(run.stdout.decode("utf-8"), newline=""))
     header = [name.split(" [")[0] for name in next(reader)]
-    return [dict(zip(header, row)) for row in reader]
+    return [dict(zip(header, row)) for row in reader], run.stderr.decode("utf-8")

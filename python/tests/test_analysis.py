@@ -1,13 +1,15 @@
 """Analyses from Python: the command line's values bit for bit, labelled
 arrays, closed-form checks, errors, and many problems on several threads."""
 
+import json
 import math
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import lamso5
-from conftest import command_line_csv
+from conftest import EXAMPLES, command_line_csv
 
 from lamso5.result import CSV_COLUMNS
 
@@ -22,24 +24,62 @@ def same_number(text, value, single):
     return float(text) == value
 
 
-def assert_table_is_the_command_lines(frame, rows, single):
+def assert_rows_are_the_command_lines(results, rows):
+    frame = pd.concat([result.to_pandas() for result in results], ignore_index=True)
     assert rows and list(frame.columns) == list(rows[0])
     assert len(frame) == len(rows)
-    for (_, ours), theirs in zip(frame.iterrows(), rows):
+    precisions = [result.precision for result in results for _ in range(len(result.depths) * len(result.points))]
+    for (_, ours), theirs, precision in zip(frame.iterrows(), rows, precisions):
         assert ours["file"] == theirs["file"] and ours["title"] == theirs["title"]
         assert ours["dataset"] == int(theirs["dataset"]) and ours["layer"] == int(theirs["layer"])
-        for column in ("z", "x", "y") + lamso5.QUANTITIES:
-            assert same_number(theirs[column], ours[column], single), (column, theirs[column], ours[column])
+        for columns, single in ((("z", "x", "y"), precision["input"] == "single"),
+                                (lamso5.QUANTITIES, precision["values"] == "single")):
+            for column in columns:
+                assert same_number(theirs[column], ours[column], single), (column, theirs[column], ours[column])
 
 
-def test_classic_data_files_give_the_command_lines_csv_bit_for_bit(examples):
-    files = sorted(str(path) for path in examples.glob("*.dat") if path.name != "LAMINS.DAT")
-    rows = command_line_csv("--analyze", *files)
-    problems = [problem for file in files for problem in lamso5.load(file)]
-    frames = [lamso5.analyze(problem).to_pandas() for problem in problems]
-    assert all(result.single_precision for result in map(lamso5.analyze, problems))
-    import pandas as pd
-    assert_table_is_the_command_lines(pd.concat(frames, ignore_index=True), rows, single=True)
+def analyses_and_refusals(problems, engine):
+    results, refusals = [], []
+    for problem in problems:
+        try:
+            results.append(lamso5.analyze(problem, engine=engine))
+        except lamso5.AnalysisError as error:
+            refusals.append((problem, str(error)))
+    return results, refusals
+
+
+EXAMPLE_FILES = sorted(path.name for path in EXAMPLES.glob("*") if path.suffix in (".dat", ".json"))
+
+
+@pytest.mark.parametrize("engine", [None, "classic", "converged"])
+@pytest.mark.parametrize("name", EXAMPLE_FILES)
+def test_every_example_gives_the_command_lines_csv_bit_for_bit(examples, name, engine):
+    path = str(examples / name)
+    rows, diagnostics = command_line_csv(path, *(["--engine", engine] if engine else []))
+    results, refusals = analyses_and_refusals(lamso5.load(path), engine)
+    if results:
+        assert_rows_are_the_command_lines(results, rows)
+    else:
+        assert rows == []
+    # A problem the engine refuses is named with the same message.
+    for problem, message in refusals:
+        assert f'{path}: problem {problem.number} "{problem.title}": {message}; skipped' in diagnostics
+
+
+def test_the_classic_engine_in_si_units_gives_the_command_lines_csv_bit_for_bit(tmp_path, dual_tires):
+    dual_tires["depths"] = [0, 50, {"layer": 1, "at": "bottom"}, 200, 500]
+    path = tmp_path / "si.json"
+    path.write_text(json.dumps(dual_tires))
+    rows, _ = command_line_csv(str(path), "--engine", "classic")
+    result = lamso5.analyze(lamso5.load(path)[0], engine="classic")
+    assert result.units["stress"] == "MPa" and result.precision["values"] == "single"
+    assert_rows_are_the_command_lines([result], rows)
+
+
+def test_classic_values_are_single_precision(examples):
+    result = lamso5.analyze(lamso5.load(examples / "fivelayr.dat")[0])
+    assert result.precision == {"input": "single", "values": "single"}
+    assert all(np.float32(v) == v for v in result["SZZ"].ravel())
 
 
 def test_the_table_has_the_csv_columns_with_units(dual_tires):
@@ -89,7 +129,7 @@ def test_both_engines_agree_and_a_layer_split_in_two_behaves_as_one(dual_tires):
     converged = lamso5.analyze(whole, engine="converged")
     assert lamso5.analyze(split, engine="converged")["UZ"] == pytest.approx(converged["UZ"], rel=1e-5)
     classic = lamso5.analyze(whole, engine="classic")
-    assert classic.single_precision and classic.engine == "classic"
+    assert classic.precision["values"] == "single" and classic.engine == "classic"
     # The classic engine's fixed integration is good to a few parts in a
     # thousand, away from the surface load's edge step.
     assert classic["UZ"] == pytest.approx(converged["UZ"], rel=1e-2)
@@ -105,7 +145,7 @@ def test_a_problem_the_engine_refuses_raises_its_message(examples):
 
 
 @pytest.mark.parametrize("arguments", [{"engine": "fast"}, {"tolerance": 0}, {"tolerance": float("nan")},
-                                       {"tolerance": 2}])
+                                       {"tolerance": 0.2}])
 def test_wrong_arguments_are_value_errors(dual_tires, arguments):
     with pytest.raises(ValueError):
         lamso5.analyze(dual_tires, **arguments)
