@@ -38,14 +38,7 @@ void finiteOnly(lamso5::ProblemDataSet& d) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lamso5;
   if (size < SetupBytes) return 0;
-  static const terminal::ScreenImages images = [] {
-    terminal::ScreenImages built = terminal::buildScreenImages();
-    for (terminal::ScreenImage* image : {&built.mainMenuImage, &built.createMenuImage, &built.modifyMenuImage,
-                                         &built.layerFormImage, &built.loadFormImage,
-                                         &built.locationFormImage})
-      terminal::fixScreenAttributes(*image);
-    return built;
-  }();
+  static const terminal::ScreenImages images = terminal::startupScreenImages();
   ProblemDataSet dataSet;
   std::memcpy(static_cast<void*>(&dataSet), data + 2, sizeof dataSet);
   finiteOnly(dataSet);

@@ -22,14 +22,6 @@ constexpr std::size_t InstructionWidth = 79;
 #define LAMSO5_DATA_DIR "/usr/local/share/lamso5"
 #endif
 
-terminal::ScreenImages fixedScreenImages() {
-  terminal::ScreenImages images = terminal::buildScreenImages();
-  for (terminal::ScreenImage* image : {&images.mainMenuImage, &images.createMenuImage, &images.modifyMenuImage,
-                                       &images.layerFormImage, &images.loadFormImage, &images.locationFormImage})
-    terminal::fixScreenAttributes(*image);
-  return images;
-}
-
 // A line of the instructions file cut or padded to 79 characters.
 std::string instructionLine(std::string line) {
   line.resize(InstructionWidth, ' ');
@@ -63,7 +55,7 @@ std::vector<std::string> defaultInstructionsFiles() {
 
 Application::Application(terminal::Console& console, std::vector<std::string> commandLineWords,
                          std::vector<std::string> instructionsFiles)
-    : screenImages_(fixedScreenImages()),
+    : screenImages_(terminal::startupScreenImages()),
       terminal_(console),
       commandLineWords_(std::move(commandLineWords)),
       instructionsFiles_(std::move(instructionsFiles)),

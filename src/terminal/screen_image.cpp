@@ -213,4 +213,12 @@ void fixScreenAttributes(ScreenImage& image) {
     if (image.cells[i] == Title) image.cells[i] = 0x09;
 }
 
+ScreenImages startupScreenImages() {
+  ScreenImages images = buildScreenImages();
+  for (ScreenImage* image : {&images.mainMenuImage, &images.createMenuImage, &images.modifyMenuImage,
+                             &images.layerFormImage, &images.loadFormImage, &images.locationFormImage})
+    fixScreenAttributes(*image);
+  return images;
+}
+
 }  // namespace lamso5::terminal

@@ -30,5 +30,8 @@ struct ScreenImages {
 ScreenImages buildScreenImages();
 // Every attribute 0x11 becomes 0x09; run once per image at start-up.
 void fixScreenAttributes(ScreenImage& image);
+// The six images as the program shows them: built, then fixed up. The one
+// preparation the application, the tests and the fuzz targets all use.
+ScreenImages startupScreenImages();
 
 }  // namespace lamso5::terminal

@@ -18,19 +18,10 @@ namespace lamso5::forms {
 inline const std::string F1("\0;", 2), F2("\0<", 2);
 inline const std::string CR = "\r";
 
-inline terminal::ScreenImages startupImages() {
-  terminal::ScreenImages images = terminal::buildScreenImages();
-  for (terminal::ScreenImage* image :
-       {&images.mainMenuImage, &images.createMenuImage, &images.modifyMenuImage,
-        &images.layerFormImage, &images.loadFormImage, &images.locationFormImage})
-    terminal::fixScreenAttributes(*image);
-  return images;
-}
-
 struct FormRig {
   testsupport::ScriptedConsole console;
   terminal::Terminal terminal{console};
-  terminal::ScreenImages images = startupImages();
+  terminal::ScreenImages images = terminal::startupScreenImages();
   ProblemDataSet data;
   ProgramState state;
   RigidBaseInfo base;

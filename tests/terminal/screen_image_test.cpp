@@ -16,14 +16,6 @@ namespace {
 using testsupport::ScreenModel;
 using testsupport::ScriptedConsole;
 
-ScreenImages fixedImages() {
-  ScreenImages images = buildScreenImages();
-  for (ScreenImage* image : {&images.mainMenuImage, &images.createMenuImage, &images.modifyMenuImage,
-                             &images.layerFormImage, &images.loadFormImage, &images.locationFormImage})
-    fixScreenAttributes(*image);
-  return images;
-}
-
 ScreenModel shown(const ScreenImage& image) {
   ScriptedConsole console;
   Terminal terminal(console);
@@ -101,7 +93,7 @@ const TextCase textCases[] = {
 };
 
 TEST(ScreenImages, TextsFramesAndAttributesAfterFixUp) {
-  ScreenImages images = fixedImages();
+  ScreenImages images = startupScreenImages();
   for (const auto& c : textCases) {
     ScreenModel screen = shown(images.*c.image);
     EXPECT_EQ(screen.text(c.row, c.column, cellCount(c.text)), c.text)
@@ -133,7 +125,7 @@ TEST(ScreenImages, BuiltImagesHoldTitlesInBlueOnBlueUntilFixed) {
 }
 
 TEST(ScreenImageDisplay, LeavesRowsBelowTheImageCursorAndAttribute) {
-  ScreenImages images = fixedImages();
+  ScreenImages images = startupScreenImages();
   ScriptedConsole console;
   Terminal terminal(console);
   terminal.clearScreen();
@@ -159,7 +151,7 @@ TEST(ScreenImageDisplay, LeavesRowsBelowTheImageCursorAndAttribute) {
 }
 
 TEST(ScreenImageDisplay, TextAfterImageUsesOnlyTheAttributeSetSinceReset) {
-  ScreenImages images = fixedImages();
+  ScreenImages images = startupScreenImages();
   ScriptedConsole console;
   Terminal terminal(console);
   terminal.setAttribute(1);
@@ -173,7 +165,7 @@ TEST(ScreenImageDisplay, TextAfterImageUsesOnlyTheAttributeSetSinceReset) {
 }
 
 TEST(ScreenImageDisplay, WrittenInOneCall) {
-  ScreenImages images = fixedImages();
+  ScreenImages images = startupScreenImages();
   struct CountingConsole : ScriptedConsole {
     int writes = 0;
     bool writeBytes(std::string_view b) override {
