@@ -83,8 +83,7 @@ void runAnalysis(benchmark::State& state, ProblemDataSet (*make)()) {
   const ProblemDataSet data = make();
   auto work = std::make_unique<AnalysisWorkArea>();
   for (auto _ : state) {
-    ProblemDataSet copy = data;
-    if (lamso5::analysis::runEngine(copy, *work) != 0) {
+    if (lamso5::analysis::runEngine(data, *work) != lamso5::analysis::InputError::None) {
       state.SkipWithError("input rejected");
       break;
     }

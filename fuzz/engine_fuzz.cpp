@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const auto work = std::make_unique<analysis::AnalysisWorkArea>();
   fuzz::ByteSource in(data, size);
   ProblemDataSet dataSet = fuzz::dataSetFrom(in);
-  if (analysis::runEngine(dataSet, *work) != 0) return 0;
+  if (analysis::runEngine(dataSet, *work) != analysis::InputError::None) return 0;
 
   fuzz::NullSink sink;
   textio::RecordWriter report(sink, textio::Carriage::DiskFile);

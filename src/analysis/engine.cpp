@@ -7,19 +7,20 @@
 #include "solver/bessel.h"
 #include "solver/layer_coefficients.h"
 #include "solver/response_integration.h"
+#include "solver/single_precision.h"
 
 namespace lamso5::analysis {
 namespace {
 
-constexpr int maxWindowLength = 10;
+using solver::toFloat;
 
-float f32(double x) { return static_cast<float>(x); }
+constexpr int maxWindowLength = 10;
 
 // J1 of the load radius at every abscissa, for the current scale length.
 void buildLoadTable(AnalysisWorkArea& work) {
   const double ratio = double(work.loadRadius) / work.scaleLength;
   for (int k = 0; k < solver::AbscissaCount; ++k)
-    work.j1LoadTable[k] = solver::besselJ(1, f32(ratio * work.abscissa[k]));
+    work.j1LoadTable[k] = solver::besselJ(1, toFloat(ratio * work.abscissa[k]));
 }
 
 // The Bessel tables of the current distance and the convergence window,
@@ -27,10 +28,10 @@ void buildLoadTable(AnalysisWorkArea& work) {
 // load radius.
 void prepareDistance(AnalysisWorkArea& work) {
   int length = 3;
-  if (work.radiusKind == 1) {
+  if (work.distanceKind == solver::DistanceKind::OffAxis) {
     const double ratio = double(work.currentRadius) / work.scaleLength;
     for (int k = 0; k < solver::AbscissaCount; ++k) {
-      const float x = f32(ratio * work.abscissa[k]);
+      const float x = toFloat(ratio * work.abscissa[k]);
       work.j0RadiusTable[k] = solver::besselJ(0, x);
       work.j1RadiusTable[k] = solver::besselJ(1, x);
     }
@@ -48,7 +49,7 @@ void prepareDistance(AnalysisWorkArea& work) {
 // The layer that holds a depth; a depth up to 0.001 below an interface
 // belongs to the upper layer.
 int layerOfDepth(const AnalysisWorkArea& work, float depth) {
-  if (work.layerCase == 3) return 0;
+  if (work.layerCase == solver::LayerCase::SingleLayer) return 0;
   for (int k = 0; k < work.interfaceCount; ++k)
     if (depth - work.bottomDepth[k] - 0.001f <= 0.0f) return k;
   return work.layerCount - 1;
@@ -58,7 +59,7 @@ void integrateDepths(AnalysisWorkArea& work) {
   for (int d = 0; d < work.depthCount; ++d) {
     work.depthIndex = d;
     work.currentDepth = work.depthZ[d];
-    work.depthKind = work.currentDepth == 0.0f ? 2 : 1;
+    work.depthKind = work.currentDepth == 0.0f ? solver::DepthKind::AtSurface : solver::DepthKind::BelowSurface;
     work.currentLayer = layerOfDepth(work, work.currentDepth);
     work.depthLayer[d] = work.currentLayer;
     solver::integrateResponses(work);
@@ -68,7 +69,7 @@ void integrateDepths(AnalysisWorkArea& work) {
 
 }  // namespace
 
-int validateInput(ProblemDataSet& dataSet, AnalysisWorkArea& work) {
+InputError validateInput(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
   copyDataSet(dataSet, work);
   solver::buildAbscissae(work.abscissa, work.intervalCount, work.pointsPerInterval);
   return checkInput(dataSet, work);
@@ -85,7 +86,7 @@ void computeResponses(AnalysisWorkArea& work) {
     }
     prepareDistance(work);
     integrateDepths(work);
-    work.radiusKind = 1;
+    work.distanceKind = solver::DistanceKind::OffAxis;
     if (++work.radiusIndex >= work.radiusCount) break;
     work.currentRadius = work.radius[work.radiusIndex];
     newScale = work.currentRadius > work.loadRadius;
@@ -93,11 +94,11 @@ void computeResponses(AnalysisWorkArea& work) {
   }
 }
 
-int runEngine(ProblemDataSet& dataSet, AnalysisWorkArea& work) {
-  if (const int error = validateInput(dataSet, work)) return error;
+InputError runEngine(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
+  if (const InputError error = validateInput(dataSet, work); error != InputError::None) return error;
   computeResponses(work);
   for (int d = 0; d < work.depthCount; ++d) evaluatePointResults(work, d);
-  return 0;
+  return InputError::None;
 }
 
 }  // namespace lamso5::analysis

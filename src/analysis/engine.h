@@ -1,9 +1,9 @@
-// The one entry of the analysis engine: a data set in, an error number or
+// The one entry of the analysis engine: a data set in, an input error or
 // complete results out. Needs no terminal and no file; the interactive
 // analysis, the batch command, the tests and the benchmarks all call it.
 #pragma once
 
-#include "analysis/input_check.h"    // inputErrorMessage
+#include "analysis/input_error.h"
 #include "analysis/point_results.h"  // evaluatePointResults
 #include "analysis/work_area.h"
 #include "model/problem_data.h"
@@ -11,20 +11,20 @@
 namespace lamso5::analysis {
 
 // Copies the data set into the work area, builds the abscissae, checks the
-// input and derives the tables. Returns 0 when accepted, else the number
-// 1..8 of the first error. A derived total load is stored into
-// dataSet.totalLoad.
-int validateInput(ProblemDataSet& dataSet, AnalysisWorkArea& work);
+// input and derives the tables. Returns InputError::None when accepted, else
+// the first error. The completed load is in the work area; the data set
+// stays as it was given, so it can be analysed and written again.
+InputError validateInput(const ProblemDataSet& dataSet, AnalysisWorkArea& work);
 
 // The loop over distinct distances and depths (layer coefficients, kernels,
 // integration). Needs an accepted validateInput on the same work area.
 void computeResponses(AnalysisWorkArea& work);
 
 // evaluatePointResults (point_results.h) then gives the results of one
-// depth, and inputErrorMessage (input_check.h) the words of an error number.
+// depth, and inputErrorMessage (input_error.h) the words of an error.
 
-// All of the above for every depth: 0 and complete results, or the error
-// number.
-int runEngine(ProblemDataSet& dataSet, AnalysisWorkArea& work);
+// All of the above for every depth: InputError::None and complete results,
+// or the input error.
+InputError runEngine(const ProblemDataSet& dataSet, AnalysisWorkArea& work);
 
 }  // namespace lamso5::analysis

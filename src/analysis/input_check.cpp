@@ -7,20 +7,12 @@
 #include <utility>
 
 #include "analysis/engine.h"
+#include "solver/single_precision.h"
 
 namespace lamso5::analysis {
 namespace {
 
-enum InputError : int {
-  LayerCountError = 1,
-  PointCountError = 2,
-  DepthCountError = 3,
-  LoadError = 4,
-  LayerDataError = 5,
-  DepthError = 6,
-  LoadCountError = 7,
-  BaseInterfaceError = 8,
-};
+using solver::toFloat;
 
 // Distances closer than this are computed once.
 constexpr float mergeDistance = 0.02f;
@@ -39,82 +31,83 @@ void sortAscending(float* values, int count) {
       if (values[i] > values[j]) std::swap(values[i], values[j]);
 }
 
-int checkCounts(AnalysisWorkArea& work) {
+InputError checkCounts(AnalysisWorkArea& work) {
   const int layers = work.layerCount;
-  if (outside(layers, 1, MaxLayers)) return LayerCountError;
-  work.layerCase = layers == 1 ? 3 : (layers == 2 ? 2 : 1);
-  if (outside(work.loadCount, 1, MaxLoads)) return LoadCountError;
-  if (outside(work.pointCount, 1, MaxPoints)) return PointCountError;
-  if (outside(work.depthCount, 1, MaxDepths)) return DepthCountError;
-  return 0;
+  if (outside(layers, 1, MaxLayers)) return InputError::LayerCount;
+  work.layerCase = layers == 1   ? solver::LayerCase::SingleLayer
+                   : layers == 2 ? solver::LayerCase::TwoLayers
+                                 : solver::LayerCase::ThreeToFiveLayers;
+  if (outside(work.loadCount, 1, MaxLoads)) return InputError::LoadCount;
+  if (outside(work.pointCount, 1, MaxPoints)) return InputError::PointCount;
+  if (outside(work.depthCount, 1, MaxDepths)) return InputError::DepthCount;
+  return InputError::None;
 }
 
-int checkBottomLayer(const ProblemDataSet& dataSet, AnalysisWorkArea& work, float thickness) {
+// A bottom thickness of 0 is a semi-infinite bottom layer; any other is the
+// depth of a rigid base, whose interface code must be "FF" or "NF".
+InputError checkBottomLayer(const ProblemDataSet& dataSet, AnalysisWorkArea& work, float thickness) {
   const int layers = work.layerCount;
-  if (thickness < 0.0f) return LayerDataError;
+  if (thickness < 0.0f) return InputError::LayerData;
   if (thickness == 0.0f) {
     work.finiteLayerCount = layers - 1;
-    work.bottomCase = 2;
-    work.baseKind = 1;
-    return 0;
+    work.bottom = solver::StructureBottom::SemiInfinite;
+    return InputError::None;
   }
   work.finiteLayerCount = layers;
-  work.bottomCase = 1;
-  work.baseKind = 2;
   const std::string_view code = dataSet.baseInterface.view();
   if (code == "FF") {
-    work.baseFriction = 1;
+    work.bottom = solver::StructureBottom::RigidFullFriction;
   } else if (code == "NF") {
-    work.baseFriction = 2;
+    work.bottom = solver::StructureBottom::RigidNoFriction;
   } else {
-    return BaseInterfaceError;
+    return InputError::BaseInterface;
   }
-  return 0;
+  return InputError::None;
 }
 
-int checkLayers(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
+InputError checkLayers(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
   const int layers = work.layerCount;
   for (int i = 0; i < layers; ++i) {
-    if (work.modulus[i] <= 0.0f) return LayerDataError;
-    if (work.poissonRatio[i] <= 0.0f || work.poissonRatio[i] > 0.99f) return LayerDataError;
+    if (work.modulus[i] <= 0.0f) return InputError::LayerData;
+    if (work.poissonRatio[i] <= 0.0f || work.poissonRatio[i] > 0.99f) return InputError::LayerData;
     const float thickness = dataSet.thickness[i];
     if (i < layers - 1) {
-      if (thickness <= 0.0f) return LayerDataError;
-    } else if (const int error = checkBottomLayer(dataSet, work, thickness)) {
+      if (thickness <= 0.0f) return InputError::LayerData;
+    } else if (const InputError error = checkBottomLayer(dataSet, work, thickness); error != InputError::None) {
       return error;
     }
   }
   work.interfaceCount = layers - 1;
-  return 0;
+  return InputError::None;
 }
 
 // Exactly one of total load, pressure and radius is 0 and the other two are
-// positive; the missing one is derived.
-int completeLoad(ProblemDataSet& dataSet, AnalysisWorkArea& work) {
-  const float load = dataSet.totalLoad;
+// positive; the missing one is derived into the work area.
+InputError completeLoad(AnalysisWorkArea& work) {
+  const float load = work.totalLoad;
   const float pressure = work.contactPressure;
   const float radius = work.loadRadius;
   const int zeros = (load == 0.0f) + (pressure == 0.0f) + (radius == 0.0f);
-  if (zeros != 1 || load < 0.0f || pressure < 0.0f || radius < 0.0f) return LoadError;
-  const double inversePi = static_cast<float>(1.0 / 3.14159265358979323846);  // 0.3183099
+  if (zeros != 1 || load < 0.0f || pressure < 0.0f || radius < 0.0f) return InputError::Load;
+  const double inversePi = toFloat(1.0 / 3.14159265358979323846);  // 0.3183099
   if (radius == 0.0f) {
-    work.loadRadius = static_cast<float>(std::sqrt(inversePi * load / pressure));
+    work.loadRadius = toFloat(std::sqrt(inversePi * load / pressure));
   } else if (pressure == 0.0f) {
-    work.contactPressure = static_cast<float>(inversePi * load / (double(radius) * radius));
+    work.contactPressure = toFloat(inversePi * load / (double(radius) * radius));
   } else {
-    dataSet.totalLoad = static_cast<float>(double(radius) * radius * pressure / inversePi);
+    work.totalLoad = toFloat(double(radius) * radius * pressure / inversePi);
   }
-  return 0;
+  return InputError::None;
 }
 
-int sortDepths(AnalysisWorkArea& work) {
+InputError sortDepths(AnalysisWorkArea& work) {
   const int count = work.depthCount;
   for (int i = 0; i < count; ++i)
-    if (work.depthZ[i] < 0.0f) return DepthError;
+    if (work.depthZ[i] < 0.0f) return InputError::Depth;
   sortAscending(work.depthZ.data(), count);
   for (int i = 0; i + 1 < count; ++i)
-    if (work.depthZ[i] == work.depthZ[i + 1]) return DepthError;
-  return 0;
+    if (work.depthZ[i] == work.depthZ[i + 1]) return InputError::Depth;
+  return InputError::None;
 }
 
 // Layer bottom depths, and the sums of every subset of the doubled
@@ -123,7 +116,7 @@ void deriveLayerDepths(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
   const auto& h = dataSet.thickness;
   work.imageSum[0] = 0.0f;
   work.bottomDepth[0] = h[0];
-  if (work.layerCase == 3) {
+  if (work.layerCase == solver::LayerCase::SingleLayer) {
     work.imageSum[1] = 2.0f * h[0];
     work.imageCount = 1 << work.finiteLayerCount;
     return;
@@ -139,15 +132,15 @@ void deriveLayerDepths(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
 
 // Below a rigid base: drop the deeper depths and refuse a bottom Poisson's
 // ratio near 0.75, where the base constants divide by 3 - 4v.
-int trimAtRigidBase(AnalysisWorkArea& work) {
-  if (work.baseKind != 2) return 0;
+InputError trimAtRigidBase(AnalysisWorkArea& work) {
+  if (!solver::hasRigidBase(work.bottom)) return InputError::None;
   const float baseDepth = work.bottomDepth[work.finiteLayerCount - 1];
   int kept = work.depthCount;
   while (kept > 0 && work.depthZ[kept - 1] > baseDepth + 0.0001f) --kept;
   work.depthCount = kept;
   const float nu = work.poissonRatio[work.layerCount - 1];
-  if (nu > 0.748f && nu < 0.752f) return LayerDataError;
-  return 0;
+  if (nu > 0.748f && nu < 0.752f) return InputError::LayerData;
+  return InputError::None;
 }
 
 bool withinMerge(float a, float b) { return std::fabs(double(a) - b) <= mergeDistance; }
@@ -161,7 +154,7 @@ void deriveDistances(AnalysisWorkArea& work) {
     for (int l = 0; l < work.loadCount; ++l) {
       const double dx = double(work.pointX[p]) - work.loadX[l];
       const double dy = double(work.pointY[p]) - work.loadY[l];
-      pairDistance[p * work.loadCount + l] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+      pairDistance[p * work.loadCount + l] = toFloat(std::sqrt(dx * dx + dy * dy));
     }
   }
   work.radius = pairDistance;
@@ -182,10 +175,10 @@ void setFirstDistance(AnalysisWorkArea& work) {
   work.scaleLength = first > work.loadRadius + 0.0001f ? first : work.loadRadius;
   if (first > 0.0001f) {
     work.currentRadius = first;
-    work.radiusKind = 1;
+    work.distanceKind = solver::DistanceKind::OffAxis;
   } else {
     work.currentRadius = 0.0f;
-    work.radiusKind = 2;
+    work.distanceKind = solver::DistanceKind::OnAxis;
   }
   work.radiusIndex = 0;
 }
@@ -204,6 +197,7 @@ void copyDataSet(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
   copyFirst(work.pointX, dataSet.pointX, dataSet.pointCount);
   copyFirst(work.pointY, dataSet.pointY, dataSet.pointCount);
   copyFirst(work.depthZ, dataSet.depthZ, dataSet.depthCount);
+  work.totalLoad = dataSet.totalLoad;
   work.contactPressure = dataSet.contactPressure;
   work.loadRadius = dataSet.loadRadius;
   work.intervalCount = solver::IntervalCount;
@@ -212,32 +206,18 @@ void copyDataSet(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
   work.convergenceTolerance = 0.0001f;
 }
 
-int checkInput(ProblemDataSet& dataSet, AnalysisWorkArea& work) {
-  if (const int error = checkCounts(work)) return error;
-  if (const int error = checkLayers(dataSet, work)) return error;
-  if (const int error = completeLoad(dataSet, work)) return error;
-  if (const int error = sortDepths(work)) return error;
+InputError checkInput(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
+  InputError error = checkCounts(work);
+  if (error == InputError::None) error = checkLayers(dataSet, work);
+  if (error == InputError::None) error = completeLoad(work);
+  if (error == InputError::None) error = sortDepths(work);
+  if (error != InputError::None) return error;
   deriveLayerDepths(dataSet, work);
-  if (const int error = trimAtRigidBase(work)) return error;
+  if (error = trimAtRigidBase(work); error != InputError::None) return error;
   deriveDistances(work);
   setFirstDistance(work);
   work.loadScale = work.loadRadius * work.contactPressure;
-  return 0;
-}
-
-std::string_view inputErrorMessage(int errorNumber) {
-  static constexpr std::string_view messages[] = {
-      "NUMBER OF ELASTIC LAYERS OUTSIDE LIMIT OF 1 - 5",
-      "NUMBER OF XY VALUES OUTSIDE LIMIT OF 1 - 10",
-      "NUMBER OF Z VALUES OUTSIDE LIMIT OF 1 - 10",
-      "LOAD IMPROPERLY DESCRIBED",
-      "ELASTIC LAYER DATA IMPROPER",
-      "Z VALUE IMPROPER",
-      "NUMBER OF LOADS OUTSIDE LIMIT OF 1 - 10",
-      "RIGID BASE INTERFACE IMPROPERLY DEFINED",
-  };
-  if (errorNumber < 1 || errorNumber > 8) return {};
-  return messages[errorNumber - 1];
+  return InputError::None;
 }
 
 }  // namespace lamso5::analysis

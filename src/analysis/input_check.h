@@ -3,24 +3,20 @@
 // tables derived for the solution.
 #pragma once
 
-#include <string_view>
-
+#include "analysis/input_error.h"
 #include "analysis/work_area.h"
 #include "model/problem_data.h"
 
 namespace lamso5::analysis {
 
-// Copies counts, layer properties, coordinates, depths, pressure and radius
-// (counts beyond a capacity copy only what fits) and sets the integration
-// settings.
+// Copies counts, layer properties, coordinates, depths and the load (counts
+// beyond a capacity copy only what fits) and sets the integration settings.
 void copyDataSet(const ProblemDataSet& dataSet, AnalysisWorkArea& work);
 
-// Checks the copied data and derives the tables; 0 when accepted, else the
-// number 1..8 of the first error found. A derived total load is stored into
-// dataSet.totalLoad.
-int checkInput(ProblemDataSet& dataSet, AnalysisWorkArea& work);
-
-// The message of input error 1..8, unpadded; empty for any other number.
-std::string_view inputErrorMessage(int errorNumber);
+// Checks the copied data and derives the tables: InputError::None when
+// accepted, else the first error found. The missing one of total load,
+// pressure and radius is completed in the work area; the data set is only
+// read.
+InputError checkInput(const ProblemDataSet& dataSet, AnalysisWorkArea& work);
 
 }  // namespace lamso5::analysis

@@ -6,11 +6,12 @@
 
 #include "analysis/engine.h"
 #include "solver/principal_values.h"
+#include "solver/single_precision.h"
 
 namespace lamso5::analysis {
 namespace {
 
-float f32(double x) { return static_cast<float>(x); }
+using solver::toFloat;
 
 // A position closer than this to a load centre is on that load's axis.
 constexpr float axisDistance = 0.001f;
@@ -39,19 +40,19 @@ void addLoad(const AnalysisWorkArea& work, int depthIndex, int point, int load, 
     return;
   }
   // Cosine and sine of the direction from the load centre to the position.
-  const float cx = f32((double(work.pointX[point]) - work.loadX[load]) / distance);
-  const float sy = f32((double(work.pointY[point]) - work.loadY[load]) / distance);
+  const float cx = toFloat((double(work.pointX[point]) - work.loadX[load]) / distance);
+  const float sy = toFloat((double(work.pointY[point]) - work.loadY[load]) / distance);
   const double c = double(cx) * cx;
   const double s = double(sy) * sy;
-  normal[0][point] = f32(c * radial + normal[0][point] + s * tangential);
-  normal[1][point] = f32(c * tangential + normal[1][point] + s * radial);
-  normal[2][point] = f32(double(vertical) + normal[2][point]);
-  shearing[0][point] = f32((double(radial) - tangential) * cx * sy + shearing[0][point]);
-  shearing[1][point] = f32(double(cx) * shear + shearing[1][point]);
-  shearing[2][point] = f32(double(sy) * shear + shearing[2][point]);
-  moved[0][point] = f32(double(cx) * u + moved[0][point]);
-  moved[1][point] = f32(double(sy) * u + moved[1][point]);
-  moved[2][point] = f32(double(w) + moved[2][point]);
+  normal[0][point] = toFloat(c * radial + normal[0][point] + s * tangential);
+  normal[1][point] = toFloat(c * tangential + normal[1][point] + s * radial);
+  normal[2][point] = toFloat(double(vertical) + normal[2][point]);
+  shearing[0][point] = toFloat((double(radial) - tangential) * cx * sy + shearing[0][point]);
+  shearing[1][point] = toFloat(double(cx) * shear + shearing[1][point]);
+  shearing[2][point] = toFloat(double(sy) * shear + shearing[2][point]);
+  moved[0][point] = toFloat(double(cx) * u + moved[0][point]);
+  moved[1][point] = toFloat(double(sy) * u + moved[1][point]);
+  moved[2][point] = toFloat(double(w) + moved[2][point]);
 }
 
 // The principal values of a stress state, largest first.
@@ -72,9 +73,9 @@ std::array<float, 3> principalStresses(const PointResults& r, int point) {
 
 // Normal strains of three normal stresses by Hooke's law.
 std::array<float, 3> normalStrains(float s1, float s2, float s3, float modulus, float nu) {
-  return {f32((double(s1) - (double(s2) + s3) * nu) / modulus),
-          f32((double(s2) - (double(s1) + s3) * nu) / modulus),
-          f32((double(s3) - (double(s1) + s2) * nu) / modulus)};
+  return {toFloat((double(s1) - (double(s2) + s3) * nu) / modulus),
+          toFloat((double(s2) - (double(s1) + s3) * nu) / modulus),
+          toFloat((double(s3) - (double(s1) + s2) * nu) / modulus)};
 }
 
 void setGroup(PointResults& r, int group, int point, const std::array<float, 3>& values) {
@@ -92,10 +93,10 @@ void superposeLoads(const AnalysisWorkArea& work, int depthIndex, PointResults& 
 }
 
 void completePointResults(PointResults& r, int point, float modulus, float nu) {
-  const float cg = f32((1.0 + nu) * 2.0 / modulus);
+  const float cg = toFloat((1.0 + nu) * 2.0 / modulus);
   const std::array<float, 3> ps = principalStresses(r, point);
-  const std::array<float, 3> pss = {f32((double(ps[0]) - ps[2]) * 0.5), f32((double(ps[0]) - ps[1]) * 0.5),
-                                    f32((double(ps[1]) - ps[2]) * 0.5)};
+  const std::array<float, 3> pss = {toFloat((double(ps[0]) - ps[2]) * 0.5), toFloat((double(ps[0]) - ps[1]) * 0.5),
+                                    toFloat((double(ps[1]) - ps[2]) * 0.5)};
   setGroup(r, PrincipalStresses, point, ps);
   setGroup(r, PrincipalShearStresses, point, pss);
   const auto& normal = r[NormalStresses];
@@ -103,11 +104,11 @@ void completePointResults(PointResults& r, int point, float modulus, float nu) {
            normalStrains(normal[0][point], normal[1][point], normal[2][point], modulus, nu));
   const auto& shear = r[ShearStresses];
   setGroup(r, ShearStrains, point,
-           {f32(double(cg) * shear[0][point]), f32(double(cg) * shear[1][point]),
-            f32(double(cg) * shear[2][point])});
+           {toFloat(double(cg) * shear[0][point]), toFloat(double(cg) * shear[1][point]),
+            toFloat(double(cg) * shear[2][point])});
   setGroup(r, PrincipalStrains, point, normalStrains(ps[0], ps[1], ps[2], modulus, nu));
   setGroup(r, PrincipalShearStrains, point,
-           {f32(double(cg) * pss[0]), f32(double(cg) * pss[1]), f32(double(cg) * pss[2])});
+           {toFloat(double(cg) * pss[0]), toFloat(double(cg) * pss[1]), toFloat(double(cg) * pss[2])});
 }
 
 void evaluatePointResults(AnalysisWorkArea& work, int depthIndex) {

@@ -60,7 +60,9 @@ struct AnalysisWorkArea : solver::SolverWorkArea {
   std::array<float, MaxPoints> pointX{};
   std::array<float, MaxPoints> pointY{};
   std::array<float, MaxDepths> depthZ{};  // sorted ascending and trimmed
-  float contactPressure = 0;              // completed when derived
+  // The load as given, the missing one of the three completed.
+  float totalLoad = 0;        // lb
+  float contactPressure = 0;  // psi; loadRadius (inches) is a solver field
 
   // Derived by the input check.
   std::array<float, MaxDistances> radius{};  // distinct distances, ascending

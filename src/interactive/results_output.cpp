@@ -98,14 +98,14 @@ void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& result
 
 }  // namespace
 
-int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
-                          const DataFileChannels* dataFiles) {
+OutputMode askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+                                 const DataFileChannels* dataFiles) {
   terminal.clearScreen();
   terminal.records().finish();  // the dialog starts its own lines on the new screen
   writeQuestion(terminal.records());
-  if (readAnswerKey(terminal, "YN") == 'N') return ScreenOnly;
+  if (readAnswerKey(terminal, "YN") == 'N') return OutputMode::ScreenOnly;
   openResultsOutput(terminal, resultsOut, dataFiles);
-  return ScreenAndResults;
+  return OutputMode::ScreenAndResults;
 }
 
 void pauseForReturn(terminal::Terminal& terminal) {

@@ -9,21 +9,21 @@
 
 namespace lamso5::interactive {
 
-// outputMode: results on the screen only, or also on the results output.
-inline constexpr int ScreenOnly = 1;
-inline constexpr int ScreenAndResults = 2;
+// Where an analysis shows its results: on the screen only, or also on the
+// results output.
+enum class OutputMode { ScreenOnly, ScreenAndResults };
 
 // The longest name taken for the results output.
 inline constexpr int ResultsNameLength = 64;
 
 // Clears the screen and asks "Do you wish the Results Saved on a File (Y/N)".
-// With N returns ScreenOnly. With Y asks for a file or device name until one
+// With N returns OutputMode::ScreenOnly. With Y asks for a file or device name until one
 // opens on resultsOut (a blank name, or one that cannot be opened, is asked
 // again, the latter shown with the system's reason) and returns
-// ScreenAndResults. A name that stands for a file open on one of dataFiles'
-// channels is refused, saying which, and asked again.
-int askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
-                          const DataFileChannels* dataFiles = nullptr);
+// OutputMode::ScreenAndResults. A name that stands for a file open on one of
+// dataFiles' channels is refused, saying which, and asked again.
+OutputMode askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+                                 const DataFileChannels* dataFiles = nullptr);
 
 // "Pause." and "Please press <return> to continue.", then waits for Return;
 // every other key is ignored.

@@ -24,11 +24,11 @@ void announceCalculations(textio::RecordWriter& records) {
 
 // The depths in ascending order: each one's results, its report on the
 // results output, handed to the system, then its menu on the screen.
-void presentDepths(terminal::Terminal& terminal, analysis::AnalysisWorkArea& work, int outputMode,
+void presentDepths(terminal::Terminal& terminal, analysis::AnalysisWorkArea& work, OutputMode outputMode,
                    textio::FileChannel& resultsOut) {
   for (int depth = 0; depth < clampCount(work.depthCount, MaxDepths); ++depth) {
     analysis::evaluatePointResults(work, depth);
-    if (outputMode == ScreenAndResults) {
+    if (outputMode == OutputMode::ScreenAndResults) {
       reports::writeDepthReport(resultsOut.records(), work, depth);
       // In the file before the menu waits: an interruption there keeps it.
       resultsOut.flush();
@@ -49,10 +49,10 @@ void keepDepthResults(const problem::DepthResults& depth, analysis::DepthResult&
 }
 
 void presentConvergedDepths(terminal::Terminal& terminal, const problem::AnalysisResults& results,
-                            analysis::AnalysisWorkArea& work, int outputMode, textio::FileChannel& resultsOut) {
+                            analysis::AnalysisWorkArea& work, OutputMode outputMode, textio::FileChannel& resultsOut) {
   for (int depth = 0; depth < static_cast<int>(results.depths.size()) && depth < MaxDepths; ++depth) {
     keepDepthResults(results.depths[depth], work.depthResults[depth]);
-    if (outputMode == ScreenAndResults) {
+    if (outputMode == OutputMode::ScreenAndResults) {
       reports::writeDepthReport(resultsOut.records(), work, depth);
       resultsOut.flush();
     }
@@ -60,30 +60,27 @@ void presentConvergedDepths(terminal::Terminal& terminal, const problem::Analysi
   }
 }
 
-void writeEcho(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work, int outputMode,
+void writeEcho(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work, OutputMode outputMode,
                textio::FileChannel& resultsOut) {
-  if (outputMode != ScreenAndResults) return;
+  if (outputMode != OutputMode::ScreenAndResults) return;
   reports::writeInputEcho(resultsOut.records(), dataSet, work);
   resultsOut.flush();
 }
 
-// given: the data set as the user left it; checked: with the derived total
-// load, as the echo shows it.
-void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& given, const ProblemDataSet& checked,
-                      analysis::AnalysisWorkArea& work, const EngineSetting& engine, int outputMode,
-                      textio::FileChannel& resultsOut) {
+void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
+                      const EngineSetting& engine, OutputMode outputMode, textio::FileChannel& resultsOut) {
   const problem::AnalysisOutcome outcome =
-      problem::analyzeDataSet(given, problem::Engine::Converged, engine.tolerance, work);
+      problem::analyzeDataSet(dataSet, problem::Engine::Converged, engine.tolerance, work);
   if (!outcome.ok()) return reportInputError(terminal, outcome.error);
-  writeEcho(checked, work, outputMode, resultsOut);
+  writeEcho(dataSet, work, outputMode, resultsOut);
   announceCalculations(terminal.records());
   presentConvergedDepths(terminal, *outcome.results, work, outputMode, resultsOut);
 }
 
 }  // namespace
 
-void reportInputError(terminal::Terminal& terminal, int errorNumber) {
-  reportInputError(terminal, analysis::inputErrorMessage(errorNumber));
+void reportInputError(terminal::Terminal& terminal, analysis::InputError error) {
+  reportInputError(terminal, analysis::inputErrorMessage(error));
 }
 
 void reportInputError(terminal::Terminal& terminal, std::string_view why) {
@@ -105,15 +102,15 @@ void reportInputError(terminal::Terminal& terminal, std::string_view why) {
   pauseForReturn(terminal);
 }
 
-void runAnalysis(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
+void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
                  const textio::DeviceContext& devices, const DataFileChannels* dataFiles, const EngineSetting& engine) {
   textio::FileChannel resultsOut("resultsOut", devices);
-  const int outputMode = askResultsDestination(terminal, resultsOut, dataFiles);
-  const ProblemDataSet given = dataSet;  // before the check derives the total load into it
-  if (const int error = analysis::validateInput(dataSet, work); error != 0) {
+  const OutputMode outputMode = askResultsDestination(terminal, resultsOut, dataFiles);
+  if (const analysis::InputError error = analysis::validateInput(dataSet, work);
+      error != analysis::InputError::None) {
     reportInputError(terminal, error);
   } else if (engine.engine == problem::Engine::Converged) {
-    analyseConverged(terminal, given, dataSet, work, engine, outputMode, resultsOut);
+    analyseConverged(terminal, dataSet, work, engine, outputMode, resultsOut);
   } else {
     writeEcho(dataSet, work, outputMode, resultsOut);
     announceCalculations(terminal.records());

@@ -3,6 +3,7 @@
 // main menu.
 #pragma once
 
+#include "analysis/input_error.h"
 #include "analysis/work_area.h"
 #include "interactive/data_file_channels.h"
 #include "model/problem_data.h"
@@ -20,20 +21,18 @@ struct EngineSetting {
 };
 
 // Runs one analysis of the data set. The work area is the caller's (it is
-// large) and is overwritten. A derived total load is stored into the data
-// set; nothing else of it changes. devices is what the results output needs
+// large) and is overwritten; the data set is only read. devices is what the results output needs
 // for the device names (CON, PRN, LPT1, NUL); the results output is never
 // opened on a file that one of dataFiles' channels holds. With the
 // converged engine the screens and the results file keep their layout: the
 // same input check and echo, its values in their columns.
-void runAnalysis(terminal::Terminal& terminal, ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
+void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
                  const textio::DeviceContext& devices, const DataFileChannels* dataFiles = nullptr,
                  const EngineSetting& engine = {});
 
 // The report of a rejected data set: "INPUT DATA ERROR", the message of
-// input error errorNumber (1..8), or the engine's reason, and the pause for
-// Return.
-void reportInputError(terminal::Terminal& terminal, int errorNumber);
+// the input error, or the engine's reason, and the pause for Return.
+void reportInputError(terminal::Terminal& terminal, analysis::InputError error);
 void reportInputError(terminal::Terminal& terminal, std::string_view message);
 
 }  // namespace lamso5::interactive

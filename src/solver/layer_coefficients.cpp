@@ -7,10 +7,10 @@
 
 #include <cmath>
 
+#include "solver/single_precision.h"
+
 namespace lamso5::solver {
 namespace {
-
-float f32(double x) { return static_cast<float>(x); }
 
 // Row r of the interface blocks as the 2 x 2 block [[c0, c2], [c1, c3]].
 Matrix2 interfaceBlock(const LayerSystemTables& tables, int row) {
@@ -21,7 +21,7 @@ Matrix2 interfaceBlock(const LayerSystemTables& tables, int row) {
 Matrix2 multiply(const Matrix2& a, const Matrix2& b) {
   Matrix2 c;
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) c[i][j] = f32(double(a[i][0]) * b[0][j] + double(a[i][1]) * b[1][j]);
+    for (int j = 0; j < 2; ++j) c[i][j] = toFloat(double(a[i][0]) * b[0][j] + double(a[i][1]) * b[1][j]);
   return c;
 }
 
@@ -32,55 +32,59 @@ struct Pair {
 };
 Pair applyBlock(const LayerSystemTables& tables, int row, float p, float q) {
   const auto& r = tables.interfaceBlocks[row];
-  return {f32(double(r[0]) * p + double(r[2]) * q), f32(double(r[1]) * p + double(r[3]) * q)};
+  return {toFloat(double(r[0]) * p + double(r[2]) * q), toFloat(double(r[1]) * p + double(r[3]) * q)};
 }
 
-bool hasRigidBase(const SolverWorkArea& work) { return work.baseKind == 2; }
+bool hasRigidBase(const SolverWorkArea& work) { return solver::hasRigidBase(work.bottom); }
+
+// A semi-infinite bottom layer has no image: the selections that hold its
+// doubled thickness (the odd ones, its digit being the lowest) are skipped.
+int selectionStride(StructureBottom bottom) { return solver::hasRigidBase(bottom) ? 1 : 2; }
 
 void prepareInterface(SolverWorkArea& work, int i) {
   LayerSystemTables& t = work.layerTables;
   const double vi = work.poissonRatio[i];
   const double vj = work.poissonRatio[i + 1];
   const double depth = work.bottomDepth[i];
-  const float f = f32(1.0 / ((1.0 - vi) * 4.0));
-  const float ratio = f32((1.0 + vj) * work.modulus[i] / ((1.0 + vi) * work.modulus[i + 1]));
+  const float f = toFloat(1.0 / ((1.0 - vi) * 4.0));
+  const float ratio = toFloat((1.0 + vj) * work.modulus[i] / ((1.0 + vi) * work.modulus[i + 1]));
   const int k = 4 * i;
-  t.interfaceBlocks[k][0] = t.interfaceBlocks[k + 3][0] = f32((3.0 - 4.0 * vi + ratio) * f);
-  t.interfaceBlocks[k][3] = t.interfaceBlocks[k + 3][3] = f32((1.0 + (3.0 - 4.0 * vj) * ratio) * f);
+  t.interfaceBlocks[k][0] = t.interfaceBlocks[k + 3][0] = toFloat((3.0 - 4.0 * vi + ratio) * f);
+  t.interfaceBlocks[k][3] = t.interfaceBlocks[k + 3][3] = toFloat((1.0 + (3.0 - 4.0 * vj) * ratio) * f);
   t.interfaceBlocks[k][1] = t.interfaceBlocks[k + 3][1] = 0.0f;
   auto& u = t.interfaceConstants[i];
-  u[0] = f32(2.0 * depth * (1.0 - 2.0 * vi + (2.0 * vj - 1.0) * ratio) * f);
-  u[1] = f32((1.0 - 4.0 * vi) * (1.0 - ratio) * f);
-  u[2] = f32(4.0 * depth * (vj - vi) * (1.0 - ratio) * f);
-  u[3] = f32((1.0 - 4.0 * vj) * (1.0 - ratio) * f);
-  u[4] = f32((1.0 + 2.0 * vj * (4.0 * vi - 3.0) - (1.0 + 2.0 * vi * (4.0 * vj - 3.0)) * ratio) * f);
-  u[5] = f32((1.0 - 2.0 * vj * (4.0 * vi - 1.0) - (1.0 - 2.0 * vi * (4.0 * vj - 1.0)) * ratio) * f);
-  u[8] = f32(-2.0 * (1.0 - ratio) * f);
-  u[6] = f32(-double(u[8]) * depth);
-  u[7] = f32(-double(u[8]) * depth * depth);
+  u[0] = toFloat(2.0 * depth * (1.0 - 2.0 * vi + (2.0 * vj - 1.0) * ratio) * f);
+  u[1] = toFloat((1.0 - 4.0 * vi) * (1.0 - ratio) * f);
+  u[2] = toFloat(4.0 * depth * (vj - vi) * (1.0 - ratio) * f);
+  u[3] = toFloat((1.0 - 4.0 * vj) * (1.0 - ratio) * f);
+  u[4] = toFloat((1.0 + 2.0 * vj * (4.0 * vi - 3.0) - (1.0 + 2.0 * vi * (4.0 * vj - 3.0)) * ratio) * f);
+  u[5] = toFloat((1.0 - 2.0 * vj * (4.0 * vi - 1.0) - (1.0 - 2.0 * vi * (4.0 * vj - 1.0)) * ratio) * f);
+  u[8] = toFloat(-2.0 * (1.0 - ratio) * f);
+  u[6] = toFloat(-double(u[8]) * depth);
+  u[7] = toFloat(-double(u[8]) * depth * depth);
 }
 
 void prepareRigidBase(SolverWorkArea& work) {
   auto& b = work.layerTables.baseConstants;
   const double vb = work.poissonRatio[work.layerCount - 1];
   const double depth = work.bottomDepth[work.finiteLayerCount - 1];
-  const float s = f32(3.0 - 4.0 * vb);
-  b[0] = f32((1.0 - 4.0 * vb) / s);
-  b[1] = f32(4.0 * (2.0 * vb - 1.0) / s);
-  b[2] = f32(2.0 / s);
-  b[3] = f32(double(b[2]) * depth);
-  b[4] = f32(double(b[3]) * depth);
+  const float s = toFloat(3.0 - 4.0 * vb);
+  b[0] = toFloat((1.0 - 4.0 * vb) / s);
+  b[1] = toFloat(4.0 * (2.0 * vb - 1.0) / s);
+  b[2] = toFloat(2.0 / s);
+  b[3] = toFloat(double(b[2]) * depth);
+  b[4] = toFloat(double(b[3]) * depth);
 }
 
 void setBaseBlocks(SolverWorkArea& work, float m, float u) {
   LayerSystemTables& t = work.layerTables;
   const auto& b = t.baseConstants;
-  if (work.baseFriction == 1) {
-    t.baseBlock = {{{f32(b[0] - double(m) * b[3]), f32(double(u) * b[1] - double(m) * b[4])},
-                    {f32(double(m) * b[2]), f32(b[0] + double(m) * b[3])}}};
+  if (work.bottom == StructureBottom::RigidFullFriction) {
+    t.baseBlock = {{{toFloat(b[0] - double(m) * b[3]), toFloat(double(u) * b[1] - double(m) * b[4])},
+                    {toFloat(double(m) * b[2]), toFloat(b[0] + double(m) * b[3])}}};
   } else {
     const float depth = work.bottomDepth[work.finiteLayerCount - 1];
-    t.baseBlock = {{{-1.0f, f32(-2.0 * depth)}, {0.0f, 1.0f}}};
+    t.baseBlock = {{{-1.0f, toFloat(-2.0 * depth)}, {0.0f, 1.0f}}};
   }
   t.baseRows[0] = multiply(interfaceBlock(t, t.lastInterfaceRow + 1), t.baseBlock);
   t.baseRows[1] = multiply(interfaceBlock(t, t.lastInterfaceRow + 3), t.baseBlock);
@@ -120,10 +124,10 @@ void prepareLayerSystem(SolverWorkArea& work) {
   t.lastInterfaceRow = 4 * (interfaces - 1);
   t.pathCount = work.imageCount / 2;
   const double v1 = work.poissonRatio[0];
-  t.surfaceBlocks[0][1] = f32(-2.0 * v1);
-  t.surfaceBlocks[1][1] = f32(2.0 * v1);
-  t.surfaceBlocks[2][1] = f32(2.0 * v1 - 1.0);
-  t.surfaceBlocks[3][1] = f32(2.0 * v1 - 1.0);
+  t.surfaceBlocks[0][1] = toFloat(-2.0 * v1);
+  t.surfaceBlocks[1][1] = toFloat(2.0 * v1);
+  t.surfaceBlocks[2][1] = toFloat(2.0 * v1 - 1.0);
+  t.surfaceBlocks[3][1] = toFloat(2.0 * v1 - 1.0);
   if (hasRigidBase(work)) prepareRigidBase(work);
 }
 
@@ -134,12 +138,12 @@ void setLayerBlocks(SolverWorkArea& work, float m) {
   for (int i = 0; i < work.interfaceCount; ++i) {
     const auto& c = t.interfaceConstants[i];
     const int k = 4 * i;
-    t.interfaceBlocks[k][2] = f32(c[0] + double(u) * c[4]);
-    t.interfaceBlocks[k + 3][2] = f32(c[0] - double(u) * c[4]);
-    t.interfaceBlocks[k + 1] = {f32(c[1] + dm * c[6]), f32(dm * c[8]),
-                                f32(c[2] + dm * c[7] + double(u) * c[5]), f32(c[3] - dm * c[6])};
-    t.interfaceBlocks[k + 2] = {f32(c[1] - dm * c[6]), f32(-dm * c[8]),
-                                f32(c[2] - dm * c[7] - double(u) * c[5]), f32(c[3] + dm * c[6])};
+    t.interfaceBlocks[k][2] = toFloat(c[0] + double(u) * c[4]);
+    t.interfaceBlocks[k + 3][2] = toFloat(c[0] - double(u) * c[4]);
+    t.interfaceBlocks[k + 1] = {toFloat(c[1] + dm * c[6]), toFloat(dm * c[8]),
+                                toFloat(c[2] + dm * c[7] + double(u) * c[5]), toFloat(c[3] - dm * c[6])};
+    t.interfaceBlocks[k + 2] = {toFloat(c[1] - dm * c[6]), toFloat(-dm * c[8]),
+                                toFloat(c[2] - dm * c[7] - double(u) * c[5]), toFloat(c[3] + dm * c[6])};
   }
   t.surfaceBlocks[0][0] = m;
   t.surfaceBlocks[1][0] = m;
@@ -151,7 +155,7 @@ void setLayerBlocks(SolverWorkArea& work, float m) {
 void assembleSurfaceSystem(SolverWorkArea& work, float m) {
   LayerSystemTables& t = work.layerTables;
   const int interfaces = work.interfaceCount;
-  const int step = work.bottomCase;
+  const int step = selectionStride(work.bottom);
   SelectionBlocks blocks;
   collectSelectionBlocks(work, blocks);
   // kept[i] is W0 x Blk(q0) x ... x Blk(qi) of the last selection multiplied
@@ -181,7 +185,7 @@ void assembleSurfaceSystem(SolverWorkArea& work, float m) {
       const double weight = std::exp(-exponent);
       const Matrix2& p = kept[interfaces - 1];
       for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c) sum[r][c] = f32(sum[r][c] + weight * p[r][c]);
+        for (int c = 0; c < 2; ++c) sum[r][c] = toFloat(sum[r][c] + weight * p[r][c]);
     }
   }
   t.systemMatrix = sum;
@@ -192,17 +196,17 @@ void solveLayerCoefficients(SolverWorkArea& work, float m, int slot) {
   const Matrix2& s = t.systemMatrix;
   const double u = 1.0f / m;
   const int bottom = work.layerCount - 1;
-  float a = f32(-u * s[0][1] * u / (double(s[0][0]) * s[1][1] - double(s[1][0]) * s[0][1]));
-  float b = f32(double(s[0][0]) * a / -double(s[0][1]));
+  float a = toFloat(-u * s[0][1] * u / (double(s[0][0]) * s[1][1] - double(s[1][0]) * s[0][1]));
+  float b = toFloat(double(s[0][0]) * a / -double(s[0][1]));
   float c = 0.0f;
   float d = 0.0f;
   if (hasRigidBase(work)) {
     const double x = 2.0 * m * work.bottomDepth[work.finiteLayerCount - 1];
     if (x <= work.exponentLimit) {
-      const float g = f32(std::exp(-x));
+      const float g = toFloat(std::exp(-x));
       const Matrix2& bb = t.baseBlock;
-      c = f32((double(bb[0][0]) * a + double(bb[0][1]) * b) * g);
-      d = f32((double(bb[1][0]) * a + double(bb[1][1]) * b) * g);
+      c = toFloat((double(bb[0][0]) * a + double(bb[0][1]) * b) * g);
+      d = toFloat((double(bb[1][0]) * a + double(bb[1][1]) * b) * g);
     }
   }
   storeCoefficients(work, bottom, slot, a, b, c, d);
@@ -213,14 +217,14 @@ void solveLayerCoefficients(SolverWorkArea& work, float m, int slot) {
     Pair ab = applyBlock(t, k, below[0], below[1]);
     Pair cd = {0.0f, 0.0f};
     if (x <= work.exponentLimit) {
-      const float g = f32(std::exp(-x));
+      const float g = toFloat(std::exp(-x));
       const Pair grown = applyBlock(t, k + 2, below[0], below[1]);
-      cd = {f32(double(g) * grown.first), f32(double(g) * grown.second)};
+      cd = {toFloat(double(g) * grown.first), toFloat(double(g) * grown.second)};
       if (below[2] != 0.0f) {
         const Pair up = applyBlock(t, k + 1, below[2], below[3]);
-        ab = {f32(ab.first + up.first / double(g)), f32(ab.second + up.second / double(g))};
+        ab = {toFloat(ab.first + up.first / double(g)), toFloat(ab.second + up.second / double(g))};
         const Pair down = applyBlock(t, k + 3, below[2], below[3]);
-        cd = {f32(double(cd.first) + down.first), f32(double(cd.second) + down.second)};
+        cd = {toFloat(double(cd.first) + down.first), toFloat(double(cd.second) + down.second)};
       }
     }
     a = ab.first;
@@ -235,7 +239,7 @@ void solveSingleLayer(SolverWorkArea& work) {
   const double v = work.poissonRatio[0];
   const double h = work.bottomDepth[0];
   const bool rigid = hasRigidBase(work);
-  const bool fullFriction = work.baseFriction == 1;
+  const bool fullFriction = work.bottom == StructureBottom::RigidFullFriction;
   for (int k = 0; k < AbscissaCount; ++k) {
     const float m = work.abscissa[k] / work.scaleLength;
     const double dm = m;
@@ -243,44 +247,44 @@ void solveSingleLayer(SolverWorkArea& work) {
     const double exponent = dm * work.imageSum[1];
     if (!rigid || exponent > work.exponentLimit) {
       // The half-space.
-      storeCoefficients(work, 0, 4 * k, f32(-(u * u) * 2.0 * v * u), f32(-(u * u)), 0.0f, 0.0f);
+      storeCoefficients(work, 0, 4 * k, toFloat(-(u * u) * 2.0 * v * u), toFloat(-(u * u)), 0.0f, 0.0f);
       continue;
     }
-    const double g = f32(std::exp(-exponent));
+    const double g = toFloat(std::exp(-exponent));
     const double s = 3.0 - 4.0 * v;
     float b11 = 0, b12 = 0, b21 = 0, b22 = 0;
     float s11, s12, s21, s22;
     if (fullFriction) {
-      b11 = f32((1.0 - 4.0 * v - 2.0 * dm * h) / s * g);
-      b12 = f32((4.0 * (2.0 * v - 1.0) - 2.0 * dm * dm * h * h) / s * u * g);
-      b21 = f32(2.0 * dm / s * g);
-      b22 = f32((2.0 * dm * h + 1.0 - 4.0 * v) / s * g);
-      s11 = f32(dm * b11 + 2.0 * v * b21 + dm);
-      s12 = f32(-2.0 * v + dm * b12 + 2.0 * v * b22);
-      s21 = f32(dm * b11 + (2.0 * v - 1.0) * b21 - dm);
-      s22 = f32(dm * b12 + (2.0 * v - 1.0) + (2.0 * v - 1.0) * b22);
+      b11 = toFloat((1.0 - 4.0 * v - 2.0 * dm * h) / s * g);
+      b12 = toFloat((4.0 * (2.0 * v - 1.0) - 2.0 * dm * dm * h * h) / s * u * g);
+      b21 = toFloat(2.0 * dm / s * g);
+      b22 = toFloat((2.0 * dm * h + 1.0 - 4.0 * v) / s * g);
+      s11 = toFloat(dm * b11 + 2.0 * v * b21 + dm);
+      s12 = toFloat(-2.0 * v + dm * b12 + 2.0 * v * b22);
+      s21 = toFloat(dm * b11 + (2.0 * v - 1.0) * b21 - dm);
+      s22 = toFloat(dm * b12 + (2.0 * v - 1.0) + (2.0 * v - 1.0) * b22);
     } else {
-      s11 = f32(dm - dm * g);
-      s12 = f32(-2.0 * v + (2.0 * v - 2.0 * h * dm) * g);
-      s21 = f32(-dm - dm * g);
-      s22 = f32((2.0 * v - 1.0 - 2.0 * h * dm) * g + (2.0 * v - 1.0));
+      s11 = toFloat(dm - dm * g);
+      s12 = toFloat(-2.0 * v + (2.0 * v - 2.0 * h * dm) * g);
+      s21 = toFloat(-dm - dm * g);
+      s22 = toFloat((2.0 * v - 1.0 - 2.0 * h * dm) * g + (2.0 * v - 1.0));
     }
-    const float a = f32(-(double(s12) * u * u) / (double(s22) * s11 - double(s12) * s21));
-    const float b = f32(double(s11) * a / -double(s12));
+    const float a = toFloat(-(double(s12) * u * u) / (double(s22) * s11 - double(s12) * s21));
+    const float b = toFloat(double(s11) * a / -double(s12));
     float c, d;
     if (fullFriction) {
-      c = f32(double(b11) * a + double(b12) * b);
-      d = f32(double(b21) * a + double(b22) * b);
+      c = toFloat(double(b11) * a + double(b12) * b);
+      d = toFloat(double(b21) * a + double(b22) * b);
     } else {
-      c = f32(-(2.0 * h * b + a) * g);
-      d = f32(double(b) * g);
+      c = toFloat(-(2.0 * h * b + a) * g);
+      d = toFloat(double(b) * g);
     }
     storeCoefficients(work, 0, 4 * k, a, b, c, d);
   }
 }
 
 void solveAllLayerCoefficients(SolverWorkArea& work) {
-  if (work.layerCase == 3) {
+  if (work.layerCase == LayerCase::SingleLayer) {
     solveSingleLayer(work);
     return;
   }

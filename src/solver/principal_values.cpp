@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "solver/single_precision.h"
+
 namespace lamso5::solver {
 namespace {
-
-float f32(double x) { return static_cast<float>(x); }
 
 // Off-diagonal elements converge geometrically, so this bound is never met
 // by a finite matrix; it only guards against a loop on corrupt input.
@@ -41,24 +41,24 @@ void rotate(Matrix3& a, int n, int p, int q) {
   auto at = [&a](int i, int j) -> float& { return a[i + 3 * j]; };
   const float d = at(p, p) - at(q, q);
   const float t2 = 2.0f * at(p, q);
-  float t = f32(double(t2) / (std::fabs(double(d)) + std::sqrt(double(d) * d + double(t2) * t2)));
+  float t = toFloat(double(t2) / (std::fabs(double(d)) + std::sqrt(double(d) * d + double(t2) * t2)));
   if (d < 0.0f) t = -t;
-  const float c = f32(1.0 / std::sqrt(double(t) * t + 1.0));
+  const float c = toFloat(1.0 / std::sqrt(double(t) * t + 1.0));
   const float s = t * c;
   const float app = at(p, p);
   const float aqq = at(q, q);
   const float apq = at(p, q);
   for (int j = 0; j < n; ++j) {
     const float x = at(j, p);
-    at(j, p) = f32(double(c) * at(j, p) + double(s) * at(j, q));
-    at(j, q) = f32(double(c) * at(j, q) - double(s) * x);
+    at(j, p) = toFloat(double(c) * at(j, p) + double(s) * at(j, q));
+    at(j, q) = toFloat(double(c) * at(j, q) - double(s) * x);
     at(p, j) = at(j, p);
     at(q, j) = at(j, q);
   }
   at(q, p) = 0.0f;
   at(p, q) = 0.0f;
-  at(p, p) = f32(app + double(apq) * t);
-  at(q, q) = f32(aqq - double(apq) * t);
+  at(p, p) = toFloat(app + double(apq) * t);
+  at(q, q) = toFloat(aqq - double(apq) * t);
 }
 
 }  // namespace

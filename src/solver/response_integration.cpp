@@ -7,11 +7,10 @@
 #include <cmath>
 
 #include "solver/abscissae.h"
+#include "solver/single_precision.h"
 
 namespace lamso5::solver {
 namespace {
-
-float f32(double x) { return static_cast<float>(x); }
 
 // The four Poisson terms of the layer's ratio.
 struct PoissonTerms {
@@ -22,7 +21,7 @@ struct PoissonTerms {
 };
 
 PoissonTerms poissonTerms(float nu) {
-  return {f32(2.0 * nu), f32(1.0 - 2.0 * nu), f32(2.0 * (1.0 - 2.0 * nu)), f32(1.0 + 2.0 * nu)};
+  return {toFloat(2.0 * nu), toFloat(1.0 - 2.0 * nu), toFloat(2.0 * (1.0 - 2.0 * nu)), toFloat(1.0 + 2.0 * nu)};
 }
 
 // Sums of one interval: s[0..5] are s1..s6.
@@ -39,46 +38,46 @@ struct PointWeights {
 void addDecaying(IntervalSums& s, const PoissonTerms& p, const PointWeights& w, bool offAxis,
                  float bz, float az) {
   const double h = w.h;
-  s[0] = f32(s[0] + (double(bz) * p.oneMinusTwoNu + az) * h);
+  s[0] = toFloat(s[0] + (double(bz) * p.oneMinusTwoNu + az) * h);
   if (offAxis) {
-    s[1] = f32(s[1] + (double(az) - double(p.twoNu) * bz) * w.m * w.g1);
-    s[2] = f32(s[2] + (double(bz) - az) * w.g1);
-    s[3] = f32(s[3] - (double(bz) * p.twiceOneMinus + az) * w.g0);
-    s[4] = f32(s[4] + (double(bz) * p.onePlusTwoNu - az) * h);
-    s[5] = f32(s[5] + h * bz);
+    s[1] = toFloat(s[1] + (double(az) - double(p.twoNu) * bz) * w.m * w.g1);
+    s[2] = toFloat(s[2] + (double(bz) - az) * w.g1);
+    s[3] = toFloat(s[3] - (double(bz) * p.twiceOneMinus + az) * w.g0);
+    s[4] = toFloat(s[4] + (double(bz) * p.onePlusTwoNu - az) * h);
+    s[5] = toFloat(s[5] + h * bz);
   } else {
-    s[3] = f32(s[3] + (-double(bz) * p.twiceOneMinus - az) * w.g0);
-    s[4] = f32(s[4] + ((0.5 + double(p.twoNu)) * bz - 0.5 * az) * h);
+    s[3] = toFloat(s[3] + (-double(bz) * p.twiceOneMinus - az) * w.g0);
+    s[4] = toFloat(s[4] + ((0.5 + double(p.twoNu)) * bz - 0.5 * az) * h);
   }
 }
 
 void addGrowing(IntervalSums& s, const PoissonTerms& p, const PointWeights& w, bool offAxis,
                 float dz, float cz) {
   const double h = w.h;
-  s[0] = f32(s[0] + (double(dz) * p.oneMinusTwoNu - cz) * h);
-  s[3] = f32(s[3] + (double(dz) * p.twiceOneMinus - cz) * w.g0);
+  s[0] = toFloat(s[0] + (double(dz) * p.oneMinusTwoNu - cz) * h);
+  s[3] = toFloat(s[3] + (double(dz) * p.twiceOneMinus - cz) * w.g0);
   if (offAxis) {
-    s[1] = f32(s[1] + (double(p.twoNu) * dz + cz) * w.m * w.g1);
-    s[2] = f32(s[2] + (double(dz) + cz) * w.g1);
-    s[4] = f32(s[4] + (double(dz) * p.onePlusTwoNu + cz) * h);
-    s[5] = f32(s[5] + h * dz);
+    s[1] = toFloat(s[1] + (double(p.twoNu) * dz + cz) * w.m * w.g1);
+    s[2] = toFloat(s[2] + (double(dz) + cz) * w.g1);
+    s[4] = toFloat(s[4] + (double(dz) * p.onePlusTwoNu + cz) * h);
+    s[5] = toFloat(s[5] + h * dz);
   } else {
-    s[4] = f32(s[4] + ((0.5 + double(p.twoNu)) * dz + 0.5 * cz) * h);
+    s[4] = toFloat(s[4] + ((0.5 + double(p.twoNu)) * dz + 0.5 * cz) * h);
   }
 }
 
 void addInterval(ResponseSums& r, const IntervalSums& s, float delta, bool offAxis, float radius,
                  float twoNu) {
   const double d = delta;
-  r.verticalStress = f32(r.verticalStress + s[0] * d);
-  r.verticalDisplacement = f32(r.verticalDisplacement + s[3] * d);
+  r.verticalStress = toFloat(r.verticalStress + s[0] * d);
+  r.verticalDisplacement = toFloat(r.verticalDisplacement + s[3] * d);
   if (offAxis) {
-    r.shearStress = f32(r.shearStress + s[1] * d);
-    r.radialDisplacement = f32(r.radialDisplacement + s[2] * d);
-    r.radialStress = f32(r.radialStress + (s[4] - double(s[2]) / radius) * d);
-    r.tangentialStress = f32(r.tangentialStress + (double(s[5]) * twoNu + double(s[2]) / radius) * d);
+    r.shearStress = toFloat(r.shearStress + s[1] * d);
+    r.radialDisplacement = toFloat(r.radialDisplacement + s[2] * d);
+    r.radialStress = toFloat(r.radialStress + (s[4] - double(s[2]) / radius) * d);
+    r.tangentialStress = toFloat(r.tangentialStress + (double(s[5]) * twoNu + double(s[2]) / radius) * d);
   } else {
-    r.radialStress = f32(r.radialStress + s[4] * d);
+    r.radialStress = toFloat(r.radialStress + s[4] * d);
     r.tangentialStress = r.radialStress;
   }
 }
@@ -120,8 +119,8 @@ void integrateResponses(SolverWorkArea& work) {
   const int layer = work.currentLayer;
   const PoissonTerms p = poissonTerms(work.poissonRatio[layer]);
   const auto& coefficients = work.layerCoefficients[layer];
-  const bool offAxis = work.radiusKind == 1;
-  const bool atSurface = work.depthKind == 2;
+  const bool offAxis = work.distanceKind == DistanceKind::OffAxis;
+  const bool atSurface = work.depthKind == DepthKind::AtSurface;
   const float z = work.currentDepth;
   const float scale = work.scaleLength;
   const int points = work.pointsPerInterval;
@@ -142,43 +141,43 @@ void integrateResponses(SolverWorkArea& work) {
           depthLimited = true;
           continue;
         }
-        f = f32(std::exp(x));
+        f = toFloat(std::exp(x));
       }
       PointWeights w;
       w.m = m;
-      const float g = f32(double(gaussWeight[j]) * work.j1LoadTable[k] * m);
+      const float g = toFloat(double(gaussWeight[j]) * work.j1LoadTable[k] * m);
       if (offAxis) {
-        w.g0 = f32(double(g) * work.j0RadiusTable[k]);
-        w.g1 = f32(double(g) * work.j1RadiusTable[k]);
-        w.h = f32(double(m) * w.g0);
+        w.g0 = toFloat(double(g) * work.j0RadiusTable[k]);
+        w.g1 = toFloat(double(g) * work.j1RadiusTable[k]);
+        w.h = toFloat(double(m) * w.g0);
       } else {
         w.g0 = g;
         w.g1 = 0.0f;
-        w.h = f32(double(m) * g);
+        w.h = toFloat(double(m) * g);
       }
       const float a = coefficients[4 * k];
       const float b = coefficients[4 * k + 1];
       const float c = coefficients[4 * k + 2];
       const float d = coefficients[4 * k + 3];
-      const float bz = f32(double(b) / f);
-      const float az = f32((double(b) * z + a) * m / f);
+      const float bz = toFloat(double(b) / f);
+      const float az = toFloat((double(b) * z + a) * m / f);
       addDecaying(s, p, w, offAxis, bz, az);
       if (growing) {
         if (d == 0.0f) {
           growing = false;
         } else {
-          const float cz = f32((double(d) * z + c) * m * f);
-          const float dz = f32(double(d) * f);
+          const float cz = toFloat((double(d) * z + c) * m * f);
+          const float dz = toFloat(double(d) * f);
           addGrowing(s, p, w, offAxis, dz, cz);
         }
       }
     }
     const float delta =
-        f32((double(work.abscissa[k]) - work.abscissa[k - (points - 1)]) /
+        toFloat((double(work.abscissa[k]) - work.abscissa[k - (points - 1)]) /
             (double(largestGaussNode) * scale));
     addInterval(sums, s, delta, offAxis, work.currentRadius, p.twoNu);
     const float measure =
-        f32(std::fabs(2.0 * work.loadRadius * s[0] * delta) - work.convergenceTolerance);
+        toFloat(std::fabs(2.0 * work.loadRadius * s[0] * delta) - work.convergenceTolerance);
     if (convergence.settled(measure)) break;
     if (depthLimited) break;
   }
@@ -189,9 +188,9 @@ void storeRadiusResults(SolverWorkArea& work) {
   const ResponseSums& s = work.responseSums;
   const double aq = work.loadScale;
   const double nu = work.poissonRatio[work.currentLayer];
-  const float compliance = f32((1.0 + nu) / work.modulus[work.currentLayer]);
+  const float compliance = toFloat((1.0 + nu) / work.modulus[work.currentLayer]);
   auto store = [&](int response, double value) {
-    work.radiusResults[response][work.radiusIndex][work.depthIndex] = f32(value);
+    work.radiusResults[response][work.radiusIndex][work.depthIndex] = toFloat(value);
   };
   store(0, aq * s.radialStress);
   store(1, aq * s.tangentialStress);

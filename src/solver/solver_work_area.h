@@ -18,6 +18,26 @@ inline constexpr int PointsPerInterval = 4;
 inline constexpr int AbscissaCount = IntervalCount * PointsPerInterval;  // 184
 inline constexpr int ResponseCount = 6;
 
+// What lies under the bottom layer.
+enum class StructureBottom {
+  SemiInfinite,       // the bottom layer goes on without end
+  RigidFullFriction,  // a rigid base, bonded to the bottom layer
+  RigidNoFriction,    // a rigid base the bottom layer slides on
+};
+
+inline constexpr bool hasRigidBase(StructureBottom bottom) { return bottom != StructureBottom::SemiInfinite; }
+
+// The number of layers decides which coefficient solution applies.
+enum class LayerCase { SingleLayer, TwoLayers, ThreeToFiveLayers };
+
+// Whether the distance being processed is on a load's axis (r = 0), where
+// the Bessel factors of the distance are 1 and 0.
+enum class DistanceKind { OffAxis, OnAxis };
+
+// Whether the depth being processed is the surface (z = 0), where the depth
+// factors of the kernel are 1.
+enum class DepthKind { BelowSurface, AtSurface };
+
 using AbscissaTable = std::array<float, AbscissaCount>;
 using KernelTable = std::array<float, AbscissaCount>;
 
@@ -73,10 +93,8 @@ struct SolverWorkArea {
   std::int32_t layerCount = 0;
   std::int32_t interfaceCount = 0;
   std::int32_t finiteLayerCount = 0;
-  std::int32_t layerCase = 0;     // 1: three to five layers, 2: two, 3: one
-  std::int32_t bottomCase = 0;    // 1: rigid base, 2: semi-infinite bottom
-  std::int32_t baseKind = 0;      // 1: semi-infinite bottom, 2: rigid base
-  std::int32_t baseFriction = 0;  // rigid base: 1 full friction, 2 no friction
+  LayerCase layerCase = LayerCase::SingleLayer;
+  StructureBottom bottom = StructureBottom::SemiInfinite;
   std::int32_t imageCount = 0;    // 2 to the power finiteLayerCount
   std::array<float, MaxLayers> modulus{};
   std::array<float, MaxLayers> poissonRatio{};
@@ -95,8 +113,8 @@ struct SolverWorkArea {
   float scaleLength = 0;
   float currentRadius = 0;
   float currentDepth = 0;
-  std::int32_t radiusKind = 0;  // 1: currentRadius > 0, 2: on the load axis
-  std::int32_t depthKind = 0;   // 1: currentDepth > 0, 2: at the surface
+  DistanceKind distanceKind = DistanceKind::OffAxis;
+  DepthKind depthKind = DepthKind::BelowSurface;
   std::int32_t currentLayer = 0;
   std::int32_t radiusIndex = 0;
   std::int32_t depthIndex = 0;

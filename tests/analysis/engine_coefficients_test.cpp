@@ -83,7 +83,7 @@ TEST(LayerCoefficients, MeetTheSurfaceInterfaceAndBottomConditions) {
   for (Structure& s : structures) {
     SCOPED_TRACE(s.name);
     auto work = std::make_unique<AnalysisWorkArea>();
-    ASSERT_EQ(validateInput(s.data, *work), 0);
+    ASSERT_EQ(validateInput(s.data, *work), InputError::None);
     solver::solveAllLayerCoefficients(*work);
     int checked = 0;
     for (int k = 0; k < solver::AbscissaCount; ++k) {
@@ -102,14 +102,15 @@ TEST(LayerCoefficients, MeetTheSurfaceInterfaceAndBottomConditions) {
               << "interface " << i + 1 << ", response " << r;
       }
       const int bottom = work->layerCount - 1;
-      if (work->baseKind == 1) {
+      if (work->bottom == solver::StructureBottom::SemiInfinite) {
         EXPECT_EQ(work->layerCoefficients[bottom][4 * k + 2], 0.0f);
         EXPECT_EQ(work->layerCoefficients[bottom][4 * k + 3], 0.0f);
         continue;
       }
       const Transformed base = transformed(*work, bottom, k, work->bottomDepth[bottom]);
+      const bool bonded = work->bottom == solver::StructureBottom::RigidFullFriction;
       const Response zero[2][2] = {{RadialDisplacement, VerticalDisplacement}, {VerticalDisplacement, ShearStress}};
-      for (Response r : zero[work->baseFriction - 1])
+      for (Response r : zero[bonded ? 0 : 1])
         EXPECT_NEAR(base.value[r], 0, tolerance * base.scale[r]) << "base response " << r;
     }
     EXPECT_GT(checked, 20);

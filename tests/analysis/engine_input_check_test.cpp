@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "analysis/engine_test_data.h"
 
@@ -23,7 +24,7 @@ ProblemDataSet rigidSet(const char* interface) {
   return makeDataSet({{200000, 0.3f, 8}, {30000, 0.4f, 12}}, interface, standardLoad, {{0, 0}}, {{5, 0}}, {3});
 }
 
-int check(ProblemDataSet& d) {
+InputError check(const ProblemDataSet& d) {
   auto work = std::make_unique<AnalysisWorkArea>();
   return validateInput(d, *work);
 }
@@ -31,49 +32,49 @@ int check(ProblemDataSet& d) {
 struct ErrorCase {
   const char* what;
   std::function<void(ProblemDataSet&)> change;
-  int error;
+  InputError error;
 };
 
 TEST(InputCheck, FindsTheFirstErrorInItsFixedOrder) {
   const ErrorCase cases[] = {
-      {"valid", [](ProblemDataSet&) {}, 0},
-      {"no layers", [](ProblemDataSet& d) { d.layerCount = 0; }, 1},
-      {"six layers", [](ProblemDataSet& d) { d.layerCount = 6; }, 1},
-      {"no loads", [](ProblemDataSet& d) { d.loadCount = 0; }, 7},
-      {"eleven loads", [](ProblemDataSet& d) { d.loadCount = 11; }, 7},
-      {"no positions", [](ProblemDataSet& d) { d.pointCount = 0; }, 2},
-      {"eleven positions", [](ProblemDataSet& d) { d.pointCount = 11; }, 2},
-      {"no depths", [](ProblemDataSet& d) { d.depthCount = 0; }, 3},
-      {"eleven depths", [](ProblemDataSet& d) { d.depthCount = 11; }, 3},
-      {"zero modulus", [](ProblemDataSet& d) { d.modulus[1] = 0; }, 5},
-      {"zero Poisson's ratio", [](ProblemDataSet& d) { d.poissonRatio[0] = 0; }, 5},
-      {"Poisson's ratio 0.991", [](ProblemDataSet& d) { d.poissonRatio[1] = 0.991f; }, 5},
-      {"Poisson's ratio 0.99", [](ProblemDataSet& d) { d.poissonRatio[1] = 0.99f; }, 0},
-      {"upper layer without thickness", [](ProblemDataSet& d) { d.thickness[0] = 0; }, 5},
-      {"negative bottom thickness", [](ProblemDataSet& d) { d.thickness[1] = -1; }, 5},
-      {"rigid base, code F F", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("F F"); }, 8},
-      {"rigid base, blank code", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("  "); }, 8},
-      {"rigid base, code ff", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("ff"); }, 8},
-      {"rigid base, code NF", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("NF"); }, 0},
-      {"semi-infinite, any code", [](ProblemDataSet& d) { d.baseInterface.assign("XX"); }, 0},
-      {"all three load values", [](ProblemDataSet& d) { d.totalLoad = 9000; }, 4},
-      {"one load value", [](ProblemDataSet& d) { d.loadRadius = 0; }, 4},
-      {"negative load", [](ProblemDataSet& d) { d.loadRadius = 0; d.totalLoad = -9000; }, 4},
-      {"negative depth", [](ProblemDataSet& d) { d.depthZ[0] = -1; }, 6},
-      {"repeated depth", [](ProblemDataSet& d) { d.depthCount = 3; d.depthZ = {5, 2, 5}; }, 6},
-      {"rigid base, bottom ratio 0.75", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("FF"); d.poissonRatio[1] = 0.75f; }, 5},
-      {"rigid base, bottom ratio 0.748", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("FF"); d.poissonRatio[1] = 0.748f; }, 0},
-      {"rigid base, bottom ratio 0.752", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("FF"); d.poissonRatio[1] = 0.752f; }, 0},
-      {"semi-infinite, bottom ratio 0.75", [](ProblemDataSet& d) { d.poissonRatio[1] = 0.75f; }, 0},
+      {"valid", [](ProblemDataSet&) {}, InputError::None},
+      {"no layers", [](ProblemDataSet& d) { d.layerCount = 0; }, InputError::LayerCount},
+      {"six layers", [](ProblemDataSet& d) { d.layerCount = 6; }, InputError::LayerCount},
+      {"no loads", [](ProblemDataSet& d) { d.loadCount = 0; }, InputError::LoadCount},
+      {"eleven loads", [](ProblemDataSet& d) { d.loadCount = 11; }, InputError::LoadCount},
+      {"no positions", [](ProblemDataSet& d) { d.pointCount = 0; }, InputError::PointCount},
+      {"eleven positions", [](ProblemDataSet& d) { d.pointCount = 11; }, InputError::PointCount},
+      {"no depths", [](ProblemDataSet& d) { d.depthCount = 0; }, InputError::DepthCount},
+      {"eleven depths", [](ProblemDataSet& d) { d.depthCount = 11; }, InputError::DepthCount},
+      {"zero modulus", [](ProblemDataSet& d) { d.modulus[1] = 0; }, InputError::LayerData},
+      {"zero Poisson's ratio", [](ProblemDataSet& d) { d.poissonRatio[0] = 0; }, InputError::LayerData},
+      {"Poisson's ratio 0.991", [](ProblemDataSet& d) { d.poissonRatio[1] = 0.991f; }, InputError::LayerData},
+      {"Poisson's ratio 0.99", [](ProblemDataSet& d) { d.poissonRatio[1] = 0.99f; }, InputError::None},
+      {"upper layer without thickness", [](ProblemDataSet& d) { d.thickness[0] = 0; }, InputError::LayerData},
+      {"negative bottom thickness", [](ProblemDataSet& d) { d.thickness[1] = -1; }, InputError::LayerData},
+      {"rigid base, code F F", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("F F"); }, InputError::BaseInterface},
+      {"rigid base, blank code", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("  "); }, InputError::BaseInterface},
+      {"rigid base, code ff", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("ff"); }, InputError::BaseInterface},
+      {"rigid base, code NF", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("NF"); }, InputError::None},
+      {"semi-infinite, any code", [](ProblemDataSet& d) { d.baseInterface.assign("XX"); }, InputError::None},
+      {"all three load values", [](ProblemDataSet& d) { d.totalLoad = 9000; }, InputError::Load},
+      {"one load value", [](ProblemDataSet& d) { d.loadRadius = 0; }, InputError::Load},
+      {"negative load", [](ProblemDataSet& d) { d.loadRadius = 0; d.totalLoad = -9000; }, InputError::Load},
+      {"negative depth", [](ProblemDataSet& d) { d.depthZ[0] = -1; }, InputError::Depth},
+      {"repeated depth", [](ProblemDataSet& d) { d.depthCount = 3; d.depthZ = {5, 2, 5}; }, InputError::Depth},
+      {"rigid base, bottom ratio 0.75", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("FF"); d.poissonRatio[1] = 0.75f; }, InputError::LayerData},
+      {"rigid base, bottom ratio 0.748", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("FF"); d.poissonRatio[1] = 0.748f; }, InputError::None},
+      {"rigid base, bottom ratio 0.752", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("FF"); d.poissonRatio[1] = 0.752f; }, InputError::None},
+      {"semi-infinite, bottom ratio 0.75", [](ProblemDataSet& d) { d.poissonRatio[1] = 0.75f; }, InputError::None},
       // Order: each pair holds two errors, the first in checking order wins.
-      {"layers before loads", [](ProblemDataSet& d) { d.layerCount = 0; d.loadCount = 0; }, 1},
-      {"loads before positions", [](ProblemDataSet& d) { d.loadCount = 11; d.pointCount = 0; }, 7},
-      {"positions before depths", [](ProblemDataSet& d) { d.pointCount = 0; d.depthCount = 0; }, 2},
-      {"depth count before layer data", [](ProblemDataSet& d) { d.depthCount = 0; d.modulus[0] = 0; }, 3},
-      {"layer data before interface code", [](ProblemDataSet& d) { d.thickness[1] = 5; d.poissonRatio[1] = 0; }, 5},
-      {"interface code before load", [](ProblemDataSet& d) { d.thickness[1] = 5; d.totalLoad = 1; }, 8},
-      {"load before depths", [](ProblemDataSet& d) { d.totalLoad = 1; d.depthZ[0] = -1; }, 4},
-      {"depths before the ratio at a rigid base", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("NF"); d.poissonRatio[1] = 0.75f; d.depthZ[0] = -2; }, 6},
+      {"layers before loads", [](ProblemDataSet& d) { d.layerCount = 0; d.loadCount = 0; }, InputError::LayerCount},
+      {"loads before positions", [](ProblemDataSet& d) { d.loadCount = 11; d.pointCount = 0; }, InputError::LoadCount},
+      {"positions before depths", [](ProblemDataSet& d) { d.pointCount = 0; d.depthCount = 0; }, InputError::PointCount},
+      {"depth count before layer data", [](ProblemDataSet& d) { d.depthCount = 0; d.modulus[0] = 0; }, InputError::DepthCount},
+      {"layer data before interface code", [](ProblemDataSet& d) { d.thickness[1] = 5; d.poissonRatio[1] = 0; }, InputError::LayerData},
+      {"interface code before load", [](ProblemDataSet& d) { d.thickness[1] = 5; d.totalLoad = 1; }, InputError::BaseInterface},
+      {"load before depths", [](ProblemDataSet& d) { d.totalLoad = 1; d.depthZ[0] = -1; }, InputError::Load},
+      {"depths before the ratio at a rigid base", [](ProblemDataSet& d) { d.thickness[1] = 5; d.baseInterface.assign("NF"); d.poissonRatio[1] = 0.75f; d.depthZ[0] = -2; }, InputError::Depth},
   };
   for (const ErrorCase& c : cases) {
     ProblemDataSet d = validSet();
@@ -83,14 +84,17 @@ TEST(InputCheck, FindsTheFirstErrorInItsFixedOrder) {
 }
 
 TEST(InputCheck, NamesEachErrorByItsMessage) {
-  const char* messages[] = {
-      "NUMBER OF ELASTIC LAYERS OUTSIDE LIMIT OF 1 - 5", "NUMBER OF XY VALUES OUTSIDE LIMIT OF 1 - 10",
-      "NUMBER OF Z VALUES OUTSIDE LIMIT OF 1 - 10",      "LOAD IMPROPERLY DESCRIBED",
-      "ELASTIC LAYER DATA IMPROPER",                     "Z VALUE IMPROPER",
-      "NUMBER OF LOADS OUTSIDE LIMIT OF 1 - 10",         "RIGID BASE INTERFACE IMPROPERLY DEFINED"};
-  for (int n = 1; n <= 8; ++n) EXPECT_EQ(inputErrorMessage(n), messages[n - 1]);
-  EXPECT_TRUE(inputErrorMessage(0).empty());
-  EXPECT_TRUE(inputErrorMessage(9).empty());
+  const std::pair<InputError, const char*> messages[] = {
+      {InputError::LayerCount, "NUMBER OF ELASTIC LAYERS OUTSIDE LIMIT OF 1 - 5"},
+      {InputError::PointCount, "NUMBER OF XY VALUES OUTSIDE LIMIT OF 1 - 10"},
+      {InputError::DepthCount, "NUMBER OF Z VALUES OUTSIDE LIMIT OF 1 - 10"},
+      {InputError::Load, "LOAD IMPROPERLY DESCRIBED"},
+      {InputError::LayerData, "ELASTIC LAYER DATA IMPROPER"},
+      {InputError::Depth, "Z VALUE IMPROPER"},
+      {InputError::LoadCount, "NUMBER OF LOADS OUTSIDE LIMIT OF 1 - 10"},
+      {InputError::BaseInterface, "RIGID BASE INTERFACE IMPROPERLY DEFINED"}};
+  for (const auto& [error, message] : messages) EXPECT_EQ(inputErrorMessage(error), message);
+  EXPECT_TRUE(inputErrorMessage(InputError::None).empty());
 }
 
 TEST(InputCheck, CompletesTheLoadDescription) {
@@ -99,7 +103,7 @@ TEST(InputCheck, CompletesTheLoadDescription) {
   radiusMissing.totalLoad = 9000;
   radiusMissing.contactPressure = 80;
   radiusMissing.loadRadius = 0;
-  ASSERT_EQ(validateInput(radiusMissing, *work), 0);
+  ASSERT_EQ(validateInput(radiusMissing, *work), InputError::None);
   EXPECT_NEAR(work->loadRadius, 5.98413, 1e-4);
   EXPECT_EQ(radiusMissing.loadRadius, 0.0f) << "a derived radius stays in the work area";
   EXPECT_FLOAT_EQ(work->loadScale, work->loadRadius * 80);
@@ -107,20 +111,20 @@ TEST(InputCheck, CompletesTheLoadDescription) {
   ProblemDataSet pressureMissing = validSet();
   pressureMissing.totalLoad = 9000;
   pressureMissing.contactPressure = 0;
-  ASSERT_EQ(validateInput(pressureMissing, *work), 0);
+  ASSERT_EQ(validateInput(pressureMissing, *work), InputError::None);
   EXPECT_NEAR(work->contactPressure, 79.5775, 1e-3);
   EXPECT_EQ(pressureMissing.contactPressure, 0.0f);
 
   ProblemDataSet loadMissing = validSet();
   loadMissing.contactPressure = 80;
-  ASSERT_EQ(validateInput(loadMissing, *work), 0);
-  EXPECT_NEAR(loadMissing.totalLoad, 9047.79, 0.01) << "a derived total load is stored in the data set";
-  EXPECT_EQ(validateInput(loadMissing, *work), 4) << "analysed again, all three values are given";
+  ASSERT_EQ(validateInput(loadMissing, *work), InputError::None);
+  EXPECT_NEAR(work->totalLoad, 9047.79, 0.01);
+  EXPECT_EQ(loadMissing.totalLoad, 0.0f) << "a derived total load stays in the work area";
 
   ProblemDataSet laterError = validSet();
   laterError.depthZ[0] = -1;
-  EXPECT_EQ(validateInput(laterError, *work), 6);
-  EXPECT_NEAR(laterError.totalLoad, 11309.7, 0.1) << "the load is derived before the depths are checked";
+  EXPECT_EQ(validateInput(laterError, *work), InputError::Depth);
+  EXPECT_NEAR(work->totalLoad, 11309.7, 0.1) << "the load is derived before the depths are checked";
 }
 
 TEST(InputCheck, SortsTheDepthsAndTrimsThemAtARigidBase) {
@@ -140,7 +144,7 @@ TEST(InputCheck, SortsTheDepthsAndTrimsThemAtARigidBase) {
     d.depthCount = static_cast<int>(c.depths.size());
     for (std::size_t i = 0; i < c.depths.size(); ++i) d.depthZ[i] = c.depths[i];
     auto work = std::make_unique<AnalysisWorkArea>();
-    ASSERT_EQ(validateInput(d, *work), 0);
+    ASSERT_EQ(validateInput(d, *work), InputError::None);
     ASSERT_EQ(work->depthCount, static_cast<int>(c.expected.size()));
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(work->depthZ[i], c.expected[i]);
   }
@@ -150,8 +154,9 @@ TEST(InputCheck, DerivesLayerDepthsAndImageSums) {
   auto work = std::make_unique<AnalysisWorkArea>();
   ProblemDataSet d = makeDataSet({{1e5f, 0.3f, 2}, {5e4f, 0.3f, 3}, {1e4f, 0.3f, 0}}, "  ", standardLoad, {{0, 0}},
                                  {{0, 0}}, {1});
-  ASSERT_EQ(validateInput(d, *work), 0);
-  EXPECT_EQ(work->layerCase, 1);
+  ASSERT_EQ(validateInput(d, *work), InputError::None);
+  EXPECT_EQ(work->layerCase, solver::LayerCase::ThreeToFiveLayers);
+  EXPECT_EQ(work->bottom, solver::StructureBottom::SemiInfinite);
   EXPECT_EQ(work->finiteLayerCount, 2);
   EXPECT_EQ(work->interfaceCount, 2);
   EXPECT_EQ(work->bottomDepth[0], 2.0f);
@@ -162,13 +167,25 @@ TEST(InputCheck, DerivesLayerDepthsAndImageSums) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(work->imageSum[i], sums[i]) << i;
 
   ProblemDataSet rigid = rigidSet("FF");
-  ASSERT_EQ(validateInput(rigid, *work), 0);
-  EXPECT_EQ(work->layerCase, 2);
-  EXPECT_EQ(work->baseKind, 2);
-  EXPECT_EQ(work->bottomCase, 1);
-  EXPECT_EQ(work->baseFriction, 1);
+  ASSERT_EQ(validateInput(rigid, *work), InputError::None);
+  EXPECT_EQ(work->layerCase, solver::LayerCase::TwoLayers);
+  EXPECT_EQ(work->bottom, solver::StructureBottom::RigidFullFriction);
   EXPECT_EQ(work->bottomDepth[1], 20.0f);
   EXPECT_EQ(work->imageCount, 4);
+}
+
+TEST(InputCheck, NamesTheBottomOfTheStructure) {
+  const std::pair<ProblemDataSet, solver::StructureBottom> cases[] = {
+      {validSet(), solver::StructureBottom::SemiInfinite},
+      {rigidSet("FF"), solver::StructureBottom::RigidFullFriction},
+      {rigidSet("NF"), solver::StructureBottom::RigidNoFriction},
+  };
+  for (const auto& [dataSet, bottom] : cases) {
+    auto work = std::make_unique<AnalysisWorkArea>();
+    ASSERT_EQ(validateInput(dataSet, *work), InputError::None);
+    EXPECT_EQ(work->bottom, bottom) << dataSet.baseInterface.view();
+    EXPECT_EQ(work->finiteLayerCount, solver::hasRigidBase(bottom) ? 2 : 1);
+  }
 }
 
 TEST(InputCheck, MergesDistancesWithinTwoHundredths) {
@@ -191,7 +208,7 @@ TEST(InputCheck, MergesDistancesWithinTwoHundredths) {
     for (std::size_t i = 0; i < c.loads.size(); ++i) d.loadX[i] = c.loads[i].x, d.loadY[i] = c.loads[i].y;
     for (std::size_t i = 0; i < c.points.size(); ++i) d.pointX[i] = c.points[i].x, d.pointY[i] = c.points[i].y;
     auto work = std::make_unique<AnalysisWorkArea>();
-    ASSERT_EQ(validateInput(d, *work), 0);
+    ASSERT_EQ(validateInput(d, *work), InputError::None);
     ASSERT_EQ(work->radiusCount, static_cast<int>(c.distances.size()));
     for (std::size_t i = 0; i < c.distances.size(); ++i) EXPECT_FLOAT_EQ(work->radius[i], c.distances[i]);
     for (std::size_t i = 0; i < c.pairIndex.size(); ++i) EXPECT_EQ(work->pairRadius[i], c.pairIndex[i]);
@@ -202,17 +219,17 @@ TEST(InputCheck, StartsAtTheSmallestDistance) {
   auto work = std::make_unique<AnalysisWorkArea>();
   ProblemDataSet onAxis = validSet();
   onAxis.pointX[0] = 0;
-  ASSERT_EQ(validateInput(onAxis, *work), 0);
+  ASSERT_EQ(validateInput(onAxis, *work), InputError::None);
   EXPECT_EQ(work->radius[0], 0.0f);
   EXPECT_EQ(work->currentRadius, 0.0f);
-  EXPECT_EQ(work->radiusKind, 2);
+  EXPECT_EQ(work->distanceKind, solver::DistanceKind::OnAxis);
   EXPECT_EQ(work->scaleLength, 6.0f);
 
   ProblemDataSet far = validSet();
   far.pointX[0] = 15;
-  ASSERT_EQ(validateInput(far, *work), 0);
+  ASSERT_EQ(validateInput(far, *work), InputError::None);
   EXPECT_EQ(work->currentRadius, 15.0f);
-  EXPECT_EQ(work->radiusKind, 1);
+  EXPECT_EQ(work->distanceKind, solver::DistanceKind::OffAxis);
   EXPECT_EQ(work->scaleLength, 15.0f) << "a first distance beyond the load radius sets the scale";
 }
 

@@ -150,7 +150,7 @@ TEST(Engine, RunsTwoAnalysesAtOnceAsItRunsThemInTurn) {
                                             {{0, 0}, {0, 12}, {30, 0}}, {{5, 5}, {15, 0}}, {2, 6, 20});
   auto inTurn = [](ProblemDataSet d) {
     auto w = std::make_unique<AnalysisWorkArea>();
-    EXPECT_EQ(runEngine(d, *w), 0);
+    EXPECT_EQ(runEngine(d, *w), InputError::None);
     return w;
   };
   const auto firstAlone = inTurn(first), secondAlone = inTurn(second);

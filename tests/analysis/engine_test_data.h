@@ -10,6 +10,7 @@
 
 #include "analysis/engine.h"
 #include "model/problem_data.h"
+#include "support/input_error_print.h"
 
 namespace lamso5::analysis::testdata {
 
@@ -68,11 +69,10 @@ inline ProblemDataSet makeDataSet(std::initializer_list<Layer> layers, std::stri
 // The load of most tests: radius 6 in, pressure 100 psi.
 inline constexpr Load standardLoad{0.0f, 100.0f, 6.0f};
 
-// Runs the engine on a copy of the data set; fails the test on an input error.
-inline std::unique_ptr<AnalysisWorkArea> analyse(ProblemDataSet dataSet) {
+// Runs the engine on the data set; fails the test on an input error.
+inline std::unique_ptr<AnalysisWorkArea> analyse(const ProblemDataSet& dataSet) {
   auto work = std::make_unique<AnalysisWorkArea>();
-  const int error = runEngine(dataSet, *work);
-  EXPECT_EQ(error, 0) << inputErrorMessage(error);
+  EXPECT_EQ(runEngine(dataSet, *work), InputError::None);
   return work;
 }
 

@@ -145,8 +145,7 @@ TEST(ExtremeInputs, GiveFiniteResultsAndPrintableReports) {
   for (const ExtremeCase& c : extremeCases()) {
     SCOPED_TRACE(c.name);
     ProblemDataSet dataSet = c.dataSet;
-    const int error = runEngine(dataSet, *work);
-    ASSERT_EQ(error, 0) << inputErrorMessage(error);
+    ASSERT_EQ(runEngine(dataSet, *work), InputError::None);
     ASSERT_GT(work->depthCount, 0);
     EXPECT_EQ(firstNonFinite(*work), "");
     const std::string report = reportOf(&dataSet, *work);
@@ -167,7 +166,7 @@ TEST(ExtremeInputs, ResultsBeyondSinglePrecisionShowAsAsterisks) {
     SCOPED_TRACE(thickness);
     ProblemDataSet dataSet = semiInfinite({{400000, 0.35f, thickness}, {10000, 0.45f, 0}},
                                           {{0, 0}, {6, 0}, {30, 40}}, {0, 3, 100});
-    ASSERT_EQ(runEngine(dataSet, *work), 0);
+    ASSERT_EQ(runEngine(dataSet, *work), InputError::None);
     const int bad = nonFiniteCount(*work);
     ASSERT_GT(bad, 0) << "the case no longer reaches the limit; pick a thicker layer";
     const std::string report = reportOf(nullptr, *work);

@@ -14,6 +14,7 @@
 #include "converged/classic_conversion.h"
 #include "converged/converged_engine.h"
 #include "support/data_set_files.h"
+#include "support/input_error_print.h"
 
 namespace lamso5::converged {
 namespace {
@@ -40,7 +41,7 @@ TEST(ClassicAgreement, EveryExampleDataSetAgreesWithTheClassicEngine) {
       ASSERT_TRUE(problem.has_value());
       ProblemDataSet classicInput = original;
       auto work = std::make_unique<analysis::AnalysisWorkArea>();
-      ASSERT_EQ(analysis::runEngine(classicInput, *work), 0);
+      ASSERT_EQ(analysis::runEngine(classicInput, *work), analysis::InputError::None);
       const Results results = analyze(*problem);
       const int positions = work->pointCount, depths = work->depthCount;
       ASSERT_EQ(results.points.size(), static_cast<std::size_t>(positions * depths));

@@ -8,6 +8,7 @@
 #include "datafile/data_set_writer.h"
 #include "interactive/data_file_fixture.h"
 #include "datafile/sample_data_sets.h"
+#include "support/input_error_print.h"
 
 namespace lamso5::datafile {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(ExampleFileTest, SampleFilesReadBackAndPassTheAnalysisInputCheck) {
       dataSet = ProblemDataSet();
       ASSERT_EQ(interactive::readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::Read);
       EXPECT_EQ(dataSet, expected) << example.fileName;
-      EXPECT_EQ(analysis::validateInput(dataSet, *work), 0)
+      EXPECT_EQ(analysis::validateInput(dataSet, *work), analysis::InputError::None)
           << example.fileName << ": " << expected.runTitle.view();
     }
     dataSet = ProblemDataSet();

@@ -27,7 +27,7 @@ const std::string namePrompt = "Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==
 TEST_F(DialogTest, QuestionLayout) {
   console.text("N");
   textio::FileChannel resultsOut("resultsOut", devices());
-  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenOnly);
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenOnly);
   EXPECT_FALSE(resultsOut.isOpen());
   const auto s = screen();
   // Three empty lines below the first one, the title and its underline after
@@ -49,7 +49,7 @@ TEST_F(DialogTest, StrayKeysAreErasedAndOnlyYOrNAnswer) {
       c.press(keys);
       keys.text(answer);
       textio::FileChannel resultsOut("resultsOut", devices());
-      EXPECT_EQ(askResultsDestination(term, resultsOut), ScreenOnly) << c.name;
+      EXPECT_EQ(askResultsDestination(term, resultsOut), OutputMode::ScreenOnly) << c.name;
       EXPECT_EQ(keys.remainingInput(), 0u) << c.name;
       testsupport::ScreenModel s;
       s.feed(keys.output());
@@ -64,7 +64,7 @@ TEST_F(DialogTest, StrayKeysAreErasedAndOnlyYOrNAnswer) {
 TEST_F(DialogTest, BlankAndUnopenableNamesAreAskedAgain) {
   console.text("y").text("   ").enter().text("nodir/out.txt").enter().text(" out.txt").enter();
   textio::FileChannel resultsOut("resultsOut", devices());
-  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenAndResults);
   ASSERT_TRUE(resultsOut.isOpen());
   EXPECT_EQ(console.remainingInput(), 0u);
   const auto s = screen();
@@ -113,7 +113,7 @@ TEST_F(DialogTest, NameIsCutAt64CharactersAndAnExistingFileReplaced) {
   writeFile(kept, "old contents");
   console.text("Y").text(typed).enter();
   textio::FileChannel resultsOut("resultsOut", devices());
-  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenAndResults);
   EXPECT_EQ(resultsOut.close(), 0);
   EXPECT_EQ(readFile(kept), "");
   EXPECT_FALSE(std::filesystem::exists(typed));
@@ -123,7 +123,7 @@ TEST_F(DialogTest, DeviceNames) {
   // CON: on the console, with carriage control.
   console.text("Y").text("con").enter();
   textio::FileChannel console_out("resultsOut", devices());
-  ASSERT_EQ(askResultsDestination(terminal, console_out), ScreenAndResults);
+  ASSERT_EQ(askResultsDestination(terminal, console_out), OutputMode::ScreenAndResults);
   console.takeOutput();
   console_out.records().write(" ON THE SCREEN");
   EXPECT_EQ(console.takeOutput(), "\r\nON THE SCREEN");
@@ -132,7 +132,7 @@ TEST_F(DialogTest, DeviceNames) {
   // PRN: the spooler command gets the records on its standard input.
   console.text("Y").text("PRN").enter();
   textio::FileChannel printer("resultsOut", devices());
-  ASSERT_EQ(askResultsDestination(terminal, printer), ScreenAndResults);
+  ASSERT_EQ(askResultsDestination(terminal, printer), OutputMode::ScreenAndResults);
   printer.records().write(" PRINTED");
   EXPECT_EQ(printer.close(), 0);
   EXPECT_EQ(readFile("printed.txt"), "\r\nPRINTED");
@@ -140,7 +140,7 @@ TEST_F(DialogTest, DeviceNames) {
   // NUL: accepted, and everything written vanishes.
   console.text("Y").text("NUL").enter();
   textio::FileChannel nothing("resultsOut", devices());
-  ASSERT_EQ(askResultsDestination(terminal, nothing), ScreenAndResults);
+  ASSERT_EQ(askResultsDestination(terminal, nothing), OutputMode::ScreenAndResults);
   nothing.records().write(" GONE");
   EXPECT_EQ(nothing.close(), 0);
   EXPECT_FALSE(std::filesystem::exists("NUL"));
@@ -150,7 +150,7 @@ TEST_F(DialogTest, MissingSpoolerIsReportedAndTheNameAskedAgain) {
   printerCommand = "lamso5-no-such-spooler";
   console.text("Y").text("LPT1").enter().text("NUL").enter();
   textio::FileChannel resultsOut("resultsOut", devices());
-  EXPECT_EQ(askResultsDestination(terminal, resultsOut), ScreenAndResults);
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenAndResults);
   EXPECT_EQ(resultsOut.fileName(), "NUL");
   EXPECT_EQ(screen().rowTrimmed(10), "LPT1 CAN NOT BE OPENED: No such file or directory (the print spooler)");
 }
@@ -185,7 +185,7 @@ TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
       console.takeOutput();
       console.text("Y").text(typed).enter().text("OTHER.TXT").enter();
       textio::FileChannel resultsOut("resultsOut", devices());
-      EXPECT_EQ(askResultsDestination(terminal, resultsOut, &held), ScreenAndResults);
+      EXPECT_EQ(askResultsDestination(terminal, resultsOut, &held), OutputMode::ScreenAndResults);
       EXPECT_EQ(resultsOut.fileName(), "OTHER.TXT");
       EXPECT_TRUE(screen().contains(std::string(typed) + " IS " + c.role + " - ENTER ANOTHER NAME"))
           << screen().dump();
@@ -197,7 +197,7 @@ TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
   DataFileChannels none(devices(), {});
   console.text("Y").text("data.dat").enter();
   textio::FileChannel resultsOut("resultsOut", devices());
-  EXPECT_EQ(askResultsDestination(terminal, resultsOut, &none), ScreenAndResults);
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut, &none), OutputMode::ScreenAndResults);
   EXPECT_EQ(resultsOut.fileName(), "data.dat");
 }
 

@@ -4,6 +4,7 @@
 // sequence and a results output that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -96,25 +97,24 @@ TEST_F(RunTest, EveryRejectionIsReportedAndNothingIsWritten) {
   }
 }
 
-TEST_F(RunTest, DerivedTotalLoadStaysAndARepeatedAnalysisIsRejected) {
-  ProblemDataSet dataSet = data::halfSpace();
-  console.text("N").text("4444");
-  analyse(dataSet);
-  EXPECT_EQ(console.remainingInput(), 0u);
-  // 36 x 100 / 0.3183099
-  EXPECT_NEAR(dataSet.totalLoad, 11309.73f, 0.01f);
+std::vector<std::string> fileLines(const std::filesystem::path& path) { return diskLines(readFile(path)); }
 
-  console.takeOutput();
-  console.text("N").enter();
-  analyse(dataSet);
-  EXPECT_EQ(console.remainingInput(), 0u);
-  EXPECT_EQ(screen().rowTrimmed(10), std::string(9, ' ') + loadMessage);
+TEST_F(RunTest, TheDataSetKeepsTheTwoLoadValuesGivenAndCanBeAnalysedAgain) {
+  const ProblemDataSet given = data::halfSpace();
+  ProblemDataSet dataSet = given;
+  for (const char* name : {"first.txt", "second.txt"}) {
+    saveTo(name, 4);
+    analyse(dataSet);
+    EXPECT_EQ(console.remainingInput(), 0u) << name;
+    EXPECT_EQ(dataSet, given) << name << ": the derived total load is not stored";
+    // 36 x 100 / 0.3183099, in the echo of both runs.
+    const std::vector<std::string> lines = fileLines(name);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    TOTAL LOAD.....   11309.73 LBS"), lines.end()) << name;
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Complete results files
-
-std::vector<std::string> fileLines(const std::filesystem::path& path) { return diskLines(readFile(path)); }
 
 // Compares the results file with its reference, or writes the reference
 // when LAMSO5_REGENERATE_RESULTS is set (then check it by hand before use).

@@ -22,11 +22,11 @@ using testsupport::StringSink;
 void fillTwoLayerSystem(ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work) {
   dataSet.runTitle.assign("TWO LAYER TEST");
   dataSet.thickness = {6.0f, 0.0f};
-  dataSet.totalLoad = 9000.0f;
+  work.totalLoad = 9000.0f;
   work.layerCount = 2;
   work.modulus = {400000.0f, 30000.0f};
   work.poissonRatio = {0.35f, 0.45f};
-  work.baseKind = 1;
+  work.bottom = solver::StructureBottom::SemiInfinite;
   work.loadCount = 2;
   work.loadX = {0.0f, 12.5f};
   work.loadY = {0.0f, -3.25f};
@@ -88,15 +88,14 @@ TEST_F(ReportTest, InputEchoOfATwoLayerSystem) {
 struct BottomCase {
   const char* name;
   float bottomThickness;
-  int baseKind;
-  int baseFriction;
+  solver::StructureBottom bottom;
   const char* bottomLine;
 };
 
 const BottomCase bottomCases[] = {
-    {"semi-infinite", 0.0f, 1, 0, "      2        30000.     .450     SEMI-INFINITE"},
-    {"full friction", 14.5f, 2, 1, "      2        30000.     .450       14.500 IN  RIGID BASE , FULL FRICTION"},
-    {"no friction", 14.5f, 2, 2, "      2        30000.     .450       14.500 IN  RIGID BASE , NO FRICTION"},
+    {"semi-infinite", 0.0f, solver::StructureBottom::SemiInfinite, "      2        30000.     .450     SEMI-INFINITE"},
+    {"full friction", 14.5f, solver::StructureBottom::RigidFullFriction, "      2        30000.     .450       14.500 IN  RIGID BASE , FULL FRICTION"},
+    {"no friction", 14.5f, solver::StructureBottom::RigidNoFriction, "      2        30000.     .450       14.500 IN  RIGID BASE , NO FRICTION"},
 };
 
 TEST_F(ReportTest, BottomLayerLineNamesItsBase) {
@@ -104,8 +103,7 @@ TEST_F(ReportTest, BottomLayerLineNamesItsBase) {
     ProblemDataSet dataSet;
     fillTwoLayerSystem(dataSet, work);
     dataSet.thickness[1] = c.bottomThickness;
-    work.baseKind = c.baseKind;
-    work.baseFriction = c.baseFriction;
+    work.bottom = c.bottom;
     const std::vector<std::string> lines = echoLines(dataSet, work);
     ASSERT_GT(lines.size(), 6u) << c.name;
     EXPECT_EQ(lines[6], c.bottomLine) << c.name;
@@ -120,7 +118,7 @@ TEST_F(ReportTest, EchoOfOneLayerTenLoadsAndFiguresTooWideForTheirFields) {
   work.loadCount = 10;
   for (int l = 0; l < 10; ++l) work.loadX[l] = work.loadY[l] = static_cast<float>(l);
   work.loadX[9] = 100000.0f;  // 8 columns with 3 decimals hold at most 9999.999
-  dataSet.totalLoad = 12345678.0f;  // F10.2 holds at most 9999999.99
+  work.totalLoad = 12345678.0f;  // F10.2 holds at most 9999999.99
   const std::vector<std::string> lines = echoLines(dataSet, work);
   ASSERT_EQ(lines.size(), 35u);
   EXPECT_EQ(lines[5], "      1        30000.     .350     SEMI-INFINITE");

@@ -13,6 +13,7 @@
 #include "interactive/run_analysis.h"
 #include "batch/batch_fixture.h"
 #include "support/scripted_console.h"
+#include "support/input_error_print.h"
 #include "terminal/terminal.h"
 
 namespace lamso5::reports {
@@ -96,7 +97,7 @@ std::vector<Analysed> analysedSamples() {
       a.file = file;
       a.number = ++number;
       a.dataSet = d;
-      EXPECT_EQ(analysis::runEngine(a.dataSet, *a.work), 0) << file << " " << number;
+      EXPECT_EQ(analysis::runEngine(a.dataSet, *a.work), analysis::InputError::None) << file << " " << number;
     }
   }
   EXPECT_GE(all.size(), 8u) << "the sample files hold at least eight data sets";
@@ -158,9 +159,8 @@ std::string interactiveResultsFile(const ProblemDataSet& dataSet, int depths) {
   console.text("Y").text("results.txt").enter();
   for (int d = 0; d < depths; ++d) console.text("4");
   terminal::Terminal terminal(console);
-  ProblemDataSet copy = dataSet;
   auto work = std::make_unique<analysis::AnalysisWorkArea>();
-  interactive::runAnalysis(terminal, copy, *work, textio::DeviceContext{&console});
+  interactive::runAnalysis(terminal, dataSet, *work, textio::DeviceContext{&console});
   EXPECT_EQ(console.remainingInput(), 0u);
   return readFile("results.txt");
 }
@@ -203,12 +203,13 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
       EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("poissonRatio"), a.dataSet.poissonRatio[l]));
       EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("modulus"), a.dataSet.modulus[l]));
     }
-    EXPECT_EQ(input.at("rigidBase").is_object(), work.baseKind == 2);
-    if (work.baseKind == 2) {
+    const bool rigid = solver::hasRigidBase(work.bottom);
+    EXPECT_EQ(input.at("rigidBase").is_object(), rigid);
+    if (rigid) {
       EXPECT_EQ(input.at("rigidBase").at("interface"), std::string(a.dataSet.baseInterface.view()));
     }
     const Json& load = input.at("load");
-    EXPECT_TRUE(sameFloat(load.at("totalLoad"), a.dataSet.totalLoad));
+    EXPECT_TRUE(sameFloat(load.at("totalLoad"), work.totalLoad));
     EXPECT_TRUE(sameFloat(load.at("contactPressure"), work.contactPressure));
     EXPECT_TRUE(sameFloat(load.at("loadRadius"), work.loadRadius));
     derivedOne |= dataSetsOf(a.file)[a.number - 1].loadRadius == 0.0f;
@@ -271,7 +272,7 @@ TEST_F(BatchFormatTest, TitlesAndFileNamesAreQuotedAndEscaped) {
 TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJson) {
   ProblemDataSet dataSet = acceptedDataSet("NOT A NUMBER");
   auto work = std::make_unique<analysis::AnalysisWorkArea>();
-  ASSERT_EQ(analysis::runEngine(dataSet, *work), 0);
+  ASSERT_EQ(analysis::runEngine(dataSet, *work), analysis::InputError::None);
   auto& values = work->depthResults[0].values[0][0];
   values[0] = std::numeric_limits<float>::quiet_NaN();
   values[1] = std::numeric_limits<float>::infinity();

@@ -14,9 +14,8 @@ namespace {
 std::unique_ptr<SolverWorkArea> halfSpace(float nu, float scaleLength) {
   auto w = std::make_unique<SolverWorkArea>();
   w->layerCount = 1;
-  w->layerCase = 3;
-  w->baseKind = 1;
-  w->bottomCase = 2;
+  w->layerCase = LayerCase::SingleLayer;
+  w->bottom = StructureBottom::SemiInfinite;
   w->poissonRatio[0] = nu;
   w->modulus[0] = 30000;
   w->scaleLength = scaleLength;
