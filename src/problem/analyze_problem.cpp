@@ -33,11 +33,12 @@ AnalysisResults classicInput(const ProblemDataSet& dataSet, const analysis::Anal
   out.inputPrecision = Precision::Single;
   for (int i = 0; i < clampCount(work.layerCount, MaxLayers); ++i)
     out.layers.push_back({dataSet.thickness[i], work.modulus[i], work.poissonRatio[i]});
-  if (work.baseKind == 2) {
-    out.base = RigidBase{work.baseFriction == 1 ? BaseFriction::Full : BaseFriction::None};
+  if (solver::hasRigidBase(work.bottom)) {
+    out.base = RigidBase{work.bottom == solver::StructureBottom::RigidFullFriction ? BaseFriction::Full
+                                                                                  : BaseFriction::None};
     if (work.finiteLayerCount > 0) out.baseDepth = work.bottomDepth[clampCount(work.finiteLayerCount, MaxLayers) - 1];
   }
-  const LoadTriple load{dataSet.totalLoad, work.contactPressure, work.loadRadius};
+  const LoadTriple load{work.totalLoad, work.contactPressure, work.loadRadius};
   for (int l = 0; l < clampCount(work.loadCount, MaxLoads); ++l) out.loads.push_back({work.loadX[l], work.loadY[l], load});
   for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) out.points.push_back({work.pointX[p], work.pointY[p]});
   for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d) {
@@ -144,15 +145,15 @@ AnalysisResults classicResults(const ProblemDataSet& dataSet, const analysis::An
 
 AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, double tolerance,
                                analysis::AnalysisWorkArea& work) {
-  ProblemDataSet checked = dataSet;
+  using analysis::InputError;
   if (engine == Engine::Classic) {
-    if (const int error = analysis::runEngine(checked, work); error != 0)
+    if (const InputError error = analysis::runEngine(dataSet, work); error != InputError::None)
       return refused(std::string(analysis::inputErrorMessage(error)));
-    return {classicResults(checked, work), {}};
+    return {classicResults(dataSet, work), {}};
   }
-  if (const int error = analysis::validateInput(checked, work); error != 0)
+  if (const InputError error = analysis::validateInput(dataSet, work); error != InputError::None)
     return refused(std::string(analysis::inputErrorMessage(error)));
-  return convergedDataSet(dataSet, classicInput(checked, work), tolerance);
+  return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance);
 }
 
 AnalysisOutcome analyzeProblem(const ProblemSpec& spec, Engine engine, double tolerance,
