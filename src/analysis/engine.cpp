@@ -67,6 +67,38 @@ void integrateDepths(AnalysisWorkArea& work) {
   }
 }
 
+// The responses at the surface (z = 0, top layer) at distance r from a load
+// centre, with the coefficients of the current scale length: vertical and
+// shear stress, psi.
+struct SurfaceStresses {
+  float vertical;
+  float shear;
+};
+SurfaceStresses surfaceStresses(AnalysisWorkArea& work, float r) {
+  work.currentRadius = r;
+  work.distanceKind = r > 0.0f ? solver::DistanceKind::OffAxis : solver::DistanceKind::OnAxis;
+  work.currentDepth = 0.0f;
+  work.depthKind = solver::DepthKind::AtSurface;
+  work.currentLayer = 0;
+  prepareDistance(work);
+  solver::integrateResponses(work);
+  const double aq = work.loadScale;
+  return {toFloat(aq * work.responseSums.verticalStress), toFloat(aq * work.responseSums.shearStress)};
+}
+
+// The surface conditions under the load, evaluated apart from the requested
+// positions and depths: SZZ = -q under a load centre, no shear halfway to
+// the load's edge. Needs the coefficients solved for the scale length of
+// the load radius; leaves the distance being processed as it found it.
+void evaluateSurfaceCheck(AnalysisWorkArea& work) {
+  const float radius = work.currentRadius;
+  const solver::DistanceKind kind = work.distanceKind;
+  work.surfaceCheck.verticalStress = surfaceStresses(work, 0.0f).vertical;
+  work.surfaceCheck.shearStress = surfaceStresses(work, 0.5f * work.loadRadius).shear;
+  work.currentRadius = radius;
+  work.distanceKind = kind;
+}
+
 }  // namespace
 
 InputError validateInput(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
@@ -77,12 +109,23 @@ InputError validateInput(const ProblemDataSet& dataSet, AnalysisWorkArea& work) 
 
 void computeResponses(AnalysisWorkArea& work) {
   // The coefficients depend on the distance only through the scale length,
-  // which changes only for distances beyond the load radius.
+  // which changes only for distances beyond the load radius. The surface
+  // check needs the scale of the load radius: the first one unless every
+  // distance lies beyond the load, when it gets a solution of its own.
+  if (work.scaleLength != work.loadRadius) {
+    const float scale = work.scaleLength;
+    work.scaleLength = work.loadRadius;
+    solver::solveAllLayerCoefficients(work);
+    buildLoadTable(work);
+    evaluateSurfaceCheck(work);
+    work.scaleLength = scale;
+  }
   bool newScale = true;
-  for (;;) {
+  for (bool first = true;; first = false) {
     if (newScale) {
       solver::solveAllLayerCoefficients(work);
       buildLoadTable(work);
+      if (first && work.scaleLength == work.loadRadius) evaluateSurfaceCheck(work);
     }
     prepareDistance(work);
     integrateDepths(work);

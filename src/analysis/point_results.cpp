@@ -2,6 +2,7 @@
 // evaluation position, and the values derived from the stress state there.
 #include "analysis/point_results.h"
 
+#include <cmath>
 #include <utility>
 
 #include "analysis/engine.h"
@@ -124,9 +125,13 @@ void evaluatePointResults(AnalysisWorkArea& work, int depthIndex) {
   kept.depth = work.depthZ[depthIndex];
   kept.layerNumber = layer + 1;
   kept.values = {};
+  kept.allFinite = true;
   for (int p = 0; p < points; ++p)
     for (int g = 0; g < ResultGroupCount; ++g)
-      for (int c = 0; c < ResultComponentCount; ++c) kept.values[p][g][c] = work.results[g][c][p];
+      for (int c = 0; c < ResultComponentCount; ++c) {
+        kept.values[p][g][c] = work.results[g][c][p];
+        kept.allFinite = kept.allFinite && std::isfinite(kept.values[p][g][c]);
+      }
 }
 
 }  // namespace lamso5::analysis

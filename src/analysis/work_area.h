@@ -43,6 +43,15 @@ struct DepthResult {
   // values[point][group][component]
   std::array<std::array<std::array<float, ResultComponentCount>, ResultGroupCount>, MaxPoints>
       values{};
+  bool allFinite = true;  // every value of every position is a number
+};
+
+// The surface conditions the engine checks its solution against, as it
+// computed them apart from the requested results (result_check.h judges
+// them).
+struct SurfaceCheck {
+  float verticalStress = 0;  // SZZ at z = 0 under a load centre, psi; exact: -contactPressure
+  float shearStress = 0;     // SRZ at z = 0 halfway to the load's edge, psi; exact: 0
 };
 
 // The numeric fields (layers, integration settings, tables, radiusResults,
@@ -73,6 +82,7 @@ struct AnalysisWorkArea : solver::SolverWorkArea {
 
   // Filled by the loop over distances and depths.
   std::array<std::int32_t, MaxDepths> depthLayer{};  // layer index of each depth
+  SurfaceCheck surfaceCheck{};
 
   // Results: the current depth, and every depth evaluated so far.
   PointResults results{};
