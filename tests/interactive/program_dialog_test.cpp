@@ -92,7 +92,7 @@ TEST_F(DialogTest, NamesOutsideAsciiAreRefusedAndAskedAgain) {
     terminal::Terminal term(keys);
     keys.text("y").text(typed).enter().text("out.txt").enter();
     textio::FileChannel resultsOut("resultsOut", devices());
-    EXPECT_EQ(askResultsDestination(term, resultsOut), ScreenAndResults);
+    EXPECT_EQ(askResultsDestination(term, resultsOut), OutputMode::ScreenAndResults);
     EXPECT_EQ(resultsOut.fileName(), "out.txt");
     resultsOut.close();
     testsupport::ScreenModel s;
