@@ -93,6 +93,7 @@ SurfaceStresses surfaceStresses(AnalysisWorkArea& work, float r) {
 void evaluateSurfaceCheck(AnalysisWorkArea& work) {
   const float radius = work.currentRadius;
   const solver::DistanceKind kind = work.distanceKind;
+  work.surfaceCheck.evaluated = true;
   work.surfaceCheck.verticalStress = surfaceStresses(work, 0.0f).vertical;
   work.surfaceCheck.shearStress = surfaceStresses(work, 0.5f * work.loadRadius).shear;
   work.currentRadius = radius;
@@ -103,6 +104,10 @@ void evaluateSurfaceCheck(AnalysisWorkArea& work) {
 
 InputError validateInput(const ProblemDataSet& dataSet, AnalysisWorkArea& work) {
   copyDataSet(dataSet, work);
+  // Nothing of an earlier run is judged: results another engine puts here
+  // have no check of this one.
+  work.surfaceCheck = {};
+  for (DepthResult& result : work.depthResults) result.allFinite = true;
   solver::buildAbscissae(work.abscissa, work.intervalCount, work.pointsPerInterval);
   return checkInput(dataSet, work);
 }

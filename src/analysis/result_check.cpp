@@ -14,8 +14,10 @@ bool within(double departure, double limit) { return std::fabs(departure) <= lim
 ResultDoubts resultDoubts(const AnalysisWorkArea& work, int depthIndex) {
   const double limit = double(SurfaceTolerance) * work.contactPressure;
   ResultDoubts doubts;
-  doubts.surfaceStress = !within(double(work.surfaceCheck.verticalStress) + work.contactPressure, limit);
-  doubts.surfaceShear = !within(work.surfaceCheck.shearStress, limit);
+  if (work.surfaceCheck.evaluated) {
+    doubts.surfaceStress = !within(double(work.surfaceCheck.verticalStress) + work.contactPressure, limit);
+    doubts.surfaceShear = !within(work.surfaceCheck.shearStress, limit);
+  }
   if (depthIndex >= 0 && depthIndex < clampCount(work.depthCount, MaxDepths))
     doubts.notFinite = !work.depthResults[depthIndex].allFinite;
   return doubts;

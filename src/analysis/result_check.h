@@ -8,8 +8,10 @@
 namespace lamso5::analysis {
 
 // The largest departure from a surface condition taken as the integration's
-// own error, as a fraction of the contact pressure.
-inline constexpr float SurfaceTolerance = 0.01f;
+// own error, as a fraction of the contact pressure. A sound solution meets
+// the conditions to a few millionths of it; a top layer too thick for the
+// single-precision solution departs by percents and then by multiples.
+inline constexpr float SurfaceTolerance = 0.005f;
 
 // What the check found for one depth of a run.
 struct ResultDoubts {
@@ -20,7 +22,8 @@ struct ResultDoubts {
 };
 
 // The doubts about depth depthIndex (0-based) of a computed run; the
-// surface conditions concern every depth.
+// surface conditions concern every depth. Before the responses are
+// computed there are none.
 ResultDoubts resultDoubts(const AnalysisWorkArea& work, int depthIndex);
 
 // True when some depth of a computed run is in doubt.

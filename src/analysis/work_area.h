@@ -50,6 +50,7 @@ struct DepthResult {
 // computed them apart from the requested results (result_check.h judges
 // them).
 struct SurfaceCheck {
+  bool evaluated = false;    // false until the responses are computed
   float verticalStress = 0;  // SZZ at z = 0 under a load centre, psi; exact: -contactPressure
   float shearStress = 0;     // SRZ at z = 0 halfway to the load's edge, psi; exact: 0
 };

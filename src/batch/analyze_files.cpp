@@ -23,6 +23,7 @@
 #include "problem/analyze_problem.h"
 #include "problem/problem_reader.h"
 #include "reports/depth_report.h"
+#include "reports/result_warning.h"
 #include "reports/input_echo.h"
 #include "reports/results_formats.h"
 #include "textio/file_channel.h"
@@ -123,13 +124,16 @@ void readInputs(const ItemTaker& take, const std::vector<std::string>& files) {
 // Analysing
 
 // The results file of the interactive analysis: the input echo, then the
-// report of every depth.
-void appendReport(std::string& out, const problem::AnalysisResults& results) {
+// report of every depth, with the warning of the classic engine's
+// self-check (work is the classic engine's work area of the analysis).
+void appendReport(std::string& out, const problem::AnalysisResults& results, const analysis::AnalysisWorkArea& work) {
   textio::StringSink sink(out);
   textio::RecordWriter records(sink, textio::Carriage::DiskFile);
   reports::writeInputEcho(records, results);
-  for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth)
+  for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth) {
     reports::writeDepthReport(records, results, depth);
+    if (results.engine == problem::Engine::Classic) reports::writeResultWarning(records, work, depth);
+  }
   records.finish();
 }
 
@@ -158,9 +162,17 @@ void analyseItem(BatchItem& item, const BatchOptions& options, analysis::Analysi
     return;
   }
   problem::AnalysisResults& results = *outcome.results;
+  // Results the classic engine doubts are written, and the data set named
+  // like one that was rejected.
+  if (results.engine == problem::Engine::Classic) {
+    if (const std::string warning = reports::resultWarningSummary(work); !warning.empty()) {
+      item.status = BatchSomeRejected;
+      item.message = describeItem(item, file) + warning;
+    }
+  }
   const reports::DataSetOrigin origin{file, item.number};
   switch (options.format) {
-    case BatchFormat::Report: appendReport(item.output, results); break;
+    case BatchFormat::Report: appendReport(item.output, results, work); break;
     case BatchFormat::Csv:
       problem::convertResultUnits(results, item.outputUnits);
       reports::appendCsvRows(item.output, origin, results);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "interactive/answer_key.h"
+#include "reports/result_warning.h"
 #include "textio/record.h"
 
 namespace lamso5::interactive {
@@ -72,7 +73,10 @@ void showTable(terminal::Terminal& terminal, const analysis::AnalysisWorkArea& w
   for (const TableSection& section : sections) writeSection(terminal.records(), work, result, section);
 }
 
-void writeMenu(textio::RecordWriter& records, const analysis::DepthResult& result) {
+// The menu of a depth, and under its choices the warning of the engine's
+// self-check when it found the results doubtful.
+void writeMenu(textio::RecordWriter& records, const analysis::AnalysisWorkArea& work, int depthIndex) {
+  const analysis::DepthResult& result = work.depthResults[depthIndex];
   records.emptyRecord();
   records.write(Record().x(15).a("RESULTS MENU FOR LAMSO5 ", 24));
   records.write(Record().x(15).a("---------------------------", 27));
@@ -82,6 +86,7 @@ void writeMenu(textio::RecordWriter& records, const analysis::DepthResult& resul
   records.write(Record().a("     2. -  Strains   Normal & Shear & Principal", 47));
   records.write(Record().a("     3. -  Displacements", 24));
   records.write(Record().a("     4. -  Return or Continue with Next Layer ", 46));
+  reports::writeResultWarning(records, work, depthIndex);
   records.emptyRecord();
   records.write(Record().a("       Selection ==> ", 21), true);
 }
@@ -96,7 +101,7 @@ void showResultsMenu(terminal::Terminal& terminal, const analysis::AnalysisWorkA
   terminal.clearScreen();
   terminal.records().finish();
   for (;;) {
-    writeMenu(terminal.records(), result);
+    writeMenu(terminal.records(), work, depthIndex);
     switch (readSelection(terminal)) {
       case 1: showTable(terminal, work, result, StressSections); break;
       case 2: showTable(terminal, work, result, StrainSections); break;

@@ -6,6 +6,7 @@
 #include "reports/depth_report.h"
 #include "analysis/engine.h"
 #include "reports/input_echo.h"
+#include "reports/result_warning.h"
 #include "interactive/results_menu.h"
 #include "interactive/results_output.h"
 #include "textio/record.h"
@@ -29,7 +30,7 @@ void presentDepths(terminal::Terminal& terminal, analysis::AnalysisWorkArea& wor
   for (int depth = 0; depth < clampCount(work.depthCount, MaxDepths); ++depth) {
     analysis::evaluatePointResults(work, depth);
     if (outputMode == OutputMode::ScreenAndResults) {
-      reports::writeDepthReport(resultsOut.records(), work, depth);
+      reports::writeCheckedDepthReport(resultsOut.records(), work, depth);
       // In the file before the menu waits: an interruption there keeps it.
       resultsOut.flush();
     }

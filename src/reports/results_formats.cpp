@@ -239,6 +239,8 @@ std::string withUnit(std::string_view name, std::string_view unit) {
 std::string titleText(const FixedText<20>& title) { return textio::cp437FieldToUtf8(title.view()); }
 
 std::string floatText(float value) {
+  // The sign of a value that is not a number means nothing.
+  if (std::isnan(value)) return "nan";
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);

@@ -98,6 +98,45 @@ TEST_F(BatchRunTest, ExitStatusSaysWhetherEverythingWasAnalysed) {
   }
 }
 
+// Results the engine's self-check doubts are written, and the data set is
+// named on the diagnostics with the reason: the run did not simply succeed.
+TEST_F(BatchRunTest, DoubtfulResultsAreWrittenNamedAndEndTheRunWithStatusOne) {
+  ProblemDataSet thickTop = acceptedDataSet("TOP LAYER 200 IN");
+  thickTop.layerCount = 3;
+  thickTop.thickness = {200.0f, 12.0f, 0.0f};
+  thickTop.poissonRatio = {0.35f, 0.40f, 0.45f};
+  thickTop.modulus = {400000.0f, 30000.0f, 7500.0f};
+  thickTop.totalLoad = 4500.0f;
+  // The same three layers, 6 in on top, on a subgrade modulus the file
+  // layout can only hold in exponent form.
+  ProblemDataSet softSubgrade = thickTop;
+  softSubgrade.runTitle.assign("SUBGRADE 1E-30 PSI");
+  softSubgrade.thickness[0] = 6.0f;
+  std::vector<std::string> noNumbers = datafile::dataSetLines(softSubgrade);
+  noNumbers[4].replace(24, 12, "      1.E-30");
+  writeFile("doubtful.dat", fileLines({acceptedDataSet("SOUND"), thickTop}) + testsupport::crlfLines(noNumbers));
+  for (BatchFormat format : {BatchFormat::Report, BatchFormat::Csv, BatchFormat::Json}) {
+    const BatchRun run = runBatch(optionsFor({"doubtful.dat"}, format));
+    EXPECT_EQ(run.status, BatchSomeRejected);
+    const std::string named[] = {"lamso5: doubtful.dat: data set 2 \"TOP LAYER 200 IN\": RESULTS MAY BE INACCURATE: ",
+                                 "lamso5: doubtful.dat: data set 3 \"SUBGRADE 1E-30 PSI\": RESULTS MAY BE INACCURATE: "};
+    const std::size_t second = run.diagnostics.find('\n') + 1;
+    EXPECT_EQ(run.diagnostics.rfind(named[0], 0), 0u) << run.diagnostics;
+    EXPECT_EQ(run.diagnostics.find(named[1], second), second) << run.diagnostics;
+    EXPECT_NE(run.diagnostics.find("SZZ UNDER A LOAD AT Z=0 IS -"), std::string::npos);
+    EXPECT_NE(run.diagnostics.find("VALUES THAT ARE NOT NUMBERS AT Z = 0, 8 IN"), std::string::npos);
+    EXPECT_EQ(std::count(run.diagnostics.begin(), run.diagnostics.end(), '\n'), 2);
+    for (const char* title : {"SOUND", "TOP LAYER 200 IN", "SUBGRADE 1E-30 PSI"})
+      EXPECT_NE(run.output.find(title), std::string::npos) << title << " is written";
+    EXPECT_EQ(run.output.find("-nan"), std::string::npos);
+  }
+  const BatchRun report = runBatch(optionsFor({"doubtful.dat"}, BatchFormat::Report));
+  const std::size_t warning = report.output.find("\r\n RESULTS MAY BE INACCURATE: ");
+  EXPECT_GT(warning, report.output.find("TOP LAYER 200 IN")) << "the sound data set has none";
+  const BatchRun csv = runBatch(optionsFor({"doubtful.dat"}, BatchFormat::Csv));
+  EXPECT_NE(csv.output.find(",nan,"), std::string::npos);
+}
+
 TEST_F(BatchRunTest, FileNamesArePlainPathsWithoutDosDevicesOrDrives) {
   // Each is an ordinary file here, whatever DOS would have made of it.
   const std::vector<std::string> files = {"nul.dat", "con.dat", "prn.txt", "a:b.dat", "LPT1"};

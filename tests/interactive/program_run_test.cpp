@@ -25,7 +25,7 @@ const std::filesystem::path referenceFolder = std::filesystem::path(__FILE__).pa
 
 class RunTest : public ProgramTest {
  protected:
-  void analyse(ProblemDataSet& dataSet) {
+  void analyse(const ProblemDataSet& dataSet) {
     runAnalysis(terminal, dataSet, work, textio::DeviceContext{&console, "lamso5-no-such-spooler"});
   }
   // Y, the name, then 4 at the menu of each depth.
@@ -304,6 +304,43 @@ TEST_F(RunTest, OnTheConsoleEachReportComesBeforeItsMenu) {
     EXPECT_LT(lastGroup, menu) << depth;
     previousMenu = menu;
   }
+}
+
+// A 200 in top layer, which the classic solution cannot carry: its two
+// depths each end with the warning, on the results menu and in the file
+// after that depth's tables.
+TEST_F(RunTest, DoubtfulResultsAreFollowedByTheWarningOnScreenAndInTheFile) {
+  const ProblemDataSet thickTop = data::titled(
+      analysis::testdata::makeDataSet({{400000, 0.35f, 200}, {30000, 0.4f, 12}, {7500, 0.45f, 0}}, "  ",
+                                      {4500, 80, 0}, {{0, 0}}, {{0, 0}, {10, 0}}, {0, 5}),
+      "TOP LAYER 200 IN");
+  const std::string warning[] = {
+      "RESULTS MAY BE INACCURATE: SZZ UNDER A LOAD AT Z=0 IS -885.23, NOT -80 PSI",
+      "RESULTS MAY BE INACCURATE: SHEAR UNDER THE LOAD AT Z=0 IS -227.91, NOT 0 PSI",
+      "USE THE CONVERGED ENGINE FOR THIS STRUCTURE (--engine converged)."};
+  saveTo("doubt.txt", 1);
+  console.text("1");  // the stresses of the second depth, then its menu again
+  console.text("4");
+  analyse(thickTop);
+  EXPECT_EQ(console.remainingInput(), 0u);
+  const testsupport::ScreenModel s = screen();
+  // Under the menu's choices, before the selection.
+  EXPECT_EQ(s.rowTrimmed(19), "    4. -  Return or Continue with Next Layer") << s.dump();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.rowTrimmed(21 + i), warning[i]) << s.dump();
+  EXPECT_EQ(s.rowTrimmed(25), "      Selection ==> 4");
+
+  const std::vector<std::string> lines = fileLines("doubt.txt");
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == " " + warning[0]) found.push_back(i);
+  ASSERT_EQ(found.size(), 2u) << "once after each depth";
+  for (std::size_t at : found) {
+    EXPECT_EQ(lines[at - 1], "");
+    EXPECT_EQ(lines[at - 2].rfind("    PSE 3", 0), 0u) << "after the depth's last table line";
+    EXPECT_EQ(lines[at + 1], " " + warning[1]);
+    EXPECT_EQ(lines[at + 2], " " + warning[2]);
+  }
+  EXPECT_LT(found[0], std::size_t(std::find(lines.begin(), lines.end(), "      Z=   5.00 LAYER NO,  1") - lines.begin()));
 }
 
 TEST_F(RunTest, FailingResultsOutputIsReportedOnceAfterTheLastMenu) {

@@ -269,7 +269,7 @@ TEST_F(BatchFormatTest, TitlesAndFileNamesAreQuotedAndEscaped) {
   }
 }
 
-TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJson) {
+TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJsonAndUnsignedInCsv) {
   ProblemDataSet dataSet = acceptedDataSet("NOT A NUMBER");
   auto work = std::make_unique<analysis::AnalysisWorkArea>();
   ASSERT_EQ(analysis::runEngine(dataSet, *work), analysis::InputError::None);
@@ -277,19 +277,21 @@ TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJson) {
   values[0] = std::numeric_limits<float>::quiet_NaN();
   values[1] = std::numeric_limits<float>::infinity();
   values[2] = -std::numeric_limits<float>::infinity();
+  work->depthResults[0].values[0][1][0] = -std::numeric_limits<float>::quiet_NaN();  // a NaN's sign means nothing
   const reports::DataSetOrigin origin{"x.dat", 1};
 
   std::string json;
   reports::appendJsonDataSet(json, origin, dataSet, *work);
   const Json set = parseJson(json);
   const Json& first = set.at("results").at(0).at("positions").at(0);
-  for (const char* name : {"SXX", "SYY", "SZZ"}) EXPECT_TRUE(first.at(name).is_null()) << name;
-  EXPECT_TRUE(first.at("SXY").is_number());
+  for (const char* name : {"SXX", "SYY", "SZZ", "SXY"}) EXPECT_TRUE(first.at(name).is_null()) << name;
+  EXPECT_TRUE(first.at("SXZ").is_number());
 
   std::string csv;
   reports::appendCsvRows(csv, origin, dataSet, *work);
   const std::vector<std::string> f = csvFields(csv.substr(0, csv.find("\r\n")));
-  EXPECT_EQ((std::vector<std::string>{f[7], f[8], f[9]}), (std::vector<std::string>{"nan", "inf", "-inf"}));
+  EXPECT_EQ((std::vector<std::string>{f[7], f[8], f[9], f[10]}),
+            (std::vector<std::string>{"nan", "inf", "-inf", "nan"}));
 }
 
 }  // namespace
