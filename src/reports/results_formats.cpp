@@ -248,6 +248,7 @@ std::string floatText(float value) {
 
 std::string numberText(double value, problem::Precision precision) {
   if (precision == problem::Precision::Single) return floatText(static_cast<float>(value));
+  if (std::isnan(value)) return "nan";
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
