@@ -53,8 +53,7 @@ class ConvergedRunTest : public ProgramTest {
 TEST_F(ConvergedRunTest, ScreensAndResultsFileKeepTheirLayout) {
   for (const ProblemDataSet& dataSet : {data::halfSpace(), data::rigidBase(), data::dualTiresTenPositions()}) {
     SCOPED_TRACE(std::string(dataSet.runTitle.view()));
-    ProblemDataSet checked = dataSet;
-    ASSERT_EQ(analysis::validateInput(checked, work), 0);
+    ASSERT_EQ(analysis::validateInput(dataSet, work), analysis::InputError::None);
     const int depths = work.depthCount;  // those above a rigid base
     const Run classic = analyse(dataSet, problem::Engine::Classic, depths);
     const Run converged = analyse(dataSet, problem::Engine::Converged, depths);
