@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "analysis/engine_test_data.h"
 #include "support/half_space_closed_forms.h"
@@ -70,21 +69,9 @@ TEST(HalfSpace, FollowsTheClosedFormOnTheSurfaceOffTheAxis) {
   for (int p = 0; p < 3; ++p) {
     const double r = radii[p];
     SCOPED_TRACE(testing::Message() << "r " << r);
-    const double pi = std::numbers::pi;
-    double w, u, radial, tangential, vertical;
-    if (r < a) {
-      w = 4 * (1 - nu * nu) * q * a / (pi * E) * std::comp_ellint_2(r / a);
-      u = -(1 - 2 * nu) * (1 + nu) * q * r / (2 * E);
-      vertical = -q;
-      radial = tangential = NAN;
-    } else {
-      const double k = a / r;
-      w = 4 * (1 - nu * nu) * q * r / (pi * E) * (std::comp_ellint_2(k) - (1 - k * k) * std::comp_ellint_1(k));
-      u = -(1 - 2 * nu) * (1 + nu) * q * a * a / (2 * E * r);
-      vertical = 0;
-      radial = (1 - 2 * nu) * q * a * a / (2 * r * r);
-      tangential = -radial;
-    }
+    const testsupport::SurfaceResponse expect = testsupport::halfSpaceOnSurface({q, a, E, nu}, r);
+    const double w = expect.w, u = expect.u, vertical = expect.vertical;
+    const double radial = expect.radial, tangential = expect.hoop;
     EXPECT_NEAR(value(*work, 0, p, Displacements, 2), w, 2e-3 * w);
     EXPECT_NEAR(value(*work, 0, p, Displacements, 0), u, 2e-6);
     EXPECT_NEAR(value(*work, 0, p, NormalStresses, 2), vertical, 0.6);
