@@ -67,12 +67,12 @@ def batch_rate(program, count, runs):
         command = [program, "analyze", str(path), "--format", "csv", "--output", str(output)]
         cli = best_of(runs, lambda: subprocess.run(command, check=True))
         python = best_of(runs, lambda: lamso5.analyze_many(problems))
-        tables = best_of(runs, lambda: [r.to_pandas() for r in lamso5.analyze_many(problems)])
+        tables = best_of(runs, lambda: lamso5.table(lamso5.analyze_many(problems)))
     print(f"{count} data sets on {len(os.sched_getaffinity(0))} processors (best of {runs}):")
     print(f"  command line analyze --format csv:   {count / cli:9.0f} data sets/s")
     print(f"  analyze_many:                        {count / python:9.0f} data sets/s"
           f"  ({cli / python:.2f} x the command line's rate)")
-    print(f"  analyze_many, then to_pandas each:   {count / tables:9.0f} data sets/s")
+    print(f"  analyze_many, then lamso5.table:     {count / tables:9.0f} data sets/s")
 
 
 def call_overhead(engine, repeats, runs):

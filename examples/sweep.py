@@ -77,12 +77,10 @@ def analyze_chunk(first, problems, engine="converged"):
     The cluster's workers and threads give the parallelism, so the chunk
     takes one thread."""
     results = lamso5.analyze_many([lamso5.Problem.from_dict(p) for p in problems], engine=engine, jobs=1)
-    tables = []
-    for sample, result in enumerate(results, first):
-        table = result.to_pandas().drop(columns=["file", "dataset", "title"])
-        table.insert(0, "sample", sample)
-        tables.append(table)
-    return pd.concat(tables, ignore_index=True)
+    table = lamso5.table(results).drop(columns=["file", "dataset", "title"])
+    rows = [len(result.depths) * len(result.points) for result in results]
+    table.insert(0, "sample", np.repeat(np.arange(first, first + len(results)), rows))
+    return table
 
 
 def run_sweep(client, problems, drawn, chunk_size=200, engine="converged", progress=True):

@@ -14,7 +14,7 @@ from . import _lamso5, plot
 from .backcalc import Fit, backcalc
 from .errors import AnalysisError, ProblemError
 from .problem import Problem, load
-from .result import QUANTITIES, Result
+from .result import QUANTITIES, Result, table
 
 DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
 

@@ -114,25 +114,37 @@ class Result:
     def to_pandas(self):
         """A long table with the CSV's columns: one row per depth and point,
         depth by depth. ``attrs["units"]`` gives each column's unit."""
-        import pandas as pd
-
-        depths, points = len(self.depths), len(self.points)
-        table = {
-            "file": [self.file] * (depths * points),
-            "dataset": np.full(depths * points, self.number, dtype=np.int64),
-            "title": [self.title] * (depths * points),
-            "z": np.repeat(self.depths, points),
-            "layer": np.repeat(self.layers_at_depth, points).astype(np.int64),
-            "x": np.tile(self.points[:, 0], depths),
-            "y": np.tile(self.points[:, 1], depths),
-        }
-        for i, quantity in enumerate(QUANTITIES):
-            table[quantity] = self._values[i].reshape(-1)
-        frame = pd.DataFrame(table, columns=list(CSV_COLUMNS))
-        frame.attrs["units"] = {name: self.unit(name) for name in ("z", "x", "y") + QUANTITIES}
-        frame.attrs["engine"] = self.engine
-        return frame
+        return table([self])
 
     def __repr__(self):
         return (f"<lamso5.Result {self.title!r}: {len(self.depths)} depths x {len(self.points)} points, "
                 f"{self.engine} engine, {self.units['length']}/{self.units['stress']}>")
+
+
+def table(results):
+    """One long table of several results (as each one's to_pandas, one
+    after the other), built at once: much faster than concatenating each
+    result's table. The units are the first result's."""
+    import pandas as pd
+
+    results = list(results)
+    if not results:
+        raise ValueError("a table needs at least one result")
+    rows = [len(r.depths) * len(r.points) for r in results]
+    columns = {
+        "file": np.repeat(np.array([r.file for r in results], dtype=object), rows),
+        "dataset": np.repeat(np.array([r.number for r in results], dtype=np.int64), rows),
+        "title": np.repeat(np.array([r.title for r in results], dtype=object), rows),
+        "z": np.concatenate([np.repeat(r.depths, len(r.points)) for r in results]),
+        "layer": np.concatenate([np.repeat(r.layers_at_depth, len(r.points)) for r in results]).astype(np.int64),
+        "x": np.concatenate([np.tile(r.points[:, 0], len(r.depths)) for r in results]),
+        "y": np.concatenate([np.tile(r.points[:, 1], len(r.depths)) for r in results]),
+    }
+    values = np.concatenate([r._values.reshape(len(QUANTITIES), -1) for r in results], axis=1)
+    for i, quantity in enumerate(QUANTITIES):
+        columns[quantity] = values[i]
+    frame = pd.DataFrame(columns, columns=list(CSV_COLUMNS), copy=False)
+    first = results[0]
+    frame.attrs["units"] = {name: first.unit(name) for name in ("z", "x", "y") + QUANTITIES}
+    frame.attrs["engine"] = first.engine
+    return frame

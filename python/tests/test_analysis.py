@@ -3,6 +3,8 @@ arrays, closed-form checks, errors, and many problems on several threads."""
 
 import json
 import math
+import threading
+import time
 
 import numpy as np
 import pandas as pd
@@ -172,3 +174,28 @@ def test_analyze_many_raises_or_returns_a_refusal_at_its_place(examples, dual_ti
     results = lamso5.analyze_many(problems, engine="classic", jobs=2, errors="return")
     assert isinstance(results[0], lamso5.Result) and isinstance(results[1], lamso5.AnalysisError)
     assert str(results[1]) == str(error.value)
+
+
+def test_one_table_of_many_results_is_their_tables_one_after_the_other(examples):
+    results = [lamso5.analyze(p) for name in ("basemods.json", "fivelayr.dat", "slip.json") for p in lamso5.load(examples / name)]
+    together = lamso5.table(results)
+    expected = pd.concat([result.to_pandas() for result in results], ignore_index=True)
+    pd.testing.assert_frame_equal(together, expected, check_exact=True)
+    assert together.attrs["units"] == results[0].to_pandas().attrs["units"]
+
+
+def test_other_python_threads_run_while_the_engines_do(dual_tires):
+    # The engine holds no interpreter lock: this thread keeps running in the
+    # middle of a long analyze_many on another thread.
+    problems = [lamso5.Problem.from_dict(dual_tires)] * 1000
+    span, ticks = [], []
+    worker = threading.Thread(target=lambda: (span.append(time.perf_counter()),
+                                              lamso5.analyze_many(problems, jobs=1),
+                                              span.append(time.perf_counter())))
+    worker.start()
+    while worker.is_alive():
+        ticks.append(time.perf_counter())
+        time.sleep(0.001)
+    start, end = span
+    middle = [t for t in ticks if start + 0.25 * (end - start) < t < start + 0.75 * (end - start)]
+    assert end - start > 0.05 and len(middle) > 3
