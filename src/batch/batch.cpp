@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
 
 #include "batch/analyze_files.h"
+#include "batch/backcalc_files.h"
 #include "batch/convert_file.h"
 #include "batch/output_file.h"
 #include "textio/descriptor_sink.h"
@@ -63,34 +65,53 @@ bool progressWanted(int outputFd) {
   return ::fstat(STDERR_FILENO, &error) != 0 || ::fstat(outputFd, &output) != 0 || error.st_rdev != output.st_rdev;
 }
 
-int analyzeIntoStandardOutput(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
+// What a command writes, given the output's records and whether progress
+// is wanted; returns the exit status.
+using Writing = std::function<int(textio::RecordWriter&, bool progress)>;
+
+int writeIntoStandardOutput(const Writing& write, textio::DescriptorSink& diagnostics) {
   textio::DescriptorSink standardOutput(STDOUT_FILENO, 1 << 16);
   textio::RecordWriter records(standardOutput, textio::Carriage::DiskFile);
-  int status = analyzeFiles(options, records, diagnostics, progressWanted(STDOUT_FILENO));
+  int status = write(records, progressWanted(STDOUT_FILENO));
   if (!standardOutput.flush() || records.failed())
     status = reportWriteFailure(diagnostics, "standard output", standardOutput.error() ? standardOutput.error() : EIO);
   return status;
 }
 
-int analyzeIntoFile(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
-  OutputFile file(options.outputFile);
-  if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, options.outputFile, error);
-  int status = analyzeFiles(options, file.records(), diagnostics, progressWanted(file.descriptor()));
-  if (const int error = file.commit(); error != 0) status = reportWriteFailure(diagnostics, options.outputFile, error);
+int writeIntoFile(const std::string& outputFile, const Writing& write, textio::DescriptorSink& diagnostics) {
+  OutputFile file(outputFile);
+  if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, outputFile, error);
+  int status = write(file.records(), progressWanted(file.descriptor()));
+  if (const int error = file.commit(); error != 0) status = reportWriteFailure(diagnostics, outputFile, error);
   return status;
 }
 
-int analyze(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
-  if (const std::string clash = outputOverInput(options.outputFile, options.inputFiles, "nothing analysed");
-      !clash.empty()) {
+// Standard output, or the --output file (complete or not at all), once it
+// is known not to be one of the inputs.
+int writeOutput(const std::string& outputFile, const std::vector<std::string>& inputs, std::string_view nothingDone,
+                const Writing& write, textio::DescriptorSink& diagnostics) {
+  if (const std::string clash = outputOverInput(outputFile, inputs, nothingDone); !clash.empty()) {
     say(diagnostics, clash);
     return BatchFailed;
   }
   // Past a file size limit a write must fail with "File too large" and be
   // reported, not end the process unseen.
   ::signal(SIGXFSZ, SIG_IGN);
-  if (options.outputFile.empty()) return analyzeIntoStandardOutput(options, diagnostics);
-  return analyzeIntoFile(options, diagnostics);
+  if (outputFile.empty()) return writeIntoStandardOutput(write, diagnostics);
+  return writeIntoFile(outputFile, write, diagnostics);
+}
+
+int analyze(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
+  return writeOutput(
+      options.outputFile, options.inputFiles, "nothing analysed",
+      [&](textio::RecordWriter& records, bool progress) { return analyzeFiles(options, records, diagnostics, progress); },
+      diagnostics);
+}
+
+int backcalc(const BackcalcOptions& options, textio::DescriptorSink& diagnostics) {
+  return writeOutput(
+      options.outputFile, {options.structureFile, options.testsFile}, "nothing fitted",
+      [&](textio::RecordWriter& records, bool) { return backcalcFiles(options, records, diagnostics); }, diagnostics);
 }
 
 // The converted file, written through an OutputFile: complete or not at
@@ -118,6 +139,7 @@ int showText(const std::string& text) {
 int runGuarded(const Command& command, textio::DescriptorSink& diagnostics) {
   try {
     if (command.kind == CommandKind::Convert) return convert(command.convert, diagnostics);
+    if (command.kind == CommandKind::Backcalc) return backcalc(command.backcalc, diagnostics);
     return analyze(command.analyze, diagnostics);
   } catch (const std::bad_alloc&) {
     // The output file, if any, has been abandoned on the way out.
@@ -140,7 +162,8 @@ int runCommand(const Command& command) {
       say(diagnostics, "lamso5: " + command.text + "\n" + command.usage);
       return BatchFailed;
     case CommandKind::Analyze:
-    case CommandKind::Convert: return runGuarded(command, diagnostics);
+    case CommandKind::Convert:
+    case CommandKind::Backcalc: return runGuarded(command, diagnostics);
     case CommandKind::Interactive: break;
   }
   say(diagnostics, "lamso5: the interactive program is not a batch command");

@@ -48,6 +48,16 @@ void addEngineOptions(CLI::App& app, EngineOptions& options) {
 const std::map<std::string, BatchFormat> formatNames = {
     {"report", BatchFormat::Report}, {"csv", BatchFormat::Csv}, {"json", BatchFormat::Json}};
 
+void addOutputOption(CLI::App& app, std::string& outputFile) {
+  app.add_option("--output", outputFile, "write to OUT (complete or not at all) instead\nof standard output")
+      ->type_name("OUT")
+      ->check([](const std::string& name) { return name.empty() ? std::string("needs a file name") : std::string(); });
+}
+
+void addJobsOption(CLI::App& app, int& jobs, const std::string& description) {
+  app.add_option("--jobs", jobs, description)->type_name("N")->check(CLI::Range(1, maxJobs));
+}
+
 CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
   BatchOptions& options = command.analyze;
   CLI::App* analyze = app.add_subcommand(
@@ -56,11 +66,7 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
                       "data files and problem files, mixed freely;\n"
                       "a problem file starts with { or [")
       ->required();
-  analyze->add_option("--output", options.outputFile,
-                      "write to OUT (complete or not at all) instead\n"
-                      "of standard output")
-      ->type_name("OUT")
-      ->check([](const std::string& name) { return name.empty() ? std::string("needs a file name") : std::string(); });
+  addOutputOption(*analyze, options.outputFile);
   analyze
       ->add_option_function<std::string>(
           "--format", [&options](const std::string& name) { options.format = formatNames.at(name); },
@@ -69,9 +75,7 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
           "depth and position; json: one object per data\n"
           "set with its completed input")
       ->check(CLI::IsMember({"report", "csv", "json"}));
-  analyze->add_option("--jobs", options.jobs, "analyse N data sets at a time (default: one\nper processor)")
-      ->type_name("N")
-      ->check(CLI::Range(1, maxJobs));
+  addJobsOption(*analyze, options.jobs, "analyse N data sets at a time (default: one\nper processor)");
   addEngineOptions(*analyze, command.engine);
   analyze->footer(std::string(exitStatusText));
   return analyze;
@@ -91,10 +95,40 @@ CLI::App* addConvertCommand(CLI::App& app, Command& command) {
   return convert;
 }
 
+CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
+  BackcalcOptions& options = command.backcalc;
+  CLI::App* backcalc = app.add_subcommand(
+      "backcalc", "fit layer moduli to deflection basins");
+  backcalc->add_option("STRUCTURE", options.structureFile,
+                       "a problem file giving the layers (each\n"
+                       "modulus the seed, with optional modulus_min,\n"
+                       "modulus_max or fixed), interfaces and base")
+      ->required();
+  backcalc->add_option("TESTS", options.testsFile,
+                       "CSV, one row per drop: station, force or\n"
+                       "pressure, radius, then the deflections under\n"
+                       "columns named by their offsets (d0, d200, ...)")
+      ->required();
+  addOutputOption(*backcalc, options.outputFile);
+  backcalc
+      ->add_option_function<std::string>(
+          "--format", [&options](const std::string& name) { options.format = formatNames.at(name); },
+          "csv: one row per drop (default); json: one\n"
+          "object per drop")
+      ->check(CLI::IsMember({"csv", "json"}));
+  addJobsOption(*backcalc, options.jobs, "fit N drops at a time (default: one per\nprocessor)");
+  backcalc->footer("Each drop's row gives the moduli, the RMS of the relative deflection\n"
+                   "errors, the iterations, the flags (a modulus at a bound, poorly\n"
+                   "determined, no convergence) and each sensor's measured and computed\n"
+                   "deflection.\n\n" +
+                   std::string(exitStatusText));
+  return backcalc;
+}
+
 // `help COMMAND`: that command's help.
 CLI::App* addHelpCommand(CLI::App& app, std::string& topic) {
   CLI::App* help = app.add_subcommand("help", "show the help of a command");
-  help->add_option("COMMAND", topic, "analyze or convert");
+  help->add_option("COMMAND", topic, "analyze, convert or backcalc");
   return help;
 }
 
@@ -121,6 +155,8 @@ const std::string usageText =
     "       lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n"
     "                      [--engine classic|converged] [--tolerance T]\n"
     "       lamso5 convert IN OUT\n"
+    "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
+    "                       [--jobs N]\n"
     "       lamso5 help [COMMAND] | --help | --version";
 
 Command invalid(std::string what) {
@@ -158,6 +194,7 @@ Command parseCommandLine(const std::vector<std::string>& words) {
   const std::vector<std::pair<CLI::App*, CommandKind>> commands = {
       {addAnalyzeCommand(app, command), CommandKind::Analyze},
       {addConvertCommand(app, command), CommandKind::Convert},
+      {addBackcalcCommand(app, command), CommandKind::Backcalc},
   };
   std::string topic;
   CLI::App* help = addHelpCommand(app, topic);
@@ -187,7 +224,7 @@ Command parseCommandLine(const std::vector<std::string>& words) {
     }
     for (const auto& [subcommand, kind] : commands)
       if (subcommand->get_name() == topic) command.text = subcommand->help();
-    if (command.text.empty()) return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert");
+    if (command.text.empty()) return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert, backcalc");
     return command;
   }
   for (const auto& [subcommand, kind] : commands) {

@@ -1,11 +1,12 @@
 // The command line: the interactive program with its options, and the
-// non-interactive commands (analyze, convert, help), each with its options,
+// non-interactive commands (analyze, convert, backcalc, help), each with its options,
 // parsed into one request. Pure: it reads no file and writes nothing.
 //
 //   lamso5 [--engine classic|converged] [--tolerance T] [NAME...]
 //   lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]
 //                          [--engine classic|converged] [--tolerance T]
 //   lamso5 convert IN OUT
+//   lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json] [--jobs N]
 //   lamso5 help [COMMAND] | --help | --version
 //
 // `--analyze FILE...` anywhere stands for `analyze FILE...`.
@@ -42,7 +43,15 @@ struct ConvertOptions {
   std::string outputFile;
 };
 
-enum class CommandKind { Interactive, Analyze, Convert, Help, Version, Invalid };
+struct BackcalcOptions {
+  std::string structureFile;  // a problem file read as a structure for backcalculation
+  std::string testsFile;      // the drops: CSV
+  std::string outputFile;     // empty: standard output
+  BatchFormat format = BatchFormat::Csv;  // Csv or Json
+  int jobs = 0;               // drops fitted at a time; 0: one per processor
+};
+
+enum class CommandKind { Interactive, Analyze, Convert, Backcalc, Help, Version, Invalid };
 
 struct Command {
   CommandKind kind = CommandKind::Invalid;
@@ -50,6 +59,7 @@ struct Command {
   EngineOptions engine;                    // Interactive
   BatchOptions analyze;                    // Analyze
   ConvertOptions convert;                  // Convert
+  BackcalcOptions backcalc;                // Backcalc
   std::string text;  // Help: the text to show; Invalid: what is wrong, naming the option
   std::string usage;  // Invalid: the usage lines of the command concerned
 };

@@ -17,7 +17,8 @@ struct Case {
   std::vector<std::string> words;
   CommandKind kind;
   std::string textPart = "";  // Help: part of the text; Invalid: part of the message
-  std::vector<std::string> files = {};  // Analyze: the inputs; Interactive: the fallback names; Convert: in, out
+  std::vector<std::string> files = {};  // Analyze: the inputs; Interactive: the fallback names; Convert: in, out;
+                                        // Backcalc: structure, tests
   BatchFormat format = BatchFormat::Report;
   int jobs = 0;
   std::string output = "";
@@ -39,6 +40,10 @@ const Case cases[] = {
     {{"--engine", "converged", "IN.DAT"}, CommandKind::Interactive, "", {"IN.DAT"}, BatchFormat::Report, 0, "",
      Engine::Converged},
     {{"convert", "a.dat", "a.json"}, CommandKind::Convert, "", {"a.dat", "a.json"}},
+    {{"backcalc", "s.json", "t.csv", "--format", "json", "--jobs", "4", "--output", "o.json"}, CommandKind::Backcalc,
+     "", {"s.json", "t.csv"}, BatchFormat::Json, 4, "o.json"},
+    {{"backcalc", "s.json", "t.csv"}, CommandKind::Backcalc, "", {"s.json", "t.csv"}, BatchFormat::Csv},
+    {{"help", "backcalc"}, CommandKind::Help, "STRUCTURE"},
     {{"--help"}, CommandKind::Help, "analyze"},
     {{"help"}, CommandKind::Help, "convert"},
     {{"help", "analyze"}, CommandKind::Help, "--format"},
@@ -63,6 +68,8 @@ const Case cases[] = {
     {{"--analyze", "a.dat", "--colour"}, CommandKind::Invalid, "--colour"},
     {{"--analyze", "a.dat", "--analyze", "b.dat"}, CommandKind::Invalid, "--analyze"},
     {{"convert", "a.dat"}, CommandKind::Invalid, "OUT is required"},
+    {{"backcalc", "s.json"}, CommandKind::Invalid, "TESTS is required"},
+    {{"backcalc", "s.json", "t.csv", "--format", "report"}, CommandKind::Invalid, "--format: report not in {csv,json}"},
     {{"help", "frobnicate"}, CommandKind::Invalid, "help: no command \"frobnicate\""},
     {{"A.DAT", "analyze", "b.dat"}, CommandKind::Invalid, "A.DAT"},
 };
@@ -93,6 +100,13 @@ TEST(CommandLine, CommandsOptionsAndMistakes) {
       case CommandKind::Convert:
         EXPECT_EQ(command.convert.inputFile, c.files.at(0));
         EXPECT_EQ(command.convert.outputFile, c.files.at(1));
+        break;
+      case CommandKind::Backcalc:
+        EXPECT_EQ(command.backcalc.structureFile, c.files.at(0));
+        EXPECT_EQ(command.backcalc.testsFile, c.files.at(1));
+        EXPECT_EQ(command.backcalc.format, c.format);
+        EXPECT_EQ(command.backcalc.jobs, c.jobs);
+        EXPECT_EQ(command.backcalc.outputFile, c.output);
         break;
       case CommandKind::Version: break;
     }

@@ -158,6 +158,8 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
       "       lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n"
       "                      [--engine classic|converged] [--tolerance T]\n"
       "       lamso5 convert IN OUT\n"
+      "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
+      "                       [--jobs N]\n"
       "       lamso5 help [COMMAND] | --help | --version\n";
   const struct {
     std::vector<std::string> args;

@@ -1,0 +1,124 @@
+// The backcalc command in process: the example structure and drops fitted
+// back to the moduli their basins were made from, in both formats, and a
+// table of faulty inputs with the status and message each gives.
+#include "batch/backcalc_files.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "support/file_bytes.h"
+#include "support/string_sink.h"
+#include "support/temp_dir.h"
+
+namespace lamso5::batch {
+namespace {
+
+struct BackcalcRun {
+  int status = -1;
+  std::string output;
+  std::string diagnostics;
+};
+
+BackcalcRun runBackcalc(const std::string& structure, const std::string& tests, BatchFormat format = BatchFormat::Csv) {
+  testsupport::StringSink output, diagnostics;
+  textio::RecordWriter records(output, textio::Carriage::DiskFile);
+  BackcalcOptions options{structure, tests, "", format, 2};
+  BackcalcRun run;
+  run.status = backcalcFiles(options, records, diagnostics);
+  records.finish();
+  run.output = output.bytes();
+  run.diagnostics = diagnostics.bytes();
+  return run;
+}
+
+const std::string examples = LAMSO5_EXAMPLES_FOLDER;
+
+// The moduli (MPa) the example's basins were computed from, over a rigid
+// base 3000 mm down, before 0.5 % noise and rounding to 0.1 micrometre.
+const double exampleModuli[5][3] = {{4200, 260, 82}, {3900, 240, 78}, {3500, 300, 95}, {2800, 180, 60}, {4600, 320, 110}};
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+TEST(BackcalcCommandTest, TheExampleDropsGiveBackTheirModuliInTheirOrder) {
+  const BackcalcRun run = runBackcalc(examples + "/backcalc/structure.json", examples + "/backcalc/drops.csv");
+  ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
+  EXPECT_EQ(run.diagnostics, "");
+  const std::vector<std::string> lines = testsupport::wholeCrlfLines(run.output, "the CSV");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].rfind("station,E1 [MPa],E2 [MPa],E3 [MPa],base depth [mm],rms [%],iterations,flags,"
+                           "d0 measured [mm],d0 computed [mm],d200 measured [mm]",
+                           0),
+            0u)
+      << lines[0];
+  const char* stations[] = {"0+000", "0+050", "0+100", "0+150", "0+200"};
+  for (int d = 0; d < 5; ++d) {
+    const std::vector<std::string> row = fieldsOf(lines[d + 1]);
+    ASSERT_EQ(row.size(), 8u + 18u) << lines[d + 1];
+    EXPECT_EQ(row[0], stations[d]);
+    // 0.5 % noise moves ln E1 by some 0.04 per standard deviation (its sensitivity is about 8), the others less.
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::stod(row[1 + i]) / exampleModuli[d][i], 1, 0.15) << row[0];
+    EXPECT_NEAR(std::stod(row[4]) / 3000, 1, 0.05) << row[0];
+    EXPECT_LT(std::stod(row[5]), 1.5);  // 0.5 % noise
+    EXPECT_EQ(row[7], "");
+  }
+  const BackcalcRun json = runBackcalc(examples + "/backcalc/structure.json", examples + "/backcalc/drops.csv", BatchFormat::Json);
+  ASSERT_EQ(json.status, BatchAllAnalysed) << json.diagnostics;
+  const nlohmann::json document = nlohmann::json::parse(json.output);
+  ASSERT_EQ(document["drops"].size(), 5u);
+  EXPECT_EQ(document["drops"][3]["station"], "0+150");
+  EXPECT_EQ(document["drops"][3]["sensors"].size(), 9u);
+}
+
+struct BadInput {
+  const char* name;
+  const char* structure;  // text of the structure file; nullptr: a file that does not exist
+  const char* tests;
+  int status;
+  const char* message;
+};
+
+const char* const goodStructure = R"({"format": "lamso5-problem/1", "title": "S", "units": "SI",
+  "layers": [{"thickness": 150, "modulus": 3000, "poisson": 0.35}, {"modulus": 80, "poisson": 0.4}]})";
+const char* const goodTests = "station,force,radius,d0,d300\n1,40,150,0.4,0.2\n";
+
+const BadInput badInputs[] = {
+    {"MissingStructure", nullptr, goodTests, BatchFailed, "lamso5: cannot read s.json: No such file or directory\n"},
+    {"TwoProblems", "[{\"format\": \"lamso5-problem/1\", \"units\": \"SI\", \"layers\": [{\"modulus\": 80, \"poisson\": 0.4}]},"
+                    "{\"format\": \"lamso5-problem/1\", \"units\": \"SI\", \"layers\": [{\"modulus\": 80, \"poisson\": 0.4}]}]",
+     goodTests, BatchSomeRejected, "lamso5: s.json: 2 problems; a structure for backcalculation is one problem\n"},
+    {"StructureFault", R"({"format": "lamso5-problem/1", "title": "S", "units": "SI",
+      "layers": [{"modulus": 80, "poisson": 0.4, "modulus_max": 8}]})",
+     goodTests, BatchSomeRejected,
+     "lamso5: s.json: problem 1 \"S\": layers[1].modulus_max: 8 MPa is below the seed modulus 80 MPa\n"},
+    {"PoissonAboveOneHalf", R"({"format": "lamso5-problem/1", "units": "SI", "layers": [{"modulus": 80, "poisson": 0.6}]})",
+     goodTests, BatchSomeRejected,
+     "lamso5: s.json: layers[1].poisson: 0.6: the converged engine takes at most 0.5; use --engine classic\n"},
+    {"TestsFault", goodStructure, "station,force,radius,d0,d300\n1,40,150,0.4,x\n", BatchSomeRejected,
+     "lamso5: t.csv:2: d300: \"x\" is not a number\n"},
+};
+
+class BadBackcalcInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadBackcalcInputTest, WritesNothingAndSaysWhy) {
+  const testsupport::TempCurrentDir folder("backcalc");
+  if (GetParam().structure) testsupport::writeFile("s.json", GetParam().structure);
+  testsupport::writeFile("t.csv", GetParam().tests);
+  const BackcalcRun run = runBackcalc("s.json", "t.csv");
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.diagnostics, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadBackcalcInputTest, ::testing::ValuesIn(badInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lamso5::batch
