@@ -286,6 +286,25 @@ TEST_F(BatchCommandTest, AnOutputThatIsAnInputIsRefused) {
   EXPECT_EQ(names(), (std::vector<std::string>{"hardlink.dat", "in.dat", "other.dat", "symlink.dat"}));
 }
 
+TEST_F(BatchCommandTest, BackcalcWritesItsOutputFileAsStandardOutputAndNeverOverAnInput) {
+  const std::string examples = LAMSO5_EXAMPLES_FOLDER;
+  const std::string drops = readFile(examples + "/backcalc/drops.csv");
+  write("s.json", readFile(examples + "/backcalc/structure.json"));
+  write("t.csv", drops);
+  const Finished toStandardOutput = run({"backcalc", "s.json", "t.csv", "--jobs", "2"});
+  ASSERT_EQ(toStandardOutput.status, 0) << toStandardOutput.err;
+  EXPECT_EQ(std::count(toStandardOutput.out.begin(), toStandardOutput.out.end(), '\n'), 1 + 5);
+  const Finished toFile = run({"backcalc", "s.json", "t.csv", "--output", "fits.csv"});
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_TRUE(readFile(directory_ / "fits.csv") == toStandardOutput.out);
+  const Finished overInput = run({"backcalc", "s.json", "t.csv", "--output", "t.csv"});
+  EXPECT_EQ(overInput.status, 2);
+  EXPECT_EQ(overInput.err, "lamso5: the output t.csv is the same file as the input t.csv; nothing fitted\n");
+  EXPECT_TRUE(readFile(directory_ / "t.csv") == drops);
+  EXPECT_EQ(names(), (std::vector<std::string>{"fits.csv", "s.json", "t.csv"}));
+}
+
 TEST_F(BatchCommandTest, WithStandardErrorClosedDiagnosticsStayOutOfTheOutput) {
   std::string rejected = dataFileText(2, 1, 2);
   rejected.replace(rejected.rfind("       3.000"), 12, "        .000");
