@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <exception>
+#include <new>
 #include <system_error>
 #include <memory>
 #include <optional>
@@ -218,15 +220,31 @@ void guarded(BatchQueue& queue, RunFailure& failure, Body body) {
 
 // The reader and the workers, as many of those wanted as the system will
 // start, each worker with its own work area (large, and overwritten by
-// every data set).
+// every data set). Everyone waits at a gate until it is known who goes on:
+// nothing is read when no worker starts, and workers beyond those kept go
+// home at once.
 class Crew {
  public:
   Crew(BatchQueue& queue, const BatchOptions& options, RunFailure& failure)
       : queue_(queue), options_(options), failure_(failure) {}
-  ~Crew() { join(); }
+  ~Crew() {
+    // Also on the way out of an exception: nobody may be left waiting.
+    openGate(0);
+    queue_.stop();
+    join();
+  }
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
+  // 0, or the reason the reader did not start.
+  int startReader() {
+    return start([this] {
+      if (waitAtGate() == 0) return;
+      guarded(queue_, failure_, [&] { readInputs([this](BatchItem item) { return queue_.admit(std::move(item)); },
+                                                 options_.inputFiles); });
+      queue_.finishInput();
+    });
+  }
   // Starts up to wanted workers; returns how many started, with error the
   // system's reason for the first that did not.
   int startWorkers(int wanted, int& error) {
@@ -234,18 +252,26 @@ class Crew {
     threads_.reserve(static_cast<std::size_t>(wanted) + 1);
     for (int i = 0; i < wanted; ++i) {
       analysis::AnalysisWorkArea* area = allocateArea();
-      error = area == nullptr ? ENOMEM : start([this, area] { work(*area); });
+      error = area == nullptr ? ENOMEM : start([this, i, area] {
+        if (i < waitAtGate()) work(*area);
+      });
       if (error != 0) return i;
     }
     return wanted;
   }
-  // 0, or the reason the reader did not start.
-  int startReader() {
-    return start([this] {
-      guarded(queue_, failure_, [&] { readInputs([this](BatchItem item) { return queue_.admit(std::move(item)); },
-                                                 options_.inputFiles); });
-      queue_.finishInput();
-    });
+  // Lets the reader and the first `workers` workers go on (none: the reader
+  // goes home too) and sends the others home, their stacks and work areas
+  // given back.
+  void openGate(int workers) {
+    {
+      std::lock_guard lock(gateMutex_);
+      if (!kept_) kept_ = workers;
+      gateOpened_.notify_all();
+    }
+    for (std::size_t t = 1 + static_cast<std::size_t>(*kept_); t < threads_.size(); ++t) {
+      if (threads_[t].joinable()) threads_[t].join();
+      areas_[t - 1].reset();
+    }
   }
   void join() {
     for (std::thread& thread : threads_)
@@ -261,6 +287,12 @@ class Crew {
       return nullptr;
     }
   }
+  // How many workers go on.
+  int waitAtGate() {
+    std::unique_lock lock(gateMutex_);
+    gateOpened_.wait(lock, [&] { return kept_.has_value(); });
+    return *kept_;
+  }
   template <typename Body>
   int start(Body body) {
     try {
@@ -268,6 +300,8 @@ class Crew {
       return 0;
     } catch (const std::system_error& error) {
       return error.code().value();
+    } catch (const std::bad_alloc&) {
+      return ENOMEM;
     }
   }
   void work(analysis::AnalysisWorkArea& area) {
@@ -283,8 +317,16 @@ class Crew {
   const BatchOptions& options_;
   RunFailure& failure_;
   std::vector<std::unique_ptr<analysis::AnalysisWorkArea>> areas_;
-  std::vector<std::thread> threads_;
+  std::vector<std::thread> threads_;  // the reader first, then the workers
+  std::mutex gateMutex_;
+  std::condition_variable gateOpened_;
+  std::optional<int> kept_;
 };
+
+// How many of the started workers to keep. The system refused one more
+// thread, so memory is close to its limit: half of them go home, so that
+// the analysis itself has room.
+int workersToKeep(int wanted, int started) { return started == wanted ? started : started / 2; }
 
 std::string workersNotStarted(int wanted, int error, int started) {
   return "lamso5: cannot start " + std::to_string(wanted) + (wanted == 1 ? " worker: " : " workers: ") +
@@ -317,17 +359,12 @@ int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, text
   BatchQueue queue(4L * jobs + 4);
   RunFailure failure;
   Crew crew(queue, options, failure);
-  int error = 0;
-  int started = crew.startWorkers(jobs, error);
-  if (started > 0) {
-    if (const int readerError = crew.startReader(); readerError != 0) {
-      error = readerError;
-      started = 0;
-    }
-  }
-  if (started < jobs) diagnostics.writeBytes(workersNotStarted(jobs, error, started) + "\n");
-  if (started == 0) {
-    queue.stop();
+  int error = crew.startReader();
+  const int started = error == 0 ? crew.startWorkers(jobs, error) : 0;
+  const int kept = workersToKeep(jobs, started);
+  crew.openGate(kept);
+  if (kept < jobs) diagnostics.writeBytes(workersNotStarted(jobs, error, kept) + "\n");
+  if (kept == 0) {
     crew.join();
     return analyseInOneThread(options, writer);
   }

@@ -15,7 +15,10 @@ namespace lamso5::batch {
 // would not open go to diagnostics, one line each. With showProgress a
 // line of data sets done and their rate is kept up to date on diagnostics.
 // Returns the exit status; stops early, with BatchFailed, once a write to
-// output fails.
+// output fails. Workers that cannot be started are reported on diagnostics
+// and the run goes on with the others, or in the calling thread alone. An
+// exception in any thread (memory running out) stops the run and is raised
+// again here once every thread has ended.
 int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
                  bool showProgress);
 

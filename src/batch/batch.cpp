@@ -143,10 +143,12 @@ int runGuarded(const Command& command, textio::DescriptorSink& diagnostics) {
     return analyze(command.analyze, diagnostics);
   } catch (const std::bad_alloc&) {
     // The output file, if any, has been abandoned on the way out.
-    say(diagnostics, "lamso5: out of memory");
+    diagnostics.writeBytes("lamso5: out of memory\n");
     return BatchFailed;
   } catch (const std::exception& error) {
-    say(diagnostics, std::string("lamso5: ") + error.what());
+    diagnostics.writeBytes("lamso5: ");
+    diagnostics.writeBytes(error.what());
+    diagnostics.writeBytes("\n");
     return BatchFailed;
   }
 }

@@ -15,14 +15,23 @@ DescriptorSink::~DescriptorSink() { flush(); }
 
 bool DescriptorSink::writeBytes(std::string_view bytes) {
   if (error_ != 0) return false;
+  // Unbuffered bytes go as they are, with no copy that could fail for want
+  // of memory (the message that says so among them).
+  if (bufferSize_ == 0 && buffer_.empty()) return writeAll(bytes);
   buffer_ += bytes;
   return buffer_.size() < bufferSize_ || flush();
 }
 
 bool DescriptorSink::flush() {
+  writeAll(buffer_);
+  buffer_.clear();
+  return error_ == 0;
+}
+
+bool DescriptorSink::writeAll(std::string_view bytes) {
   std::size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
-    const long n = writeSome(buffer_.data() + done, buffer_.size() - done);
+  while (error_ == 0 && done < bytes.size()) {
+    const long n = writeSome(bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -33,7 +42,6 @@ bool DescriptorSink::flush() {
       failed(error_);
     }
   }
-  buffer_.clear();
   return error_ == 0;
 }
 

@@ -36,6 +36,7 @@ class DescriptorSink : public ByteSink {
   virtual void failed(int /*error*/) {}
 
  private:
+  bool writeAll(std::string_view bytes);
   long writeSome(const char* data, std::size_t size);
 
   int fd_;
