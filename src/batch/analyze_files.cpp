@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
@@ -265,7 +266,10 @@ class Crew {
   void openGate(int workers) {
     {
       std::lock_guard lock(gateMutex_);
-      if (!kept_) kept_ = workers;
+      if (!kept_) {
+        kept_ = workers;
+        working_ = workers;
+      }
       gateOpened_.notify_all();
     }
     for (std::size_t t = 1 + static_cast<std::size_t>(*kept_); t < threads_.size(); ++t) {
@@ -307,10 +311,28 @@ class Crew {
   void work(analysis::AnalysisWorkArea& area) {
     guarded(queue_, failure_, [&] {
       while (std::optional<BatchItem> item = queue_.takeWork()) {
-        analyseItem(*item, options_, area);
+        try {
+          analyseItem(*item, options_, area);
+        } catch (const std::bad_alloc&) {
+          // Memory ran out: the item goes to the workers that remain and
+          // this one stops, unless it is the last.
+          if (!retire()) throw;
+          item->output.clear();
+          item->message.clear();
+          item->status = BatchAllAnalysed;
+          queue_.giveBack(std::move(*item));
+          return;
+        }
         queue_.complete(std::move(*item));
       }
     });
+  }
+  // Whether one of the working workers may stop: not the last one.
+  bool retire() {
+    int working = working_.load();
+    while (working > 1 && !working_.compare_exchange_weak(working, working - 1)) {
+    }
+    return working > 1;
   }
 
   BatchQueue& queue_;
@@ -321,6 +343,7 @@ class Crew {
   std::mutex gateMutex_;
   std::condition_variable gateOpened_;
   std::optional<int> kept_;
+  std::atomic<int> working_{0};
 };
 
 // How many of the started workers to keep. The system refused one more

@@ -54,6 +54,14 @@ class ReorderQueue {
     return item;
   }
 
+  // Worker: an item taken but not done, to be taken again first (by
+  // another worker).
+  void giveBack(Item item) {
+    std::lock_guard lock(mutex_);
+    work_.push_front(std::move(item));
+    workReady_.notify_one();
+  }
+
   void complete(Item item) {
     std::lock_guard lock(mutex_);
     const long sequence = item.sequence;

@@ -60,6 +60,22 @@ TEST(ReorderQueue, ItemsCompletedOutOfOrderComeOutInInputOrder) {
   }
 }
 
+TEST(ReorderQueue, AnItemGivenBackIsTakenAgainFirstAndKeepsItsPlace) {
+  ReorderQueue<Item> queue(4);
+  for (int value : {10, 11, 12}) ASSERT_TRUE(queue.admit(work(value)));
+  queue.finishInput();
+  std::optional<Item> first = queue.takeWork();
+  ASSERT_TRUE(first.has_value());
+  queue.giveBack(std::move(*first));  // a worker that could not finish it
+  std::vector<int> taken;
+  while (std::optional<Item> item = queue.takeWork()) {
+    taken.push_back(item->value);
+    queue.complete(std::move(*item));
+  }
+  EXPECT_EQ(taken, (std::vector<int>{10, 11, 12}));
+  for (int value : {10, 11, 12}) EXPECT_EQ(queue.nextInOrder()->value, value);
+}
+
 TEST(ReorderQueue, TheReaderWaitsOnceTheCapacityIsInFlight) {
   constexpr long capacity = 3;
   constexpr int count = 12;

@@ -337,7 +337,7 @@ TEST_F(BatchCommandTest, WorkersThatCannotStartAreReportedAndTheRunGoesOn) {
   const Finished expected = run({"--analyze", "good.dat", "--format", "csv", "--jobs", "2"});
   ASSERT_EQ(expected.status, 0);
   Setup small;
-  small.limits = {{RLIMIT_AS, 200u << 20}};
+  small.limits = {{RLIMIT_AS, 100000u * 1024}};  // ulimit -v 100000
   const Finished finished = run({"--analyze", "good.dat", "--format", "csv", "--jobs", "1024", "--output", "out.csv"}, small);
   EXPECT_EQ(finished.status, 0) << finished.err;
   EXPECT_EQ(finished.err.rfind("lamso5: cannot start 1024 workers: ", 0), 0u) << finished.err;
