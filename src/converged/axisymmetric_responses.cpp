@@ -10,13 +10,18 @@
 // half-space kernel is taken out, which leaves the reflections from below
 // (decaying like e^(-m (2 h1 - z))), and the half-space's response is
 // added back: in closed form on the surface, by finite integrals of
-// elementary functions below it.
+// elementary functions below it. When only the surface deflection is
+// wanted (a basin to fit), that smooth remainder is solved for at
+// Chebyshev points over blocks of the pieces of one length and
+// interpolated onto their nodes, a block halved until its interpolant's
+// last coefficients show an error well inside the tolerance.
 #include "converged/axisymmetric_responses.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numbers>
 
 #include "converged/grid_bessel.h"
 #include "converged/half_space_depth.h"
@@ -111,6 +116,103 @@ double dot(const double* a, const double* b, int n) {
   return (s0 + s1) + (s2 + s3);
 }
 
+// A depth's kernel at m, the top layer's half-space taken out where planned.
+DepthKernel depthKernel(const LayerSystem& system, const DepthKey& d, const DepthPlan& plan, double m,
+                        const LayerCoefficients& k) {
+  DepthKernel kernel = system.kernelAt(m, d.layer, d.z, k);
+  if (plan.subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m, d.z));
+  return kernel;
+}
+
+// The vertical displacement kernels of every depth on the grid nodes [from,
+// to), all on pieces of one length, from Chebyshev interpolants over blocks
+// of those pieces: a block whose last two coefficients exceed `bound` for
+// any depth is halved, down to pieces few enough to solve node by node.
+constexpr int chebyshevPoints = 16;
+
+void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, const std::vector<DepthPlan>& plans,
+                      const HankelGrid& grid, int firstPiece, int endPiece, int to, double bound, double* kernels,
+                      std::size_t stride) {
+  const int n = grid.nodesPerPiece, layers = system.layerCount();
+  const int first = firstPiece * n, last = std::min(to, endPiece * n);
+  if (last <= first) return;
+  if (last - first <= chebyshevPoints) {
+    std::vector<LayerCoefficients> c(static_cast<std::size_t>(last - first) * layers);
+    system.solveBatch(grid.m.data() + first, last - first, c.data());
+    for (int k = first; k < last; ++k)
+      for (std::size_t d = 0; d < depths.size(); ++d)
+        if (k < plans[d].nodes)
+          kernels[(d * TableCount + VerticalDisplacement) * stride + k] =
+              depthKernel(system, depths[d], plans[d], grid.m[k], c[(k - first) * layers + depths[d].layer])
+                  .verticalDisplacement;
+    return;
+  }
+  const double lo = grid.pieceStart[firstPiece], hi = lo + (endPiece - firstPiece) * grid.uniformLength;
+  double m[chebyshevPoints], x[chebyshevPoints];
+  for (int j = 0; j < chebyshevPoints; ++j) {
+    x[j] = std::cos(std::numbers::pi * (j + 0.5) / chebyshevPoints);
+    m[j] = (lo + hi) / 2 + (hi - lo) / 2 * x[j];
+  }
+  std::vector<LayerCoefficients> solved(static_cast<std::size_t>(chebyshevPoints) * layers);
+  system.solveBatch(m, chebyshevPoints, solved.data());
+  std::vector<double> series(depths.size() * chebyshevPoints);
+  for (std::size_t d = 0; d < depths.size(); ++d) {
+    double f[chebyshevPoints];
+    for (int j = 0; j < chebyshevPoints; ++j)
+      f[j] = depthKernel(system, depths[d], plans[d], m[j], solved[j * layers + depths[d].layer]).verticalDisplacement;
+    double* a = series.data() + d * chebyshevPoints;
+    // a_i = (2 - [i = 0]) / N sum_j f_j T_i(x_j), T_i by its recurrence.
+    for (int i = 0; i < chebyshevPoints; ++i) a[i] = 0;
+    for (int j = 0; j < chebyshevPoints; ++j) {
+      double previous = 1, current = x[j];
+      a[0] += f[j];
+      a[1] += f[j] * current;
+      for (int i = 2; i < chebyshevPoints; ++i) {
+        const double next = 2 * x[j] * current - previous;
+        previous = current;
+        current = next;
+        a[i] += f[j] * current;
+      }
+    }
+    for (int i = 0; i < chebyshevPoints; ++i) a[i] *= (i == 0 ? 1.0 : 2.0) / chebyshevPoints;
+    if (std::fabs(a[chebyshevPoints - 1]) + std::fabs(a[chebyshevPoints - 2]) > bound) {
+      const int middle = (firstPiece + endPiece) / 2;
+      interpolateBlock(system, depths, plans, grid, firstPiece, middle, to, bound, kernels, stride);
+      interpolateBlock(system, depths, plans, grid, middle, endPiece, to, bound, kernels, stride);
+      return;
+    }
+  }
+  for (std::size_t d = 0; d < depths.size(); ++d) {
+    const double* a = series.data() + d * chebyshevPoints;
+    double* row = kernels + (d * TableCount + VerticalDisplacement) * stride;
+    for (int k = first; k < std::min(last, plans[d].nodes); ++k) {
+      // Clenshaw's recurrence.
+      const double t = (2 * grid.m[k] - lo - hi) / (hi - lo);
+      double b1 = 0, b2 = 0;
+      for (int i = chebyshevPoints - 1; i > 0; --i) {
+        const double b0 = 2 * t * b1 - b2 + a[i];
+        b2 = b1;
+        b1 = b0;
+      }
+      row[k] = t * b1 - b2 + a[0];
+    }
+  }
+}
+
+// Blocks start no longer than their start, then halve as needed.
+void interpolateDeflectionKernels(LayerSystem& system, const std::vector<DepthKey>& depths,
+                                  const std::vector<DepthPlan>& plans, const HankelGrid& grid, int from, int to,
+                                  double bound, double* kernels, std::size_t stride) {
+  const int n = grid.nodesPerPiece;
+  const int endPiece = (to + n - 1) / n;
+  for (int piece = from / n; piece < endPiece;) {
+    const int length = std::max(1, static_cast<int>(grid.pieceStart[piece] / grid.uniformLength));
+    const int next = std::min(endPiece, piece + length);
+    interpolateBlock(system, depths, plans, grid, piece, next, to, bound, kernels, stride);
+    piece = next;
+  }
+}
+
 }  // namespace
 
 std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, const std::vector<DepthKey>& depths,
@@ -140,94 +242,123 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
   }
   const std::size_t stride = nodeCount;
 
-  // Kernel tables, depth by depth, table by table, node by node.
+  // Kernel tables, depth by depth, table by table, node by node. Only the
+  // surface deflection wanted: over the pieces of one length the kernel is
+  // interpolated from far fewer parameters, first with a bound from the
+  // smallest half-space deflection, then, should the basin come out smaller
+  // than that bound assumed, again against the basin itself.
   std::vector<double> kernels(depths.size() * TableCount * stride, 0.0);
   const int layers = system.layerCount();
-  std::vector<LayerCoefficients> coefficients(static_cast<std::size_t>(nodeCount) * layers);
-  system.solveBatch(grid.m.data(), nodeCount, coefficients.data());
-  for (int k = 0; k < nodeCount; ++k) {
+  const int direct = fields == Fields::VerticalDisplacementOnly && grid.uniformLength > 0
+                         ? std::min(nodeCount, grid.firstUniformPiece * grid.nodesPerPiece)
+                         : nodeCount;
+  std::vector<LayerCoefficients> coefficients(static_cast<std::size_t>(direct) * layers);
+  system.solveBatch(grid.m.data(), direct, coefficients.data());
+  for (int k = 0; k < direct; ++k) {
     const double m = grid.m[k];
     for (std::size_t d = 0; d < depths.size(); ++d) {
       if (k >= plans[d].nodes) continue;
-      const int layer = depths[d].layer;
-      DepthKernel kernel = system.kernelAt(m, layer, depths[d].z, coefficients[k * layers + layer]);
-      if (plans[d].subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m, depths[d].z));
-      storeKernel(kernel, m, kernels.data() + d * TableCount * stride, stride, k);
+      storeKernel(depthKernel(system, depths[d], plans[d], m, coefficients[k * layers + depths[d].layer]), m,
+                  kernels.data() + d * TableCount * stride, stride, k);
     }
   }
-
-  // Nodes each distance needs: the most of any depth it is paired with.
-  std::vector<int> distanceNodes(distances.size(), 0);
-  for (const ResponseKey& key : keys)
-    distanceNodes[key.distance] = std::max(distanceNodes[key.distance], plans[key.depth].nodes);
-
-  std::vector<double> g0(stride), g1(stride), g1r(stride), j0(stride), j1(stride);
-  std::vector<AxisymmetricResponse> out(keys.size());
-  std::vector<std::vector<int>> keysOfDistance(distances.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) keysOfDistance[keys[i].distance].push_back(static_cast<int>(i));
-
-  // w_k J1(m_k a) for each load radius, over all nodes.
-  std::map<double, std::vector<double>> loadFactors;
-  for (const DistanceKey& d : distances) {
-    std::vector<double>& f = loadFactors[d.radius];
-    if (!f.empty() || stride == 0) continue;
-    f.resize(stride);
-    tabulateBessel(grid, d.radius, nodeCount, nullptr, f.data());
-    for (int k = 0; k < nodeCount; ++k) f[k] *= grid.weight[k];
+  const double span = direct < nodeCount ? grid.m[nodeCount - 1] - grid.m[direct] : 0;
+  // |J1| <= 0.582: a kernel error e moves a deflection by at most a e 0.582 span.
+  auto kernelTolerance = [&](double deflection) { return 0.01 * tolerance * deflection / (0.582 * aMax * span); };
+  double interpolatedAt = 0;
+  if (direct < nodeCount) {
+    double smallest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < layers; ++i)
+      smallest = std::min(smallest, halfSpaceSurface(0, aMax, system.layer(i).modulus, system.layer(i).poisson).w);
+    interpolatedAt = kernelTolerance(smallest);
+    interpolateDeflectionKernels(system, depths, plans, grid, direct, nodeCount, interpolatedAt, kernels.data(), stride);
   }
 
-  for (std::size_t di = 0; di < distances.size(); ++di) {
-    if (keysOfDistance[di].empty()) continue;
-    const double r = distances[di].r, a = distances[di].radius;
-    const int n = distanceNodes[di];
-    const double* load = loadFactors[a].data();
-    tabulateBessel(grid, r, n, j0.data(), fields == Fields::All ? j1.data() : nullptr);
-    for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
-    if (fields == Fields::All) {
-      if (r > 0) {
-        const double inverse = 1 / r;
-        for (int k = 0; k < n; ++k) {
-          g1[k] = load[k] * j1[k];
-          g1r[k] = g1[k] * inverse;
-        }
-      } else {
-        // J1(m r) / r tends to m / 2 on the axis.
-        for (int k = 0; k < n; ++k) {
-          g1[k] = 0;
-          g1r[k] = load[k] * grid.m[k] / 2;
-        }
-      }
+  auto respond = [&] {
+    // Nodes each distance needs: the most of any depth it is paired with.
+    std::vector<int> distanceNodes(distances.size(), 0);
+    for (const ResponseKey& key : keys)
+      distanceNodes[key.distance] = std::max(distanceNodes[key.distance], plans[key.depth].nodes);
+
+    std::vector<double> g0(stride), g1(stride), g1r(stride), j0(stride), j1(stride);
+    std::vector<AxisymmetricResponse> out(keys.size());
+    std::vector<std::vector<int>> keysOfDistance(distances.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keysOfDistance[keys[i].distance].push_back(static_cast<int>(i));
+
+    // w_k J1(m_k a) for each load radius, over all nodes.
+    std::map<double, std::vector<double>> loadFactors;
+    for (const DistanceKey& d : distances) {
+      std::vector<double>& f = loadFactors[d.radius];
+      if (!f.empty() || stride == 0) continue;
+      f.resize(stride);
+      tabulateBessel(grid, d.radius, nodeCount, nullptr, f.data());
+      for (int k = 0; k < nodeCount; ++k) f[k] *= grid.weight[k];
     }
-    for (int index : keysOfDistance[di]) {
-      const int d = keys[index].depth;
-      const int nd = plans[d].nodes;
-      const double* t = kernels.data() + d * TableCount * stride;
-      AxisymmetricResponse& res = out[index];
-      res.w = a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
+
+    for (std::size_t di = 0; di < distances.size(); ++di) {
+      if (keysOfDistance[di].empty()) continue;
+      const double r = distances[di].r, a = distances[di].radius;
+      const int n = distanceNodes[di];
+      const double* load = loadFactors[a].data();
+      tabulateBessel(grid, r, n, j0.data(), fields == Fields::All ? j1.data() : nullptr);
+      for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
       if (fields == Fields::All) {
-        res.vertical = a * dot(t + Vertical * stride, g0.data(), nd);
-        res.shear = a * dot(t + Shear * stride, g1.data(), nd);
-        res.u = a * dot(t + RadialDisplacement * stride, g1.data(), nd);
-        const double hoop0 = dot(t + Hoop * stride, g0.data(), nd);
-        const double extra0 = dot(t + RadialExtra * stride, g0.data(), nd);
-        const double extra1 = dot(t + RadialExtraOverM * stride, g1r.data(), nd);
-        res.radial = a * (hoop0 + extra0 - extra1);
-        res.hoop = a * (hoop0 + extra1);
-      }
-      if (plans[d].subtractHalfSpace) {
-        const Layer& top = system.layer(0);
-        const double z = depths[d].z;
-        const AxisymmetricResponse h = z == 0 ? halfSpaceSurface(r, a, top.modulus, top.poisson)
-                                              : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson);
-        res.w += h.w;
-        if (fields == Fields::All) {
-          res.vertical += h.vertical;
-          res.shear += h.shear;
-          res.u += h.u;
-          res.radial += h.radial;
-          res.hoop += h.hoop;
+        if (r > 0) {
+          const double inverse = 1 / r;
+          for (int k = 0; k < n; ++k) {
+            g1[k] = load[k] * j1[k];
+            g1r[k] = g1[k] * inverse;
+          }
+        } else {
+          // J1(m r) / r tends to m / 2 on the axis.
+          for (int k = 0; k < n; ++k) {
+            g1[k] = 0;
+            g1r[k] = load[k] * grid.m[k] / 2;
+          }
         }
       }
+      for (int index : keysOfDistance[di]) {
+        const int d = keys[index].depth;
+        const int nd = plans[d].nodes;
+        const double* t = kernels.data() + d * TableCount * stride;
+        AxisymmetricResponse& res = out[index];
+        res.w = a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
+        if (fields == Fields::All) {
+          res.vertical = a * dot(t + Vertical * stride, g0.data(), nd);
+          res.shear = a * dot(t + Shear * stride, g1.data(), nd);
+          res.u = a * dot(t + RadialDisplacement * stride, g1.data(), nd);
+          const double hoop0 = dot(t + Hoop * stride, g0.data(), nd);
+          const double extra0 = dot(t + RadialExtra * stride, g0.data(), nd);
+          const double extra1 = dot(t + RadialExtraOverM * stride, g1r.data(), nd);
+          res.radial = a * (hoop0 + extra0 - extra1);
+          res.hoop = a * (hoop0 + extra1);
+        }
+        if (plans[d].subtractHalfSpace) {
+          const Layer& top = system.layer(0);
+          const double z = depths[d].z;
+          const AxisymmetricResponse h = z == 0 ? halfSpaceSurface(r, a, top.modulus, top.poisson)
+                                                : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson);
+          res.w += h.w;
+          if (fields == Fields::All) {
+            res.vertical += h.vertical;
+            res.shear += h.shear;
+            res.u += h.u;
+            res.radial += h.radial;
+            res.hoop += h.hoop;
+          }
+        }
+      }
+    }
+  return out;
+  };
+  std::vector<AxisymmetricResponse> out = respond();
+  if (interpolatedAt > 0) {
+    double largest = 0;
+    for (const AxisymmetricResponse& r : out) largest = std::max(largest, std::fabs(r.w));
+    if (kernelTolerance(largest) < interpolatedAt) {
+      interpolateDeflectionKernels(system, depths, plans, grid, direct, nodeCount, kernelTolerance(largest),
+                                   kernels.data(), stride);
+      out = respond();
     }
   }
   return out;
