@@ -109,11 +109,10 @@ double cutoffParameter(double depth, double loadRadius, double tolerance) {
   return x / depth;
 }
 
-// Per half period, measured: 4 nodes leave about 1e-8 of the pressure
-// (enough down to a tolerance of 1e-6), 5 about 1e-10, 6 about 1e-11, 7
-// about 1e-12.
+// Per half period, measured: 4 nodes leave about 1e-8 of the pressure, 5
+// about 1e-10, 6 about 1e-11, 7 about 1e-12.
 int nodesForTolerance(double tolerance) {
-  if (tolerance >= 1e-6) return 4;
+  if (tolerance >= 1e-5) return 4;
   if (tolerance >= 1e-7) return 5;
   if (tolerance >= 1e-9) return 6;
   if (tolerance >= 1e-11) return 7;
