@@ -160,6 +160,9 @@ TEST_F(FileNameDialogTest, AFailedReplaceIsReportedLikeAFailedCreate) {
   // first time it meets it; make those first calls while there are some.
   ctx.terminal.write("");
   ctx.terminal.console().flush();
+  terminal::ScreenTranscript spareTranscript(ctx.terminal.console());
+  textio::ByteSink& recordSink = spareTranscript;  // the records' sink type, called as they call it
+  recordSink.writeBytes("");
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   const int lowestFree = dup(0);
