@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = problem::writeProblemFile(read.problems);
   const problem::ReadResult reread = problem::readProblemFile(written, "fuzz.json");
   fuzz::require(!reread.error && problem::writeProblemFile(reread.problems) == written);
-  for (const problem::ProblemSpec& spec : read.problems) {
-    if (!problem::convergedCannotRepresent(spec))
-      fuzz::require(!converged::checkProblem(problem::toConvergedProblem(spec).problem));
-    (void)problem::dataSetFromSpec(spec, problem::ClassicTarget::DataFile);
+  for (const problem::ProblemDescription& description : read.problems) {
+    if (!problem::convergedCannotRepresent(description))
+      fuzz::require(!converged::checkProblem(problem::toConvergedProblem(description).problem));
+    (void)problem::dataSetFromDescription(description, problem::ClassicTarget::DataFile);
   }
   return 0;
 }

@@ -192,7 +192,7 @@ py::dict fitDict(const python::DropFitOutcome& outcome, const problem::Units& un
   return out;
 }
 
-py::dict backcalcSpec(const problem::ProblemSpec& structure, const python::DropRequest& request) {
+py::dict backcalcDescription(const problem::ProblemDescription& structure, const python::DropRequest& request) {
   python::DropFitOutcome outcome;
   {
     py::gil_scoped_release unlocked;
@@ -284,7 +284,7 @@ PYBIND11_MODULE(_lamso5, m) {
       "backcalc_json",
       [](const std::string& structure, std::vector<double> offsets, std::vector<double> deflections, double radius,
          std::optional<double> pressure, std::optional<double> force) {
-        return backcalcSpec(python::structureFromJson(structure),
+        return backcalcDescription(python::structureFromJson(structure),
                             dropRequest(std::move(offsets), std::move(deflections), radius, pressure, force));
       },
       py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radius"), py::arg("pressure"),
@@ -293,9 +293,9 @@ PYBIND11_MODULE(_lamso5, m) {
       "backcalc_problem",
       [](const ProblemHandle& structure, std::vector<double> offsets, std::vector<double> deflections, double radius,
          std::optional<double> pressure, std::optional<double> force) {
-        if (!structure->specError.empty())
-          throw python::ProblemFailure{"", structure->specError, structure->specError};
-        return backcalcSpec(structure->spec,
+        if (!structure->descriptionError.empty())
+          throw python::ProblemFailure{"", structure->descriptionError, structure->descriptionError};
+        return backcalcDescription(structure->description,
                             dropRequest(std::move(offsets), std::move(deflections), radius, pressure, force));
       },
       py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radius"), py::arg("pressure"),

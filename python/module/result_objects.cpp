@@ -118,7 +118,7 @@ py::dict inputDict(const problem::AnalysisResults& results) {
   }
   out["loads"] = loads;
   py::list points;
-  for (const problem::PointSpec& point : results.points) {
+  for (const problem::PointDescription& point : results.points) {
     py::dict entry;
     entry["x"] = point.x;
     entry["y"] = point.y;

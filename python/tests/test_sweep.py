@@ -13,9 +13,9 @@ from conftest import EXAMPLES
 
 @pytest.fixture(scope="module")
 def sweep():
-    spec = importlib.util.spec_from_file_location("sweep", EXAMPLES / "sweep.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    description = importlib.util.spec_from_file_location("sweep", EXAMPLES / "sweep.py")
+    module = importlib.util.module_from_spec(description)
+    description.loader.exec_module(module)
     return module
 
 

@@ -5,20 +5,20 @@
 
 namespace lamso5::backcalc {
 
-FitStructure fitStructureOf(const problem::ProblemSpec& spec) {
+FitStructure fitStructureOf(const problem::ProblemDescription& description) {
   constexpr double modulusSpan = 100;
   constexpr double thicknessSpan = 10;
   FitStructure fit;
-  fit.seed = problem::toConvergedProblem(spec).problem.structure;
-  const problem::FitSpec given = spec.fit.value_or(problem::FitSpec{});
-  for (std::size_t i = 0; i < spec.layers.size(); ++i) {
+  fit.seed = problem::toConvergedProblem(description).problem.structure;
+  const problem::FitRanges given = description.fit.value_or(problem::FitRanges{});
+  for (std::size_t i = 0; i < description.layers.size(); ++i) {
     const problem::LayerFit range = i < given.layers.size() ? given.layers[i] : problem::LayerFit{};
-    const double seed = spec.layers[i].modulus;
+    const double seed = description.layers[i].modulus;
     fit.ranges.push_back({range.min.value_or(seed / modulusSpan), range.max.value_or(seed * modulusSpan), range.fixed});
   }
   if (given.baseDepth) {
-    const std::vector<double> bottoms = problem::layerBottoms(spec);
-    const double thickness = *spec.layers.back().thickness;
+    const std::vector<double> bottoms = problem::layerBottoms(description);
+    const double thickness = *description.layers.back().thickness;
     const double top = bottoms.back() - thickness;
     fit.baseDepth = BaseDepthRange{given.baseDepth->min.value_or(top + thickness / thicknessSpan),
                                    given.baseDepth->max.value_or(top + thickness * thicknessSpan)};

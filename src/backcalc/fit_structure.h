@@ -4,7 +4,7 @@
 #pragma once
 
 #include "backcalc/basin_fit.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::backcalc {
 
@@ -13,6 +13,6 @@ namespace lamso5::backcalc {
 // the last layer's seed thickness divided and multiplied by 10 below the
 // last layer's top. Expects a checked structure read for backcalculation
 // (its fit set).
-FitStructure fitStructureOf(const problem::ProblemSpec& spec);
+FitStructure fitStructureOf(const problem::ProblemDescription& description);
 
 }  // namespace lamso5::backcalc

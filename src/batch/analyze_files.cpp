@@ -95,13 +95,13 @@ class InputReader {
       item.message = "lamso5: " + read.error->message() + "; the file is skipped";
       return take_(std::move(item));
     }
-    for (problem::ProblemSpec& spec : read.problems) {
+    for (problem::ProblemDescription& description : read.problems) {
       BatchItem item;
       item.fileIndex = fileIndex;
-      item.number = spec.position.index;
+      item.number = description.position.index;
       item.toAnalyse = true;
-      const problem::Units units = spec.units;
-      item.problem = std::move(spec);
+      const problem::Units units = description.units;
+      item.problem = std::move(description);
       if (!admit(std::move(item), units)) return false;
     }
     return true;
@@ -143,8 +143,8 @@ void appendReport(std::string& out, const problem::AnalysisResults& results, con
 // The start of a message about an item: its file, number and title.
 std::string describeItem(const BatchItem& item, const std::string& file) {
   if (!item.problem) return dataSetPrefix(file, item.number, item.dataSet);
-  const problem::ProblemSpec& spec = *item.problem;
-  return "lamso5: " + problem::ProblemError{file, spec.position.index, spec.position.count, spec.title, "", ""}.message();
+  const problem::ProblemDescription& description = *item.problem;
+  return "lamso5: " + problem::ProblemError{file, description.position.index, description.position.count, description.title, "", ""}.message();
 }
 
 problem::AnalysisOutcome analyse(const BatchItem& item, const EngineOptions& options,

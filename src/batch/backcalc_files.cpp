@@ -18,7 +18,7 @@ namespace {
 void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.writeBytes("lamso5: " + line + "\n"); }
 
 // The one problem of the structure file, or a message.
-std::optional<problem::ProblemSpec> readStructure(const std::string& file, textio::ByteSink& diagnostics, int& status) {
+std::optional<problem::ProblemDescription> readStructure(const std::string& file, textio::ByteSink& diagnostics, int& status) {
   std::string text;
   if (const int error = readWholeFile(file, text); error != 0) {
     say(diagnostics, "cannot read " + file + ": " + textio::errorText(error));
@@ -56,7 +56,7 @@ void writeReport(textio::RecordWriter& output, const std::string& report) {
 
 int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
   int status = BatchAllAnalysed;
-  const std::optional<problem::ProblemSpec> structure = readStructure(options.structureFile, diagnostics, status);
+  const std::optional<problem::ProblemDescription> structure = readStructure(options.structureFile, diagnostics, status);
   if (!structure) return status;
   std::string text;
   if (const int error = readWholeFile(options.testsFile, text); error != 0) {

@@ -8,7 +8,7 @@
 #include "batch/command_line.h"
 #include "batch/reorder_queue.h"
 #include "model/problem_data.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 #include "problem/units.h"
 
 namespace lamso5::batch {
@@ -21,7 +21,7 @@ struct BatchItem {
   int number = 0;  // from 1 within its file
   bool toAnalyse = false;
   ProblemDataSet dataSet;                      // from a data file
-  std::optional<problem::ProblemSpec> problem;  // from a problem file
+  std::optional<problem::ProblemDescription> problem;  // from a problem file
   // The units of the first data set or problem read, which every CSV row
   // is given in.
   problem::Units outputUnits = problem::usUnits;

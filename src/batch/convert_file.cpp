@@ -44,15 +44,15 @@ int problemsToDataFile(const std::string& text, const ConvertOptions& options, t
     return BatchSomeRejected;
   }
   std::vector<ProblemDataSet> dataSets;
-  for (const problem::ProblemSpec& spec : read.problems) {
-    problem::DataSetConversion conversion = problem::dataSetFromSpec(spec, problem::ClassicTarget::DataFile);
+  for (const problem::ProblemDescription& description : read.problems) {
+    problem::DataSetConversion conversion = problem::dataSetFromDescription(description, problem::ClassicTarget::DataFile);
     if (!conversion.ok()) {
-      problem::ProblemError error{options.inputFile, spec.position.index, spec.position.count, spec.title, "",
+      problem::ProblemError error{options.inputFile, description.position.index, description.position.count, description.title, "",
                                   conversion.whyNot + "; it does not fit a data file"};
       say(diagnostics, "lamso5: " + error.message());
       return BatchSomeRejected;
     }
-    conversion.dataSet.runTitle.assign(cp437Title(spec.title));
+    conversion.dataSet.runTitle.assign(cp437Title(description.title));
     dataSets.push_back(conversion.dataSet);
   }
   for (const ProblemDataSet& dataSet : dataSets) {
@@ -66,7 +66,7 @@ int problemsToDataFile(const std::string& text, const ConvertOptions& options, t
 }
 
 int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
-  std::vector<problem::ProblemSpec> specs;
+  std::vector<problem::ProblemDescription> descriptions;
   bool unreadable = false;
   const DataFileReading reading = readDataFile(options.inputFile, [&](DataFileEntry entry) {
     if (!entry.message.empty()) {
@@ -78,16 +78,16 @@ int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& outp
     // their characters.
     ProblemDataSet plain = entry.dataSet;
     plain.runTitle.assign("");
-    problem::SpecConversion conversion = problem::specFromDataSet(plain);
+    problem::DescriptionConversion conversion = problem::descriptionFromDataSet(plain);
     if (!conversion.ok()) {
       say(diagnostics, dataSetPrefix(options.inputFile, entry.number, entry.dataSet) + conversion.whyNot);
       unreadable = true;
       return false;
     }
-    conversion.spec.title = textio::cp437FieldToUtf8(entry.dataSet.runTitle.view());
+    conversion.description.title = textio::cp437FieldToUtf8(entry.dataSet.runTitle.view());
     for (const std::string& note : conversion.notes)
       say(diagnostics, dataSetPrefix(options.inputFile, entry.number, entry.dataSet) + note);
-    specs.push_back(std::move(conversion.spec));
+    descriptions.push_back(std::move(conversion.description));
     return true;
   });
   if (reading.openError != 0) {
@@ -95,7 +95,7 @@ int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& outp
     return BatchFailed;
   }
   if (unreadable) return BatchSomeRejected;
-  std::istringstream lines(problem::writeProblemFile(specs));
+  std::istringstream lines(problem::writeProblemFile(descriptions));
   for (std::string line; std::getline(lines, line);) output.write(line);
   return output.failed() ? BatchFailed : BatchAllAnalysed;
 }

@@ -60,26 +60,26 @@ int HankelGrid::nodesUpTo(double upper) const {
   return std::max(1, pieces) * nodesPerPiece;
 }
 
-HankelGrid buildGrid(const GridSpec& spec) {
+HankelGrid buildGrid(const GridDescription& description) {
   HankelGrid grid;
-  grid.nodesPerPiece = spec.nodesPerPiece;
+  grid.nodesPerPiece = description.nodesPerPiece;
   std::vector<double> x, w;
-  gaussLegendre(spec.nodesPerPiece, x, w);
+  gaussLegendre(description.nodesPerPiece, x, w);
   auto addPiece = [&](double start, double end) {
     grid.pieceStart.push_back(start);
     const double centre = (start + end) / 2, half = (end - start) / 2;
-    for (int i = 0; i < spec.nodesPerPiece; ++i) {
+    for (int i = 0; i < description.nodesPerPiece; ++i) {
       grid.m.push_back(centre + half * x[i]);
       grid.weight.push_back(half * w[i]);
     }
   };
-  const double halfPeriod = std::numbers::pi / spec.oscillation;
+  const double halfPeriod = std::numbers::pi / description.oscillation;
   double start = 0;
-  double end = std::min(halfPeriod, 0.1 / spec.featureLength);
+  double end = std::min(halfPeriod, 0.1 / description.featureLength);
   // Graded pieces, each half as long as its start, up to the half period.
   for (;;) {
     addPiece(start, end);
-    if (end >= spec.upper) return grid;
+    if (end >= description.upper) return grid;
     start = end;
     if (0.5 * start >= halfPeriod) break;
     end = start + 0.5 * start;
@@ -91,7 +91,7 @@ HankelGrid buildGrid(const GridSpec& spec) {
   for (int p = 0;; ++p) {
     const double from = start + p * halfPeriod;
     addPiece(from, from + halfPeriod);
-    if (from + halfPeriod >= spec.upper) return grid;
+    if (from + halfPeriod >= description.upper) return grid;
   }
 }
 

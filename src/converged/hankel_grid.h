@@ -8,7 +8,7 @@
 
 namespace lamso5::converged {
 
-struct GridSpec {
+struct GridDescription {
   double oscillation = 0;   // largest distance + largest load radius
   double featureLength = 0; // longest length over which the kernels vary
   double upper = 0;         // the grid reaches at least this parameter
@@ -31,7 +31,7 @@ struct HankelGrid {
   int nodesUpTo(double upper) const;
 };
 
-HankelGrid buildGrid(const GridSpec& spec);
+HankelGrid buildGrid(const GridDescription& description);
 
 // Gauss-Legendre nodes and weights on [-1, 1], ascending.
 void gaussLegendre(int n, std::vector<double>& nodes, std::vector<double>& weights);

@@ -33,7 +33,7 @@ void convertResultUnits(AnalysisResults& results, const Units& to) {
     stress(layer.modulus);
   }
   length(results.baseDepth);
-  for (InterfaceSpec& interface : results.interfaces) interface.stiffness = convertStiffness(interface.stiffness, from, to);
+  for (InterfaceDescription& interface : results.interfaces) interface.stiffness = convertStiffness(interface.stiffness, from, to);
   for (ResultLoad& load : results.loads) {
     length(load.x);
     length(load.y);
@@ -41,7 +41,7 @@ void convertResultUnits(AnalysisResults& results, const Units& to) {
     stress(load.load.pressure);
     length(load.load.radius);
   }
-  for (PointSpec& point : results.points) {
+  for (PointDescription& point : results.points) {
     length(point.x);
     length(point.y);
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "converged/converged_problem.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::problem {
 
@@ -56,9 +56,9 @@ struct AnalysisResults {
   std::vector<ResultLayer> layers;  // top to bottom
   std::optional<RigidBase> base;
   double baseDepth = 0;  // of the rigid base below the surface
-  std::vector<InterfaceSpec> interfaces;  // empty: every interface bonded
+  std::vector<InterfaceDescription> interfaces;  // empty: every interface bonded
   std::vector<ResultLoad> loads;
-  std::vector<PointSpec> points;
+  std::vector<PointDescription> points;
   std::vector<DepthResults> depths;  // in the order evaluated
 
   // Whether every load has the same force, pressure and radius (always so

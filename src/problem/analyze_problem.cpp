@@ -15,9 +15,9 @@
 
 namespace lamso5::problem {
 
-Engine engineFor(const ProblemSpec& spec, std::optional<Engine> asked) {
+Engine engineFor(const ProblemDescription& description, std::optional<Engine> asked) {
   if (asked) return *asked;
-  return spec.engine == EngineChoice::Classic ? Engine::Classic : Engine::Converged;
+  return description.engine == EngineChoice::Classic ? Engine::Classic : Engine::Converged;
 }
 
 namespace {
@@ -56,36 +56,36 @@ std::string reportTitleOf(const std::string& title) {
   return padded;
 }
 
-AnalysisOutcome classicProblem(const ProblemSpec& spec, analysis::AnalysisWorkArea& work) {
-  if (const std::optional<std::string> why = classicCannotRepresent(spec)) return refused(*why);
-  DataSetConversion conversion = dataSetFromSpec(spec, ClassicTarget::Engine);
+AnalysisOutcome classicProblem(const ProblemDescription& description, analysis::AnalysisWorkArea& work) {
+  if (const std::optional<std::string> why = classicCannotRepresent(description)) return refused(*why);
+  DataSetConversion conversion = dataSetFromDescription(description, ClassicTarget::Engine);
   if (!conversion.ok()) return refused(conversion.whyNot);
   AnalysisOutcome outcome = analyzeDataSet(conversion.dataSet, Engine::Classic, defaultTolerance, work);
   if (!outcome.ok()) return outcome;
-  outcome.results->title = spec.title;
-  outcome.results->reportTitle = reportTitleOf(spec.title);
-  convertResultUnits(*outcome.results, spec.units);
+  outcome.results->title = description.title;
+  outcome.results->reportTitle = reportTitleOf(description.title);
+  convertResultUnits(*outcome.results, description.units);
   return outcome;
 }
 
-AnalysisOutcome convergedProblem(const ProblemSpec& spec, double tolerance) {
-  if (const std::optional<std::string> why = convergedCannotRepresent(spec)) return refused(*why);
-  const ConvergedConversion conversion = toConvergedProblem(spec);
+AnalysisOutcome convergedProblem(const ProblemDescription& description, double tolerance) {
+  if (const std::optional<std::string> why = convergedCannotRepresent(description)) return refused(*why);
+  const ConvergedConversion conversion = toConvergedProblem(description);
   if (const std::optional<std::string> why = converged::checkProblem(conversion.problem)) return refused(*why);
   const converged::Results solved = converged::analyze(conversion.problem, {tolerance});
 
   AnalysisResults out;
-  out.title = spec.title;
-  out.reportTitle = reportTitleOf(spec.title);
-  out.units = spec.units;
+  out.title = description.title;
+  out.reportTitle = reportTitleOf(description.title);
+  out.units = description.units;
   out.engine = Engine::Converged;
-  for (const LayerSpec& layer : spec.layers) out.layers.push_back({layer.thickness.value_or(0), layer.modulus, layer.poisson});
-  out.base = spec.base;
-  if (spec.base) out.baseDepth = layerBottoms(spec).back();
-  out.interfaces = spec.interfaces;
-  for (const LoadSpec& load : spec.loads) out.loads.push_back({load.x, load.y, load.completed});
-  out.points = expandedPoints(spec);
-  out.depths.resize(spec.depths.size());
+  for (const LayerDescription& layer : description.layers) out.layers.push_back({layer.thickness.value_or(0), layer.modulus, layer.poisson});
+  out.base = description.base;
+  if (description.base) out.baseDepth = layerBottoms(description).back();
+  out.interfaces = description.interfaces;
+  for (const LoadDescription& load : description.loads) out.loads.push_back({load.x, load.y, load.completed});
+  out.points = expandedPoints(description);
+  out.depths.resize(description.depths.size());
   for (std::size_t i = 0; i < conversion.origins.size(); ++i) {
     const EvaluationOrigin& origin = conversion.origins[i];
     DepthResults& depth = out.depths[origin.depth];
@@ -156,16 +156,16 @@ AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, dou
   return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance);
 }
 
-AnalysisOutcome analyzeProblem(const ProblemSpec& spec, Engine engine, double tolerance,
+AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance,
                                analysis::AnalysisWorkArea& work) {
-  if (engine == Engine::Classic) return classicProblem(spec, work);
-  return convergedProblem(spec, tolerance);
+  if (engine == Engine::Classic) return classicProblem(description, work);
+  return convergedProblem(description, tolerance);
 }
 
-AnalysisOutcome analyzeProblem(const ProblemSpec& spec, Engine engine, double tolerance) {
-  if (engine == Engine::Converged) return convergedProblem(spec, tolerance);
+AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance) {
+  if (engine == Engine::Converged) return convergedProblem(description, tolerance);
   const auto work = std::make_unique<analysis::AnalysisWorkArea>();
-  return classicProblem(spec, *work);
+  return classicProblem(description, *work);
 }
 
 }  // namespace lamso5::problem

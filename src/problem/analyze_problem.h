@@ -9,7 +9,7 @@
 #include "analysis/work_area.h"
 #include "model/problem_data.h"
 #include "problem/analysis_results.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::problem {
 
@@ -23,16 +23,16 @@ struct AnalysisOutcome {
 
 // The engine for a problem file's problem: the one asked for (the command
 // line's --engine), else the one the file names, else the converged engine.
-Engine engineFor(const ProblemSpec& spec, std::optional<Engine> asked);
+Engine engineFor(const ProblemDescription& description, std::optional<Engine> asked);
 
 // A checked problem (readProblemFile) by either engine, results in its
 // units. Classic: the problem as a classic data set in US units, the input
 // check, the classic engine, the values converted back. Converged: the
 // problem as the converged engine's, solved to the tolerance.
-AnalysisOutcome analyzeProblem(const ProblemSpec& spec, Engine engine, double tolerance = defaultTolerance);
+AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance = defaultTolerance);
 // The same with the caller's work area for the classic engine (it is large;
 // a batch worker keeps one).
-AnalysisOutcome analyzeProblem(const ProblemSpec& spec, Engine engine, double tolerance,
+AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance,
                                analysis::AnalysisWorkArea& work);
 
 // A classic data set as a data file holds it, in US units, through the

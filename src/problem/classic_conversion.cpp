@@ -57,10 +57,10 @@ class DataFileValues {
   std::vector<Value> values_;
 };
 
-void fillLayers(const ProblemSpec& us, ProblemDataSet& d, DataFileValues& values) {
+void fillLayers(const ProblemDescription& us, ProblemDataSet& d, DataFileValues& values) {
   d.layerCount = static_cast<std::int32_t>(us.layers.size());
   for (std::size_t i = 0; i < us.layers.size(); ++i) {
-    const LayerSpec& layer = us.layers[i];
+    const LayerDescription& layer = us.layers[i];
     const std::string path = elementPath("layers", i);
     d.thickness[i] = values.add(path + ".thickness", layer.thickness.value_or(0), "in");
     d.poissonRatio[i] = values.add(path + ".poisson", layer.poisson, "");
@@ -69,8 +69,8 @@ void fillLayers(const ProblemSpec& us, ProblemDataSet& d, DataFileValues& values
   if (us.base) d.baseInterface.assign(us.base->friction == BaseFriction::Full ? "FF" : "NF");
 }
 
-void fillLoads(const ProblemSpec& us, ProblemDataSet& d, DataFileValues& values) {
-  const LoadSpec& first = us.loads.front();
+void fillLoads(const ProblemDescription& us, ProblemDataSet& d, DataFileValues& values) {
+  const LoadDescription& first = us.loads.front();
   const bool allThree = first.force && first.pressure && first.radius;
   if (first.force && !allThree) d.totalLoad = values.add("loads[1].force", *first.force, "lbf");
   if (first.pressure) d.contactPressure = values.add("loads[1].pressure", *first.pressure, "psi");
@@ -83,8 +83,8 @@ void fillLoads(const ProblemSpec& us, ProblemDataSet& d, DataFileValues& values)
   }
 }
 
-void fillLocations(const ProblemSpec& us, ProblemDataSet& d, DataFileValues& values) {
-  const std::vector<PointSpec> points = expandedPoints(us);
+void fillLocations(const ProblemDescription& us, ProblemDataSet& d, DataFileValues& values) {
+  const std::vector<PointDescription> points = expandedPoints(us);
   const std::string list = us.grid ? "grid point" : "points";
   d.pointCount = static_cast<std::int32_t>(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -143,7 +143,7 @@ std::string trimmedTitle(const ProblemDataSet& d) {
 }
 
 // The last layer and the base under it; the reason when the code is wrong.
-std::string takeBottom(const ProblemDataSet& d, SpecConversion& out) {
+std::string takeBottom(const ProblemDataSet& d, DescriptionConversion& out) {
   const float thickness = d.thickness[d.layerCount - 1];
   const std::string_view code = d.baseInterface.view();
   if (thickness == 0) {
@@ -152,16 +152,16 @@ std::string takeBottom(const ProblemDataSet& d, SpecConversion& out) {
                           "\" is dropped: the last layer is semi-infinite");
     return "";
   }
-  out.spec.layers.back().thickness = exactly(thickness);
-  if (code == "FF") out.spec.base = RigidBase{BaseFriction::Full};
-  else if (code == "NF") out.spec.base = RigidBase{BaseFriction::None};
+  out.description.layers.back().thickness = exactly(thickness);
+  if (code == "FF") out.description.base = RigidBase{BaseFriction::Full};
+  else if (code == "NF") out.description.base = RigidBase{BaseFriction::None};
   else return "the rigid-base code \"" + std::string(code) + "\" is neither \"FF\" (full friction) nor \"NF\" (no friction)";
   return "";
 }
 
-std::string takeLoads(const ProblemDataSet& d, ProblemSpec& spec) {
+std::string takeLoads(const ProblemDataSet& d, ProblemDescription& description) {
   auto given = [](float value) { return value != 0 ? std::optional<double>(exactly(value)) : std::nullopt; };
-  LoadSpec load;
+  LoadDescription load;
   load.force = given(d.totalLoad);
   load.pressure = given(d.contactPressure);
   load.radius = given(d.loadRadius);
@@ -170,20 +170,20 @@ std::string takeLoads(const ProblemDataSet& d, ProblemSpec& spec) {
   for (int i = 0; i < d.loadCount; ++i) {
     load.x = exactly(d.loadX[i]);
     load.y = exactly(d.loadY[i]);
-    spec.loads.push_back(load);
+    description.loads.push_back(load);
   }
   return "";
 }
 
 }  // namespace
 
-DataSetConversion dataSetFromSpec(const ProblemSpec& spec, ClassicTarget target) {
+DataSetConversion dataSetFromDescription(const ProblemDescription& description, ClassicTarget target) {
   DataSetConversion out;
-  if (auto why = classicCannotRepresent(spec)) {
+  if (auto why = classicCannotRepresent(description)) {
     out.whyNot = *why;
     return out;
   }
-  const ProblemSpec us = convertUnits(spec, usUnits);
+  const ProblemDescription us = convertUnits(description, usUnits);
   ProblemDataSet& d = out.dataSet;
   d.runTitle.assign(leadingBytes(us.title, d.runTitle.size()));
   DataFileValues values;
@@ -194,27 +194,27 @@ DataSetConversion dataSetFromSpec(const ProblemSpec& spec, ClassicTarget target)
   return out;
 }
 
-SpecConversion specFromDataSet(const ProblemDataSet& d) {
-  SpecConversion out;
+DescriptionConversion descriptionFromDataSet(const ProblemDataSet& d) {
+  DescriptionConversion out;
   if ((out.whyNot = countsOutside(d)) != "") return out;
-  ProblemSpec& spec = out.spec;
-  spec.units = usUnits;
-  spec.title = trimmedTitle(d);
-  if (!isUtf8(spec.title)) {
+  ProblemDescription& description = out.description;
+  description.units = usUnits;
+  description.title = trimmedTitle(d);
+  if (!isUtf8(description.title)) {
     out.whyNot = "title: not UTF-8 text, which a problem file holds";
     return out;
   }
   for (int i = 0; i < d.layerCount; ++i) {
     const std::optional<double> thickness =
         i + 1 < d.layerCount ? std::optional<double>(exactly(d.thickness[i])) : std::nullopt;
-    spec.layers.push_back({thickness, exactly(d.modulus[i]), exactly(d.poissonRatio[i])});
+    description.layers.push_back({thickness, exactly(d.modulus[i]), exactly(d.poissonRatio[i])});
   }
   if ((out.whyNot = takeBottom(d, out)) != "") return out;
-  if ((out.whyNot = takeLoads(d, spec)) != "") return out;
-  for (int i = 0; i < d.pointCount; ++i) spec.points.push_back({exactly(d.pointX[i]), exactly(d.pointY[i])});
-  for (int i = 0; i < d.depthCount; ++i) spec.depths.push_back(exactly(d.depthZ[i]));
-  completeLoads(spec);
-  if (auto error = checkSpec(spec)) out.whyNot = error->path + ": " + error->what;
+  if ((out.whyNot = takeLoads(d, description)) != "") return out;
+  for (int i = 0; i < d.pointCount; ++i) description.points.push_back({exactly(d.pointX[i]), exactly(d.pointY[i])});
+  for (int i = 0; i < d.depthCount; ++i) description.depths.push_back(exactly(d.depthZ[i]));
+  completeLoads(description);
+  if (auto error = checkDescription(description)) out.whyNot = error->path + ": " + error->what;
   return out;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/problem_data.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::problem {
 
@@ -28,10 +28,10 @@ struct DataSetConversion {
 // first 20 bytes (a whole UTF-8 character at the end); the load description
 // is the first load's two given quantities (pressure and radius when it
 // gives all three), the missing one 0 as the load form stores it.
-DataSetConversion dataSetFromSpec(const ProblemSpec& spec, ClassicTarget target);
+DataSetConversion dataSetFromDescription(const ProblemDescription& description, ClassicTarget target);
 
-struct SpecConversion {
-  ProblemSpec spec;
+struct DescriptionConversion {
+  ProblemDescription description;
   std::string whyNot;  // empty when the conversion succeeded
   // What the problem file does not keep (a rigid-base code under a
   // semi-infinite last layer, which the classic engine ignores too).
@@ -44,7 +44,7 @@ struct SpecConversion {
 // title without its trailing blanks (the data set pads them back), the
 // depths in their order, and each load with the data set's given quantities.
 // Refused, with the reason, when the counts lie outside the classic limits
-// or a value fails the problem checks (checkSpec).
-SpecConversion specFromDataSet(const ProblemDataSet& dataSet);
+// or a value fails the problem checks (checkDescription).
+DescriptionConversion descriptionFromDataSet(const ProblemDataSet& dataSet);
 
 }  // namespace lamso5::problem

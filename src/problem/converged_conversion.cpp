@@ -4,11 +4,11 @@
 namespace lamso5::problem {
 namespace {
 
-converged::Structure structureOf(const ProblemSpec& spec) {
+converged::Structure structureOf(const ProblemDescription& description) {
   converged::Structure structure;
-  for (const LayerSpec& layer : spec.layers)
+  for (const LayerDescription& layer : description.layers)
     structure.layers.push_back({layer.thickness.value_or(0), layer.modulus, layer.poisson});
-  for (const InterfaceSpec& interface : spec.interfaces) {
+  for (const InterfaceDescription& interface : description.interfaces) {
     converged::Interface joined;
     switch (interface.bond) {
       case BondKind::Bonded: joined.bond = converged::Bond::Bonded; break;
@@ -18,24 +18,24 @@ converged::Structure structureOf(const ProblemSpec& spec) {
     joined.stiffness = interface.stiffness;
     structure.interfaces.push_back(joined);
   }
-  if (spec.base)
-    structure.bottom = spec.base->friction == BaseFriction::Full ? converged::Bottom::RigidFullFriction
+  if (description.base)
+    structure.bottom = description.base->friction == BaseFriction::Full ? converged::Bottom::RigidFullFriction
                                                                  : converged::Bottom::RigidNoFriction;
   return structure;
 }
 
 }  // namespace
 
-ConvergedConversion toConvergedProblem(const ProblemSpec& spec) {
+ConvergedConversion toConvergedProblem(const ProblemDescription& description) {
   ConvergedConversion out;
-  out.problem.structure = structureOf(spec);
-  for (const LoadSpec& load : spec.loads)
+  out.problem.structure = structureOf(description);
+  for (const LoadDescription& load : description.loads)
     out.problem.loads.push_back({load.x, load.y, load.completed.pressure, load.completed.radius});
-  const std::vector<PointSpec> points = expandedPoints(spec);
-  const double baseDepth = spec.base ? layerBottoms(spec).back() : 0;
-  for (std::size_t d = 0; d < spec.depths.size(); ++d) {
-    ResolvedDepth depth = resolveDepth(spec, spec.depths[d]);
-    if (spec.base && depth.z > baseDepth) depth.z = baseDepth;
+  const std::vector<PointDescription> points = expandedPoints(description);
+  const double baseDepth = description.base ? layerBottoms(description).back() : 0;
+  for (std::size_t d = 0; d < description.depths.size(); ++d) {
+    ResolvedDepth depth = resolveDepth(description, description.depths[d]);
+    if (description.base && depth.z > baseDepth) depth.z = baseDepth;
     const auto side = depth.lowerSide ? converged::InterfaceSide::Lower : converged::InterfaceSide::Upper;
     for (std::size_t p = 0; p < points.size(); ++p) {
       out.problem.points.push_back({points[p].x, points[p].y, depth.z, side});

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "converged/converged_problem.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::problem {
 
 // Where an evaluation point of the converged problem comes from.
 struct EvaluationOrigin {
-  int point = 0;  // index into expandedPoints(spec)
-  int depth = 0;  // index into spec.depths
+  int point = 0;  // index into expandedPoints(description)
+  int depth = 0;  // index into description.depths
   int layer = 1;  // the layer (from 1) the depth is evaluated in
 };
 
@@ -30,7 +30,7 @@ struct ConvergedConversion {
 // every point; a depth at an interface is on the side resolveDepth says.
 // A depth at most 0.0001 in below a rigid base (which the checks accept, as
 // the classic engine does) is taken at the base.
-ConvergedConversion toConvergedProblem(const ProblemSpec& spec);
+ConvergedConversion toConvergedProblem(const ProblemDescription& description);
 
 // The engine's 27 quantities (stresses, displacements, strains) in other
 // units: stresses and displacements converted, strains as they are.

@@ -14,21 +14,21 @@ namespace {
 
 class Checker {
  public:
-  explicit Checker(const ProblemSpec& spec) : spec_(spec), units_(spec.units) {}
+  explicit Checker(const ProblemDescription& description) : description_(description), units_(description.units) {}
 
   std::optional<FieldError> run() {
     checkLayers();
     if (!error_) checkInterfaces();
-    if (!error_ && spec_.fit) checkFit(*spec_.fit);
+    if (!error_ && description_.fit) checkFit(*description_.fit);
     // A structure for backcalculation checks the loads, points and depths it gives.
-    const bool analysis = !spec_.fit;
-    if (!error_ && (analysis || !spec_.loads.empty())) checkLoads();
-    if (!error_ && (analysis || spec_.grid || !spec_.points.empty())) checkPoints();
-    if (!error_ && (analysis || !spec_.depths.empty())) checkDepths();
-    if (!error_ && spec_.engine == EngineChoice::Classic)
-      if (auto why = classicCannotRepresent(spec_)) fail("engine", *why);
-    if (!error_ && spec_.engine == EngineChoice::Converged)
-      if (auto why = convergedCannotRepresent(spec_)) fail("engine", *why);
+    const bool analysis = !description_.fit;
+    if (!error_ && (analysis || !description_.loads.empty())) checkLoads();
+    if (!error_ && (analysis || description_.grid || !description_.points.empty())) checkPoints();
+    if (!error_ && (analysis || !description_.depths.empty())) checkDepths();
+    if (!error_ && description_.engine == EngineChoice::Classic)
+      if (auto why = classicCannotRepresent(description_)) fail("engine", *why);
+    if (!error_ && description_.engine == EngineChoice::Converged)
+      if (auto why = convergedCannotRepresent(description_)) fail("engine", *why);
     return error_;
   }
 
@@ -45,31 +45,31 @@ class Checker {
   }
 
   void checkLayers() {
-    const std::size_t n = spec_.layers.size();
+    const std::size_t n = description_.layers.size();
     if (n == 0) return fail("layers", "no layers; give at least one");
     for (std::size_t i = 0; i < n && !error_; ++i) {
-      const LayerSpec& layer = spec_.layers[i];
+      const LayerDescription& layer = description_.layers[i];
       const std::string path = elementPath("layers", i);
       checkThickness(path, layer, i + 1 == n);
       positive(memberPath(path, "modulus"), layer.modulus, stress(layer.modulus));
       if (!(layer.poisson > 0 && layer.poisson <= 0.99))
         fail(memberPath(path, "poisson"), numberText(layer.poisson) + " lies outside 0 < poisson <= 0.99");
     }
-    const double bottomPoisson = spec_.layers.back().poisson;
-    if (spec_.base && bottomPoisson > 0.748 && bottomPoisson < 0.752)
+    const double bottomPoisson = description_.layers.back().poisson;
+    if (description_.base && bottomPoisson > 0.748 && bottomPoisson < 0.752)
       fail(memberPath(elementPath("layers", n - 1), "poisson"),
            numberText(bottomPoisson) +
                " on a rigid base, where the solution divides by 3 - 4 x poisson; keep it outside "
                "0.748 to 0.752");
   }
 
-  void checkThickness(const std::string& layerPath, const LayerSpec& layer, bool last) {
+  void checkThickness(const std::string& layerPath, const LayerDescription& layer, bool last) {
     const std::string path = memberPath(layerPath, "thickness");
     if (!last && !layer.thickness)
       return fail(path, "missing; only the last layer may leave it out (it is then semi-infinite)");
-    if (last && spec_.base && !layer.thickness)
+    if (last && description_.base && !layer.thickness)
       return fail(path, "missing; the last layer rests on the rigid base of \"base\", so it has a thickness");
-    if (last && !spec_.base && layer.thickness)
+    if (last && !description_.base && layer.thickness)
       return fail(path,
                   "given for the last layer, which is semi-infinite unless \"base\" names a rigid base; "
                   "leave out its thickness or add \"base\"");
@@ -77,15 +77,15 @@ class Checker {
   }
 
   void checkInterfaces() {
-    const std::size_t pairs = spec_.layers.size() - 1;
-    if (spec_.interfaces.empty()) return;
-    if (spec_.interfaces.size() != pairs)
-      return fail("interfaces", std::to_string(spec_.interfaces.size()) + " given for " +
-                                    std::to_string(spec_.layers.size()) +
+    const std::size_t pairs = description_.layers.size() - 1;
+    if (description_.interfaces.empty()) return;
+    if (description_.interfaces.size() != pairs)
+      return fail("interfaces", std::to_string(description_.interfaces.size()) + " given for " +
+                                    std::to_string(description_.layers.size()) +
                                     " layers; give one per pair of adjacent layers (" +
                                     std::to_string(pairs) + ")");
     for (std::size_t i = 0; i < pairs; ++i) {
-      const InterfaceSpec& interface = spec_.interfaces[i];
+      const InterfaceDescription& interface = description_.interfaces[i];
       if (interface.bond == BondKind::Slip && !(interface.stiffness > 0))
         fail(memberPath(elementPath("interfaces", i), "stiffness"),
              quantityText(interface.stiffness, stiffnessUnitName(units_)) +
@@ -93,11 +93,11 @@ class Checker {
     }
   }
 
-  void checkFit(const FitSpec& fit) {
+  void checkFit(const FitRanges& fit) {
     bool anyFitted = fit.baseDepth.has_value();
-    for (std::size_t i = 0; i < spec_.layers.size() && !error_; ++i) {
+    for (std::size_t i = 0; i < description_.layers.size() && !error_; ++i) {
       const LayerFit& range = fit.layers[i];
-      const double seed = spec_.layers[i].modulus;
+      const double seed = description_.layers[i].modulus;
       const std::string path = elementPath("layers", i);
       if (range.fixed) {
         if (range.min) fail(memberPath(path, "modulus_min"), "given for a fixed layer");
@@ -117,7 +117,7 @@ class Checker {
   }
 
   void checkBaseDepthFit(const BaseDepthFit& range) {
-    const std::vector<double> bottoms = layerBottoms(spec_);
+    const std::vector<double> bottoms = layerBottoms(description_);
     const double depth = bottoms.back();
     const double top = bottoms.size() > 1 ? bottoms[bottoms.size() - 2] : 0;
     if (range.min && !(*range.min > top && *range.min <= depth))
@@ -128,11 +128,11 @@ class Checker {
   }
 
   void checkLoads() {
-    if (spec_.loads.empty()) return fail("loads", "no loads; give at least one");
-    for (std::size_t i = 0; i < spec_.loads.size() && !error_; ++i) checkLoad(elementPath("loads", i), spec_.loads[i]);
+    if (description_.loads.empty()) return fail("loads", "no loads; give at least one");
+    for (std::size_t i = 0; i < description_.loads.size() && !error_; ++i) checkLoad(elementPath("loads", i), description_.loads[i]);
   }
 
-  void checkLoad(const std::string& path, const LoadSpec& load) {
+  void checkLoad(const std::string& path, const LoadDescription& load) {
     std::string given;
     int count = 0;
     auto note = [&](const char* key, const std::optional<double>& value, const std::string& shown) {
@@ -156,10 +156,10 @@ class Checker {
   }
 
   // All three given: they must describe one load, within 0.1 %.
-  void checkConsistentLoad(const std::string& path, const LoadSpec& load) {
-    ProblemSpec alone;
+  void checkConsistentLoad(const std::string& path, const LoadDescription& load) {
+    ProblemDescription alone;
     alone.units = units_;
-    LoadSpec twoGiven = load;
+    LoadDescription twoGiven = load;
     twoGiven.force.reset();
     alone.loads.push_back(twoGiven);
     completeLoads(alone);
@@ -174,21 +174,21 @@ class Checker {
   }
 
   void checkPoints() {
-    if (spec_.grid) {
-      if (spec_.grid->x.empty()) return fail("grid.x", "empty; give at least one value");
-      if (spec_.grid->y.empty()) return fail("grid.y", "empty; give at least one value");
+    if (description_.grid) {
+      if (description_.grid->x.empty()) return fail("grid.x", "empty; give at least one value");
+      if (description_.grid->y.empty()) return fail("grid.y", "empty; give at least one value");
       return;
     }
-    if (spec_.points.empty()) fail("points", "no points; give at least one");
+    if (description_.points.empty()) fail("points", "no points; give at least one");
   }
 
   void checkDepths() {
-    if (spec_.depths.empty()) return fail("depths", "no depths; give at least one");
+    if (description_.depths.empty()) return fail("depths", "no depths; give at least one");
     std::vector<ResolvedDepth> resolved;
-    for (std::size_t i = 0; i < spec_.depths.size() && !error_; ++i) {
+    for (std::size_t i = 0; i < description_.depths.size() && !error_; ++i) {
       const std::string path = elementPath("depths", i);
-      if (!checkDepth(path, spec_.depths[i])) return;
-      const ResolvedDepth here = resolveDepth(spec_, spec_.depths[i]);
+      if (!checkDepth(path, description_.depths[i])) return;
+      const ResolvedDepth here = resolveDepth(description_, description_.depths[i]);
       checkAboveRigidBase(path, here);
       for (std::size_t j = 0; j < resolved.size() && !error_; ++j)
         if (resolved[j].z == here.z && resolved[j].layer == here.layer)
@@ -197,31 +197,31 @@ class Checker {
     }
   }
 
-  bool checkDepth(const std::string& path, const DepthSpec& depth) {
+  bool checkDepth(const std::string& path, const DepthDescription& depth) {
     if (const double* z = std::get_if<double>(&depth)) {
       if (*z < 0) fail(path, length(*z) + " lies above the surface");
       return !error_;
     }
     const LayerSelector& selector = std::get<LayerSelector>(depth);
-    const int layers = static_cast<int>(spec_.layers.size());
+    const int layers = static_cast<int>(description_.layers.size());
     if (selector.layer < 1 || selector.layer > layers)
       fail(memberPath(path, "layer"), std::to_string(selector.layer) + ", but the structure has " +
                                       std::to_string(layers) + (layers == 1 ? " layer" : " layers"));
-    else if (selector.at == LayerEnd::Bottom && selector.layer == layers && !spec_.base)
+    else if (selector.at == LayerEnd::Bottom && selector.layer == layers && !description_.base)
       fail(path, "layer " + std::to_string(layers) + " is semi-infinite: it has no bottom");
     return !error_;
   }
 
   // The classic rule: a depth more than 0.0001 in below the base is refused.
   void checkAboveRigidBase(const std::string& path, const ResolvedDepth& depth) {
-    if (!spec_.base) return;
-    const double base = layerBottoms(spec_).back();
+    if (!description_.base) return;
+    const double base = layerBottoms(description_).back();
     const double tolerance = convertLength(0.0001, LengthUnit::Inch, units_.length);
     if (depth.z > base + tolerance)
       fail(path, length(depth.z) + " lies below the rigid base at " + length(base));
   }
 
-  const ProblemSpec& spec_;
+  const ProblemDescription& description_;
   const Units units_;
   std::optional<FieldError> error_;
 };
@@ -233,12 +233,12 @@ std::string classicTakesAtMost(std::size_t count, std::string_view what, int mos
 
 bool sameValue(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::fabs(a); }
 
-std::optional<std::string> unequalLoad(const ProblemSpec& spec) {
-  const LoadTriple& first = spec.loads.front().completed;
-  const std::string stress(unitName(spec.units.stress));
-  const std::string length(unitName(spec.units.length));
-  for (std::size_t i = 1; i < spec.loads.size(); ++i) {
-    const LoadTriple& load = spec.loads[i].completed;
+std::optional<std::string> unequalLoad(const ProblemDescription& description) {
+  const LoadTriple& first = description.loads.front().completed;
+  const std::string stress(unitName(description.units.stress));
+  const std::string length(unitName(description.units.length));
+  for (std::size_t i = 1; i < description.loads.size(); ++i) {
+    const LoadTriple& load = description.loads[i].completed;
     if (sameValue(first.pressure, load.pressure) && sameValue(first.radius, load.radius)) continue;
     return elementPath("loads", i) + ": pressure " + quantityText(load.pressure, stress) + " and radius " +
            quantityText(load.radius, length) + " differ from loads[1]'s " +
@@ -250,23 +250,23 @@ std::optional<std::string> unequalLoad(const ProblemSpec& spec) {
 
 }  // namespace
 
-std::optional<FieldError> checkSpec(const ProblemSpec& spec) { return Checker(spec).run(); }
+std::optional<FieldError> checkDescription(const ProblemDescription& description) { return Checker(description).run(); }
 
-std::optional<std::string> classicCannotRepresent(const ProblemSpec& spec) {
-  if (spec.layers.size() > MaxLayers) return classicTakesAtMost(spec.layers.size(), "layers", MaxLayers);
-  for (std::size_t i = 0; i < spec.interfaces.size(); ++i) {
-    if (spec.interfaces[i].bond == BondKind::Bonded) continue;
-    const char* kind = spec.interfaces[i].bond == BondKind::Slip ? "slipping" : "frictionless";
+std::optional<std::string> classicCannotRepresent(const ProblemDescription& description) {
+  if (description.layers.size() > MaxLayers) return classicTakesAtMost(description.layers.size(), "layers", MaxLayers);
+  for (std::size_t i = 0; i < description.interfaces.size(); ++i) {
+    if (description.interfaces[i].bond == BondKind::Bonded) continue;
+    const char* kind = description.interfaces[i].bond == BondKind::Slip ? "slipping" : "frictionless";
     return elementPath("interfaces", i) + ": a " + kind +
            " interface: the classic engine takes bonded layers only; use --engine converged";
   }
-  if (spec.loads.size() > MaxLoads) return classicTakesAtMost(spec.loads.size(), "loads", MaxLoads);
-  if (auto why = unequalLoad(spec)) return why;
-  const std::size_t points = expandedPoints(spec).size();
+  if (description.loads.size() > MaxLoads) return classicTakesAtMost(description.loads.size(), "loads", MaxLoads);
+  if (auto why = unequalLoad(description)) return why;
+  const std::size_t points = expandedPoints(description).size();
   if (points > MaxPoints) return classicTakesAtMost(points, "points", MaxPoints);
-  if (spec.depths.size() > MaxDepths) return classicTakesAtMost(spec.depths.size(), "depths", MaxDepths);
-  for (std::size_t i = 0; i < spec.depths.size(); ++i) {
-    const ResolvedDepth depth = resolveDepth(spec, spec.depths[i]);
+  if (description.depths.size() > MaxDepths) return classicTakesAtMost(description.depths.size(), "depths", MaxDepths);
+  for (std::size_t i = 0; i < description.depths.size(); ++i) {
+    const ResolvedDepth depth = resolveDepth(description, description.depths[i]);
     if (!depth.lowerSide) continue;
     return elementPath("depths", i) + ": the top of layer " + std::to_string(depth.layer) +
            " lies on an interface, where the classic engine evaluates in layer " +
@@ -275,10 +275,10 @@ std::optional<std::string> classicCannotRepresent(const ProblemSpec& spec) {
   return std::nullopt;
 }
 
-std::optional<std::string> convergedCannotRepresent(const ProblemSpec& spec) {
-  for (std::size_t i = 0; i < spec.layers.size(); ++i)
-    if (spec.layers[i].poisson > 0.5)
-      return memberPath(elementPath("layers", i), "poisson") + ": " + numberText(spec.layers[i].poisson) +
+std::optional<std::string> convergedCannotRepresent(const ProblemDescription& description) {
+  for (std::size_t i = 0; i < description.layers.size(); ++i)
+    if (description.layers[i].poisson > 0.5)
+      return memberPath(elementPath("layers", i), "poisson") + ": " + numberText(description.layers[i].poisson) +
              ": the converged engine takes at most 0.5; use --engine classic";
   return std::nullopt;
 }

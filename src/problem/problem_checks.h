@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::problem {
 
@@ -21,15 +21,15 @@ struct FieldError {
 // The first wrong value in file order, nullopt when every value is right.
 // Expects completed loads (completeLoads). When the problem names its
 // engine, also what keeps it from that engine (path "engine").
-std::optional<FieldError> checkSpec(const ProblemSpec& spec);
+std::optional<FieldError> checkDescription(const ProblemDescription& description);
 
 // Why the classic engine cannot take a checked problem and what to use
 // instead ("7 layers: the classic engine takes at most 5; use --engine
 // converged"); nullopt when it can.
-std::optional<std::string> classicCannotRepresent(const ProblemSpec& spec);
+std::optional<std::string> classicCannotRepresent(const ProblemDescription& description);
 // The same for the converged engine, whose Poisson's ratio is at most 0.5
 // ("layers[2].poisson: 0.6: the converged engine takes at most 0.5; use
 // --engine classic").
-std::optional<std::string> convergedCannotRepresent(const ProblemSpec& spec);
+std::optional<std::string> convergedCannotRepresent(const ProblemDescription& description);
 
 }  // namespace lamso5::problem

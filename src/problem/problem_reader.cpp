@@ -143,9 +143,9 @@ bool flag(const json& value, const std::string& path) {
   return value.get<bool>();
 }
 
-std::vector<LayerSpec> readLayers(const json& problem, Purpose purpose) {
+std::vector<LayerDescription> readLayers(const json& problem, Purpose purpose) {
   const json& list = array(required(problem, "", "layers"), "layers");
-  std::vector<LayerSpec> layers;
+  std::vector<LayerDescription> layers;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = elementPath("layers", i);
     if (purpose == Purpose::Analysis) refuseFitKeys(list[i], path, {"modulus_min", "modulus_max", "fixed"});
@@ -154,7 +154,7 @@ std::vector<LayerSpec> readLayers(const json& problem, Purpose purpose) {
             ? objectWith(list[i], path, "a layer", {"thickness", "modulus", "poisson"})
             : objectWith(list[i], path, "a layer",
                          {"thickness", "modulus", "poisson", "modulus_min", "modulus_max", "fixed"});
-    LayerSpec layer;
+    LayerDescription layer;
     layer.thickness = optionalNumber(value, path, "thickness");
     layer.modulus = number(required(value, path, "modulus"), memberPath(path, "modulus"));
     layer.poisson = number(required(value, path, "poisson"), memberPath(path, "poisson"));
@@ -181,8 +181,8 @@ std::optional<RigidBase> readBase(const json& problem, Purpose purpose) {
 
 // The ranges of a structure for backcalculation, from keys the layers and
 // the base were allowed to hold.
-FitSpec readFit(const json& problem) {
-  FitSpec fit;
+FitRanges readFit(const json& problem) {
+  FitRanges fit;
   const json& layers = problem["layers"];
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const std::string path = elementPath("layers", i);
@@ -203,17 +203,17 @@ FitSpec readFit(const json& problem) {
   return fit;
 }
 
-std::vector<InterfaceSpec> readInterfaces(const json& problem) {
+std::vector<InterfaceDescription> readInterfaces(const json& problem) {
   const json* value = optional(problem, "interfaces");
   if (!value) return {};
   const json& list = array(*value, "interfaces");
   if (list.empty() && problem.at("layers").size() > 1)
     refuse("interfaces", "empty; give one per pair of adjacent layers, or leave out \"interfaces\" for bonded layers");
-  std::vector<InterfaceSpec> interfaces;
+  std::vector<InterfaceDescription> interfaces;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = elementPath("interfaces", i);
     const json& object = objectWith(list[i], path, "an interface", {"bond", "stiffness"});
-    InterfaceSpec interface;
+    InterfaceDescription interface;
     interface.bond = static_cast<BondKind>(
         word(required(object, path, "bond"), memberPath(path, "bond"), {"bonded", "frictionless", "slip"}));
     const std::optional<double> stiffness = optionalNumber(object, path, "stiffness");
@@ -227,13 +227,13 @@ std::vector<InterfaceSpec> readInterfaces(const json& problem) {
   return interfaces;
 }
 
-std::vector<LoadSpec> readLoads(const json& problem) {
+std::vector<LoadDescription> readLoads(const json& problem) {
   const json& list = array(required(problem, "", "loads"), "loads");
-  std::vector<LoadSpec> loads;
+  std::vector<LoadDescription> loads;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = elementPath("loads", i);
     const json& object = objectWith(list[i], path, "a load", {"x", "y", "force", "pressure", "radius"});
-    LoadSpec load;
+    LoadDescription load;
     load.x = number(required(object, path, "x"), memberPath(path, "x"));
     load.y = number(required(object, path, "y"), memberPath(path, "y"));
     load.force = optionalNumber(object, path, "force");
@@ -251,7 +251,7 @@ std::vector<double> numbers(const json& value, const std::string& path) {
   return values;
 }
 
-void readPoints(const json& problem, ProblemSpec& spec) {
+void readPoints(const json& problem, ProblemDescription& description) {
   const json* points = optional(problem, "points");
   const json* grid = optional(problem, "grid");
   if (points && grid) refuse("grid", "given beside \"points\"; give one of the two");
@@ -259,19 +259,19 @@ void readPoints(const json& problem, ProblemSpec& spec) {
     refuse("points", "missing; give \"points\" (a list of {\"x\", \"y\"}) or \"grid\" ({\"x\": [...], \"y\": [...]})");
   if (grid) {
     objectWith(*grid, "grid", "the grid", {"x", "y"});
-    spec.grid = GridSpec{numbers(required(*grid, "grid", "x"), "grid.x"), numbers(required(*grid, "grid", "y"), "grid.y")};
+    description.grid = GridDescription{numbers(required(*grid, "grid", "x"), "grid.x"), numbers(required(*grid, "grid", "y"), "grid.y")};
     return;
   }
   const json& list = array(*points, "points");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = elementPath("points", i);
     const json& object = objectWith(list[i], path, "a point", {"x", "y"});
-    spec.points.push_back(
+    description.points.push_back(
         {number(required(object, path, "x"), memberPath(path, "x")), number(required(object, path, "y"), memberPath(path, "y"))});
   }
 }
 
-DepthSpec readDepth(const json& value, const std::string& path) {
+DepthDescription readDepth(const json& value, const std::string& path) {
   if (value.is_number()) return number(value, path);
   if (!value.is_object()) wrongType(path, "a number or {\"layer\": k, \"at\": \"top\" or \"bottom\"}", value);
   objectWith(value, path, "a layer depth", {"layer", "at"});
@@ -285,9 +285,9 @@ DepthSpec readDepth(const json& value, const std::string& path) {
   return selector;
 }
 
-std::vector<DepthSpec> readDepths(const json& problem) {
+std::vector<DepthDescription> readDepths(const json& problem) {
   const json& list = array(required(problem, "", "depths"), "depths");
-  std::vector<DepthSpec> depths;
+  std::vector<DepthDescription> depths;
   for (std::size_t i = 0; i < list.size(); ++i) depths.push_back(readDepth(list[i], elementPath("depths", i)));
   return depths;
 }
@@ -298,29 +298,29 @@ EngineChoice readEngine(const json& problem) {
   return word(*value, "engine", {"classic", "converged"}) == 0 ? EngineChoice::Classic : EngineChoice::Converged;
 }
 
-ProblemSpec readProblem(const json& problem, Purpose purpose) {
+ProblemDescription readProblem(const json& problem, Purpose purpose) {
   if (!problem.is_object()) wrongType("", "a problem object", problem);
-  ProblemSpec spec;
+  ProblemDescription description;
   readFormat(problem);
   objectWith(problem, "", "a problem",
              {"format", "title", "units", "layers", "base", "interfaces", "loads", "points", "grid", "depths",
               "engine"});
-  if (const json* title = optional(problem, "title")) spec.title = text(*title, "title");
-  spec.units = readUnits(problem);
-  spec.layers = readLayers(problem, purpose);
-  spec.base = readBase(problem, purpose);
-  if (purpose == Purpose::Backcalculation) spec.fit = readFit(problem);
-  spec.interfaces = readInterfaces(problem);
+  if (const json* title = optional(problem, "title")) description.title = text(*title, "title");
+  description.units = readUnits(problem);
+  description.layers = readLayers(problem, purpose);
+  description.base = readBase(problem, purpose);
+  if (purpose == Purpose::Backcalculation) description.fit = readFit(problem);
+  description.interfaces = readInterfaces(problem);
   // A structure for backcalculation needs no loads, points or depths, but
   // those it gives are read and checked.
   const bool analysis = purpose == Purpose::Analysis;
-  if (analysis || problem.contains("loads")) spec.loads = readLoads(problem);
-  if (analysis || problem.contains("points") || problem.contains("grid")) readPoints(problem, spec);
-  if (analysis || problem.contains("depths")) spec.depths = readDepths(problem);
-  spec.engine = readEngine(problem);
-  completeLoads(spec);
-  if (auto error = checkSpec(spec)) throw Refusal{*error};
-  return spec;
+  if (analysis || problem.contains("loads")) description.loads = readLoads(problem);
+  if (analysis || problem.contains("points") || problem.contains("grid")) readPoints(problem, description);
+  if (analysis || problem.contains("depths")) description.depths = readDepths(problem);
+  description.engine = readEngine(problem);
+  completeLoads(description);
+  if (auto error = checkDescription(description)) throw Refusal{*error};
+  return description;
 }
 
 // ---------------------------------------------------------------------------
@@ -474,9 +474,9 @@ ReadResult readProblemFile(std::string_view text, std::string_view fileName, Pur
   for (std::size_t i = 0; i < count; ++i) {
     const json& problem = many ? document[i] : document;
     try {
-      ProblemSpec spec = readProblem(problem, purpose);
-      spec.position = {std::string(fileName), static_cast<int>(i) + 1, static_cast<int>(count)};
-      result.problems.push_back(std::move(spec));
+      ProblemDescription description = readProblem(problem, purpose);
+      description.position = {std::string(fileName), static_cast<int>(i) + 1, static_cast<int>(count)};
+      result.problems.push_back(std::move(description));
     } catch (const Refusal& refusal) {
       error.problemIndex = static_cast<int>(i) + 1;
       error.title = titleOf(problem);

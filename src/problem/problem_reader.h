@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::problem {
 
@@ -30,7 +30,7 @@ struct ProblemError {
 };
 
 struct ReadResult {
-  std::vector<ProblemSpec> problems;  // empty when error is set
+  std::vector<ProblemDescription> problems;  // empty when error is set
   std::optional<ProblemError> error;
 };
 
@@ -39,7 +39,7 @@ struct ReadResult {
 bool looksLikeProblemFile(std::string_view text);
 
 // Every problem of the file, each read, completed (completeLoads) and
-// checked (checkSpec); the first error stops the reading. For
+// checked (checkDescription); the first error stops the reading. For
 // backcalculation, loads, points and depths may be left out and the keys of
 // the fit's ranges are taken; elsewhere those keys are refused.
 ReadResult readProblemFile(std::string_view text, std::string_view fileName, Purpose purpose = Purpose::Analysis);

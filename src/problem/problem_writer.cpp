@@ -29,7 +29,7 @@ Json unitsValue(const Units& units) {
   return object;
 }
 
-Json layerValue(const LayerSpec& layer) {
+Json layerValue(const LayerDescription& layer) {
   Json object;
   if (layer.thickness) object["thickness"] = numberValue(*layer.thickness);
   object["modulus"] = numberValue(layer.modulus);
@@ -37,7 +37,7 @@ Json layerValue(const LayerSpec& layer) {
   return object;
 }
 
-Json interfaceValue(const InterfaceSpec& interface) {
+Json interfaceValue(const InterfaceDescription& interface) {
   static constexpr const char* bonds[] = {"bonded", "frictionless", "slip"};
   Json object;
   object["bond"] = bonds[static_cast<int>(interface.bond)];
@@ -45,7 +45,7 @@ Json interfaceValue(const InterfaceSpec& interface) {
   return object;
 }
 
-Json loadValue(const LoadSpec& load) {
+Json loadValue(const LoadDescription& load) {
   Json object;
   object["x"] = numberValue(load.x);
   object["y"] = numberValue(load.y);
@@ -61,7 +61,7 @@ Json numbersValue(const std::vector<double>& values) {
   return list;
 }
 
-Json depthValue(const DepthSpec& depth) {
+Json depthValue(const DepthDescription& depth) {
   if (const double* z = std::get_if<double>(&depth)) return numberValue(*z);
   const LayerSelector& selector = std::get<LayerSelector>(depth);
   Json object;
@@ -77,32 +77,32 @@ Json listOf(const std::vector<Item>& items, Convert convert) {
   return list;
 }
 
-Json problemValue(const ProblemSpec& spec) {
+Json problemValue(const ProblemDescription& description) {
   Json object;
   object["format"] = formatVersion;
-  object["title"] = spec.title;
-  if (spec.engine != EngineChoice::NotGiven)
-    object["engine"] = spec.engine == EngineChoice::Classic ? "classic" : "converged";
-  object["units"] = unitsValue(spec.units);
-  object["layers"] = listOf(spec.layers, layerValue);
-  if (spec.base) {
+  object["title"] = description.title;
+  if (description.engine != EngineChoice::NotGiven)
+    object["engine"] = description.engine == EngineChoice::Classic ? "classic" : "converged";
+  object["units"] = unitsValue(description.units);
+  object["layers"] = listOf(description.layers, layerValue);
+  if (description.base) {
     object["base"]["rigid"] = true;
-    object["base"]["friction"] = spec.base->friction == BaseFriction::Full ? "full" : "none";
+    object["base"]["friction"] = description.base->friction == BaseFriction::Full ? "full" : "none";
   }
-  if (!spec.interfaces.empty()) object["interfaces"] = listOf(spec.interfaces, interfaceValue);
-  object["loads"] = listOf(spec.loads, loadValue);
-  if (spec.grid) {
-    object["grid"]["x"] = numbersValue(spec.grid->x);
-    object["grid"]["y"] = numbersValue(spec.grid->y);
+  if (!description.interfaces.empty()) object["interfaces"] = listOf(description.interfaces, interfaceValue);
+  object["loads"] = listOf(description.loads, loadValue);
+  if (description.grid) {
+    object["grid"]["x"] = numbersValue(description.grid->x);
+    object["grid"]["y"] = numbersValue(description.grid->y);
   } else {
-    object["points"] = listOf(spec.points, [](const PointSpec& p) {
+    object["points"] = listOf(description.points, [](const PointDescription& p) {
       Json point;
       point["x"] = numberValue(p.x);
       point["y"] = numberValue(p.y);
       return point;
     });
   }
-  object["depths"] = listOf(spec.depths, depthValue);
+  object["depths"] = listOf(description.depths, depthValue);
   return object;
 }
 
@@ -145,7 +145,7 @@ std::string objectText(const Json& object, const std::string& indent) {
 
 }  // namespace
 
-std::string writeProblemFile(const std::vector<ProblemSpec>& problems) {
+std::string writeProblemFile(const std::vector<ProblemDescription>& problems) {
   if (problems.size() == 1) return objectText(problemValue(problems[0]), "") + "\n";
   std::string text = "[\n";
   for (std::size_t i = 0; i < problems.size(); ++i)

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::problem {
 
 // One problem as an object, several as an array of them; ends with a line
 // end. Numbers are the shortest decimal that reads back as the same double
 // (whole numbers without a decimal point); a value that came from a 32-bit
-// float through specFromDataSet therefore reads back as that float.
-std::string writeProblemFile(const std::vector<ProblemSpec>& problems);
+// float through descriptionFromDataSet therefore reads back as that float.
+std::string writeProblemFile(const std::vector<ProblemDescription>& problems);
 
 }  // namespace lamso5::problem

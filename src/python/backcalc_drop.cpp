@@ -47,7 +47,7 @@ backcalc::Drop dropOf(const DropRequest& request, const problem::Units& units) {
 
 }  // namespace
 
-problem::ProblemSpec structureFromJson(std::string_view text) {
+problem::ProblemDescription structureFromJson(std::string_view text) {
   const problem::ReadResult read = problem::readProblemFile(text, "structure", problem::Purpose::Backcalculation);
   if (read.error) {
     problem::ProblemError error = *read.error;
@@ -57,7 +57,7 @@ problem::ProblemSpec structureFromJson(std::string_view text) {
   return read.problems.at(0);
 }
 
-DropFitOutcome backcalcDrop(const problem::ProblemSpec& structure, const DropRequest& request) {
+DropFitOutcome backcalcDrop(const problem::ProblemDescription& structure, const DropRequest& request) {
   if (auto why = problem::convergedCannotRepresent(structure)) throw ProblemFailure{"", *why, "structure: " + *why};
   DropFitOutcome out;
   out.drop = dropOf(request, structure.units);

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "backcalc/basin_fit.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::python {
 
 // The structure a problem object's JSON text describes, read and checked
 // for backcalculation (its ranges taken). Throws ProblemFailure.
-problem::ProblemSpec structureFromJson(std::string_view text);
+problem::ProblemDescription structureFromJson(std::string_view text);
 
 struct DropRequest {
   std::vector<double> offsets;
@@ -33,6 +33,6 @@ struct DropFitOutcome {
 // throws ProblemFailure; faulty drop values (counts, signs, pressure and
 // force both or neither given) throw std::invalid_argument with the
 // argument's name.
-DropFitOutcome backcalcDrop(const problem::ProblemSpec& structure, const DropRequest& request);
+DropFitOutcome backcalcDrop(const problem::ProblemDescription& structure, const DropRequest& request);
 
 }  // namespace lamso5::python

@@ -26,11 +26,11 @@ ProblemFailure failureOf(const problem::ProblemError& error) {
 
 LoadedProblem loadedDataSet(const ProblemDataSet& dataSet, const std::string& file, int number) {
   LoadedProblem loaded;
-  problem::SpecConversion conversion = problem::specFromDataSet(dataSet);
+  problem::DescriptionConversion conversion = problem::descriptionFromDataSet(dataSet);
   if (conversion.ok())
-    loaded.spec = std::move(conversion.spec);
+    loaded.description = std::move(conversion.description);
   else
-    loaded.specError = conversion.whyNot;
+    loaded.descriptionError = conversion.whyNot;
   loaded.dataSet = dataSet;
   loaded.file = file;
   loaded.number = number;
@@ -84,7 +84,7 @@ std::string fileText(const std::string& path) {
 }  // namespace
 
 std::string LoadedProblem::title() const {
-  if (!dataSet) return spec.title;
+  if (!dataSet) return description.title;
   std::string title = textio::cp437FieldToUtf8(dataSet->runTitle.view());
   title.erase(title.find_last_not_of(' ') + 1);
   return title;
@@ -99,7 +99,7 @@ LoadedProblem problemFromJson(std::string_view text) {
   }
   if (read.problems.size() != 1) throw ProblemFailure{"", "one problem object is expected", "one problem object is expected"};
   LoadedProblem loaded;
-  loaded.spec = std::move(read.problems.front());
+  loaded.description = std::move(read.problems.front());
   return loaded;
 }
 
@@ -109,30 +109,30 @@ std::vector<LoadedProblem> loadFile(const std::string& path) {
   problem::ReadResult read = problem::readProblemFile(text, path);
   if (read.error) throw failureOf(*read.error);
   std::vector<LoadedProblem> problems;
-  for (problem::ProblemSpec& spec : read.problems) {
+  for (problem::ProblemDescription& description : read.problems) {
     LoadedProblem loaded;
     loaded.file = path;
-    loaded.number = spec.position.index;
-    loaded.spec = std::move(spec);
+    loaded.number = description.position.index;
+    loaded.description = std::move(description);
     problems.push_back(std::move(loaded));
   }
   return problems;
 }
 
 std::string problemJson(const LoadedProblem& problem) {
-  if (!problem.specError.empty()) throw ProblemFailure{"", problem.specError, problem.specError};
-  return problem::writeProblemFile({problem.spec});
+  if (!problem.descriptionError.empty()) throw ProblemFailure{"", problem.descriptionError, problem.descriptionError};
+  return problem::writeProblemFile({problem.description});
 }
 
 problem::Engine engineFor(const LoadedProblem& problem, std::optional<problem::Engine> asked) {
   if (problem.dataSet) return asked.value_or(problem::Engine::Classic);
-  return problem::engineFor(problem.spec, asked);
+  return problem::engineFor(problem.description, asked);
 }
 
 problem::AnalysisOutcome analyzeLoaded(const LoadedProblem& problem, problem::Engine engine, double tolerance,
                                        analysis::AnalysisWorkArea& work) {
   if (problem.dataSet) return problem::analyzeDataSet(*problem.dataSet, engine, tolerance, work);
-  return problem::analyzeProblem(problem.spec, engine, tolerance, work);
+  return problem::analyzeProblem(problem.description, engine, tolerance, work);
 }
 
 }  // namespace lamso5::python

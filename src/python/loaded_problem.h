@@ -11,15 +11,15 @@
 #include "analysis/work_area.h"
 #include "model/problem_data.h"
 #include "problem/analyze_problem.h"
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 namespace lamso5::python {
 
 struct LoadedProblem {
-  // The description; for a data set the one specFromDataSet gives, unless
-  // it could not (then specError says why).
-  problem::ProblemSpec spec;
-  std::string specError;
+  // The description; for a data set the one descriptionFromDataSet gives, unless
+  // it could not (then descriptionError says why).
+  problem::ProblemDescription description;
+  std::string descriptionError;
   std::optional<ProblemDataSet> dataSet;  // read from a classic data file
   std::string file;  // where it was read, empty for one made from a dict
   int number = 1;    // its position in that file, from 1

@@ -65,7 +65,7 @@ Record layerColumns(const problem::ResultLayer& layer, int number) {
 
 void writeInterfaces(textio::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
   for (std::size_t i = 0; i < results.interfaces.size(); ++i) {
-    const problem::InterfaceSpec& interface = results.interfaces[i];
+    const problem::InterfaceDescription& interface = results.interfaces[i];
     if (interface.bond == problem::BondKind::Bonded) continue;
     Record line = Record().x(4).text("INTERFACE").i(static_cast<long long>(i + 1), 3).text("-").i(static_cast<long long>(i + 2), 1);
     if (interface.bond == problem::BondKind::Frictionless) {
@@ -134,7 +134,7 @@ void writeLocations(textio::RecordWriter& out, const AnalysisResults& results) {
   out.write(depths);
   out.write(Record().x(4).text("X-Y POINT(S)"));
   out.write(Record().x(6).text("X         Y"));
-  for (const problem::PointSpec& point : results.points) out.write(Record().x(4).f(point.x, 7, 2).x(4).f(point.y, 7, 2));
+  for (const problem::PointDescription& point : results.points) out.write(Record().x(4).f(point.x, 7, 2).x(4).f(point.y, 7, 2));
   out.emptyRecord();
 }
 

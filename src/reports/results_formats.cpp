@@ -126,7 +126,7 @@ class JsonRecord {
     if (results_.interfaces.empty()) return;
     out_ += ",\"interfaces\":[";
     for (std::size_t i = 0; i < results_.interfaces.size(); ++i) {
-      const problem::InterfaceSpec& interface = results_.interfaces[i];
+      const problem::InterfaceDescription& interface = results_.interfaces[i];
       out_ += i > 0 ? ",{\"bond\":" : "{\"bond\":";
       appendJsonString(out_, bondName(interface.bond));
       if (interface.bond == problem::BondKind::Slip) {

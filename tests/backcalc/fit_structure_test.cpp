@@ -11,10 +11,10 @@
 namespace lamso5::backcalc {
 namespace {
 
-problem::ProblemSpec structureFrom(std::string_view text) {
+problem::ProblemDescription structureFrom(std::string_view text) {
   problem::ReadResult read = problem::readProblemFile(text, "structure.json", problem::Purpose::Backcalculation);
   EXPECT_FALSE(read.error) << read.error->message();
-  return read.error ? problem::ProblemSpec{} : read.problems.at(0);
+  return read.error ? problem::ProblemDescription{} : read.problems.at(0);
 }
 
 TEST(FitStructureTest, GivenRangesAreKeptAndMissingOnesSpanAHundredfoldEachWay) {

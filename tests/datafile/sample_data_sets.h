@@ -15,12 +15,12 @@ struct LayerRow {
 struct PointXY {
   float x, y;
 };
-struct LoadSpec {
+struct LoadDescription {
   float totalLoad, contactPressure, loadRadius;
 };
 
 inline ProblemDataSet makeDataSet(std::string_view title, const std::vector<LayerRow>& layers,
-                                  std::string_view baseInterface, LoadSpec load,
+                                  std::string_view baseInterface, LoadDescription load,
                                   const std::vector<PointXY>& loads,
                                   const std::vector<PointXY>& points,
                                   const std::vector<float>& depths) {

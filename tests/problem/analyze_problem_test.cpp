@@ -19,7 +19,7 @@
 namespace lamso5::problem {
 namespace {
 
-ProblemSpec exampleProblem(const char* name) {
+ProblemDescription exampleProblem(const char* name) {
   const std::filesystem::path path = std::filesystem::path(LAMSO5_EXAMPLES_FOLDER) / name;
   return readValid(testsupport::readFile(path), name);
 }
@@ -47,9 +47,9 @@ struct EngineCase {
 class UnitSystemsTest : public testing::TestWithParam<EngineCase> {};
 
 TEST_P(UnitSystemsTest, TheSameStructureInSiAndUsUnitsGivesTheSameResults) {
-  const ProblemSpec us = exampleProblem("dualtire.json");
+  const ProblemDescription us = exampleProblem("dualtire.json");
   ASSERT_EQ(us.units, usUnits);
-  const ProblemSpec si = convertUnits(us, siUnits);
+  const ProblemDescription si = convertUnits(us, siUnits);
   const AnalysisOutcome inUs = analyzeProblem(us, GetParam().engine);
   const AnalysisOutcome inSi = analyzeProblem(si, GetParam().engine);
   ASSERT_TRUE(inUs.ok()) << inUs.error;
@@ -86,9 +86,9 @@ TEST(AnalyzeProblemTest, BothRoutesFromADataSetToTheConvergedEngineAgree) {
   const ProblemDataSet dataSet = datafile::dualTirePavement("3-LAYER DUAL TIRES", 30000.0f);
   const auto work = std::make_unique<analysis::AnalysisWorkArea>();
   const AnalysisOutcome direct = analyzeDataSet(dataSet, Engine::Converged, defaultTolerance, *work);
-  const SpecConversion converted = specFromDataSet(dataSet);
+  const DescriptionConversion converted = descriptionFromDataSet(dataSet);
   ASSERT_TRUE(converted.ok()) << converted.whyNot;
-  const AnalysisOutcome viaProblem = analyzeProblem(converted.spec, Engine::Converged);
+  const AnalysisOutcome viaProblem = analyzeProblem(converted.description, Engine::Converged);
   ASSERT_TRUE(direct.ok()) << direct.error;
   ASSERT_TRUE(viaProblem.ok()) << viaProblem.error;
   EXPECT_EQ(direct.results->engine, Engine::Converged);
@@ -165,11 +165,11 @@ TEST(AnalyzeProblemTest, ADataSetTheInputCheckRejectsGivesItsMessageWithEitherEn
 }
 
 TEST(AnalyzeProblemTest, TheEngineAskedForWinsOverTheFilesWhichWinsOverTheDefault) {
-  ProblemSpec spec = readValid(twoLayers);
-  EXPECT_EQ(engineFor(spec, std::nullopt), Engine::Converged);
-  spec.engine = EngineChoice::Classic;
-  EXPECT_EQ(engineFor(spec, std::nullopt), Engine::Classic);
-  EXPECT_EQ(engineFor(spec, Engine::Converged), Engine::Converged);
+  ProblemDescription description = readValid(twoLayers);
+  EXPECT_EQ(engineFor(description, std::nullopt), Engine::Converged);
+  description.engine = EngineChoice::Classic;
+  EXPECT_EQ(engineFor(description, std::nullopt), Engine::Classic);
+  EXPECT_EQ(engineFor(description, Engine::Converged), Engine::Converged);
   EXPECT_EQ(engineNamed("classic"), Engine::Classic);
   EXPECT_EQ(engineNamed(engineName(Engine::Converged)), Engine::Converged);
   EXPECT_EQ(engineNamed("fast"), std::nullopt);

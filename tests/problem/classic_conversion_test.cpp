@@ -47,14 +47,14 @@ TEST(ClassicConversionTest, EveryExampleDataFileRoundTripsByteForByte) {
   const std::vector<fs::path> files = exampleDataFiles();
   ASSERT_GE(files.size(), 6u);
   for (const fs::path& file : files) {
-    std::vector<ProblemSpec> specs;
+    std::vector<ProblemDescription> descriptions;
     for (const ProblemDataSet& dataSet : dataSetsOf(file)) {
-      SpecConversion converted = specFromDataSet(dataSet);
+      DescriptionConversion converted = descriptionFromDataSet(dataSet);
       ASSERT_TRUE(converted.ok()) << file << ": " << converted.whyNot;
       EXPECT_TRUE(converted.notes.empty()) << file;
-      specs.push_back(converted.spec);
+      descriptions.push_back(converted.description);
     }
-    const std::string problemText = writeProblemFile(specs);
+    const std::string problemText = writeProblemFile(descriptions);
     fs::path problemFile = file;
     problemFile.replace_extension(".json");
     if (regenerating()) testsupport::writeFile(problemFile, problemText);
@@ -63,8 +63,8 @@ TEST(ClassicConversionTest, EveryExampleDataFileRoundTripsByteForByte) {
     const ReadResult read = readProblemFile(problemText, problemFile.filename().string());
     ASSERT_FALSE(read.error) << read.error->message();
     std::vector<std::string> lines;
-    for (const ProblemSpec& spec : read.problems) {
-      const DataSetConversion back = dataSetFromSpec(spec, ClassicTarget::DataFile);
+    for (const ProblemDescription& description : read.problems) {
+      const DataSetConversion back = dataSetFromDescription(description, ClassicTarget::DataFile);
       ASSERT_TRUE(back.ok()) << file << ": " << back.whyNot;
       for (const std::string& line : datafile::dataSetLines(back.dataSet)) lines.push_back(line);
     }
@@ -84,16 +84,16 @@ TEST(ClassicConversionTest, KeepsTheGivenLoadQuantitiesAndTheTitleBlanks) {
   d.totalLoad = 4500.3f;
   d.loadRadius = 4.25f;
   d.loadX[1] = 13.5f;
-  const SpecConversion converted = specFromDataSet(d);
+  const DescriptionConversion converted = descriptionFromDataSet(d);
   ASSERT_TRUE(converted.ok()) << converted.whyNot;
-  const ProblemSpec& spec = converted.spec;
-  EXPECT_EQ(spec.title, "  PADDED");
-  EXPECT_EQ(spec.layers[0].modulus, 7500.1);  // the float's shortest decimal, not 7500.10009765625
-  ASSERT_EQ(spec.loads.size(), 2u);
-  EXPECT_EQ(spec.loads[1].force, 4500.3);
-  EXPECT_FALSE(spec.loads[1].pressure);
-  EXPECT_EQ(spec.loads[1].radius, 4.25);
-  const DataSetConversion back = dataSetFromSpec(spec, ClassicTarget::DataFile);
+  const ProblemDescription& description = converted.description;
+  EXPECT_EQ(description.title, "  PADDED");
+  EXPECT_EQ(description.layers[0].modulus, 7500.1);  // the float's shortest decimal, not 7500.10009765625
+  ASSERT_EQ(description.loads.size(), 2u);
+  EXPECT_EQ(description.loads[1].force, 4500.3);
+  EXPECT_FALSE(description.loads[1].pressure);
+  EXPECT_EQ(description.loads[1].radius, 4.25);
+  const DataSetConversion back = dataSetFromDescription(description, ClassicTarget::DataFile);
   ASSERT_TRUE(back.ok()) << back.whyNot;
   EXPECT_EQ(back.dataSet, d);
 }
@@ -107,9 +107,9 @@ struct Unfit {
 class ClassicRefusalTest : public ::testing::TestWithParam<Unfit> {};
 
 TEST_P(ClassicRefusalTest, NamesWhatDoesNotFit) {
-  const ProblemSpec spec = readValid(GetParam().text);
-  EXPECT_EQ(classicCannotRepresent(spec).value_or(""), GetParam().why);
-  EXPECT_EQ(dataSetFromSpec(spec, ClassicTarget::DataFile).whyNot, GetParam().why);
+  const ProblemDescription description = readValid(GetParam().text);
+  EXPECT_EQ(classicCannotRepresent(description).value_or(""), GetParam().why);
+  EXPECT_EQ(dataSetFromDescription(description, ClassicTarget::DataFile).whyNot, GetParam().why);
 }
 
 std::string layers(int count) {
@@ -149,19 +149,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ClassicRefusalTest, ::testing::ValuesIn(unfitPro
 
 TEST(ClassicConversionTest, ADataFileMustHoldEveryValueInF12Point3) {
   const std::string us = edited(twoLayers, R"("SI")", R"("US")");
-  const ProblemSpec huge = readValid(edited(us, "3000", "100000000"));
-  EXPECT_TRUE(dataSetFromSpec(huge, ClassicTarget::Engine).ok());
-  EXPECT_EQ(dataSetFromSpec(huge, ClassicTarget::DataFile).whyNot,
+  const ProblemDescription huge = readValid(edited(us, "3000", "100000000"));
+  EXPECT_TRUE(dataSetFromDescription(huge, ClassicTarget::Engine).ok());
+  EXPECT_EQ(dataSetFromDescription(huge, ClassicTarget::DataFile).whyNot,
             "layers[1].modulus: 100000000 psi does not fit the data file's F12.3 column");
-  const ProblemSpec tiny = readValid(edited(us, "[0, 150]", "[0, 0.0004]"));
-  EXPECT_EQ(dataSetFromSpec(tiny, ClassicTarget::DataFile).whyNot,
+  const ProblemDescription tiny = readValid(edited(us, "[0, 150]", "[0, 0.0004]"));
+  EXPECT_EQ(dataSetFromDescription(tiny, ClassicTarget::DataFile).whyNot,
             "depths[2]: 0.0004 in is 0 in the data file's three decimals");
 }
 
 TEST(ClassicConversionTest, BottomSelectorsBecomeTheirDepthAndTheTitleItsFirstTwentyBytes) {
-  const ProblemSpec spec = readValid(edited(edited(twoLayers, "[0, 150]", R"([{"layer": 1, "at": "bottom"}, 25.4])"),
+  const ProblemDescription description = readValid(edited(edited(twoLayers, "[0, 150]", R"([{"layer": 1, "at": "bottom"}, 25.4])"),
                                             "Two layers", "A title of more than twenty characters"));
-  const DataSetConversion converted = dataSetFromSpec(spec, ClassicTarget::DataFile);
+  const DataSetConversion converted = dataSetFromDescription(description, ClassicTarget::DataFile);
   ASSERT_TRUE(converted.ok()) << converted.whyNot;
   EXPECT_EQ(converted.dataSet.runTitle.view(), "A title of more than");
   EXPECT_FLOAT_EQ(converted.dataSet.depthZ[0], 150 / 25.4f);
@@ -183,7 +183,7 @@ TEST_P(DataSetRefusalTest, NamesWhatAProblemFileCannotTake) {
   std::vector<ProblemDataSet> sets = dataSetsOf(fs::path(LAMSO5_EXAMPLES_FOLDER) / "rigidff.dat");
   ASSERT_EQ(sets.size(), 1u);
   GetParam().spoil(sets[0]);
-  EXPECT_EQ(specFromDataSet(sets[0]).whyNot, GetParam().why);
+  EXPECT_EQ(descriptionFromDataSet(sets[0]).whyNot, GetParam().why);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,9 +207,9 @@ TEST(ClassicConversionTest, NotesTheCodeOfASemiInfiniteBottomThatIsDropped) {
   std::vector<ProblemDataSet> sets = dataSetsOf(fs::path(LAMSO5_EXAMPLES_FOLDER) / "halfspc.dat");
   ASSERT_EQ(sets.size(), 1u);
   sets[0].baseInterface.assign("FF");
-  const SpecConversion converted = specFromDataSet(sets[0]);
+  const DescriptionConversion converted = descriptionFromDataSet(sets[0]);
   ASSERT_TRUE(converted.ok()) << converted.whyNot;
-  EXPECT_FALSE(converted.spec.base);
+  EXPECT_FALSE(converted.description.base);
   ASSERT_EQ(converted.notes.size(), 1u);
   EXPECT_EQ(converted.notes[0], "the rigid-base code \"FF\" is dropped: the last layer is semi-infinite");
 }

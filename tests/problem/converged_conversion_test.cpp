@@ -51,17 +51,17 @@ TEST(ConvergedConversionTest, DepthsAtTheTopAndBottomOfALayerTakeThatLayersSide)
 }
 
 TEST(ConvergedConversionTest, TheSameInterfaceFromBothSidesIsTwoDepths) {
-  const ProblemSpec spec = readValid(withDepths(R"([{"layer": 1, "at": "bottom"}, {"layer": 2, "at": "top"}])"));
-  EXPECT_EQ(toConvergedProblem(spec).problem.points.size(), 2u);
+  const ProblemDescription description = readValid(withDepths(R"([{"layer": 1, "at": "bottom"}, {"layer": 2, "at": "top"}])"));
+  EXPECT_EQ(toConvergedProblem(description).problem.points.size(), 2u);
   const ReadResult same = readProblemFile(withDepths(R"([100, {"layer": 1, "at": "bottom"}])"), "same.json");
   ASSERT_TRUE(same.error);
   EXPECT_EQ(same.error->path, "depths[2]");
 }
 
 TEST(ConvergedConversionTest, RunsDepthByDepthOverEveryPoint) {
-  const ProblemSpec spec = readValid(edited(withDepths("[50, 0]"), R"("points": [{"x": 0, "y": 0}])",
+  const ProblemDescription description = readValid(edited(withDepths("[50, 0]"), R"("points": [{"x": 0, "y": 0}])",
                                             R"("grid": {"x": [0, 10, 20], "y": [0, 5]})"));
-  const ConvergedConversion converted = toConvergedProblem(spec);
+  const ConvergedConversion converted = toConvergedProblem(description);
   ASSERT_EQ(converted.problem.points.size(), 12u);
   ASSERT_EQ(converted.origins.size(), 12u);
   for (std::size_t i = 0; i < 12; ++i) {

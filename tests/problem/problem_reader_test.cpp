@@ -10,7 +10,7 @@ namespace lamso5::problem {
 namespace {
 
 TEST(ProblemReaderTest, ReadsEveryPartOfAProblem) {
-  const ProblemSpec spec = readValid(R"({
+  const ProblemDescription description = readValid(R"({
     "format": "lamso5-problem/1", "title": "All parts", "engine": "converged",
     "units": {"length": "m", "stress": "kPa", "force": "N"},
     "layers": [{"thickness": 0.1, "modulus": 3e6, "poisson": 0.35},
@@ -23,26 +23,26 @@ TEST(ProblemReaderTest, ReadsEveryPartOfAProblem) {
     "grid": {"x": [0, 0.175], "y": [0, 0.1, 0.2]},
     "depths": [0.05, {"layer": 2, "at": "top"}, {"layer": 3, "at": "bottom"}]})",
                                     "all.json");
-  EXPECT_EQ(spec.title, "All parts");
-  EXPECT_EQ(spec.engine, EngineChoice::Converged);
-  EXPECT_EQ(spec.units, (Units{LengthUnit::Metre, StressUnit::Kilopascal, ForceUnit::Newton}));
-  ASSERT_EQ(spec.layers.size(), 3u);
-  EXPECT_EQ(spec.layers[2].thickness, 2.0);
-  ASSERT_TRUE(spec.base);
-  EXPECT_EQ(spec.base->friction, BaseFriction::None);
-  ASSERT_EQ(spec.interfaces.size(), 2u);
-  EXPECT_EQ(spec.interfaces[0].bond, BondKind::Slip);
-  EXPECT_EQ(spec.interfaces[0].stiffness, 1e5);
-  EXPECT_EQ(spec.interfaces[1].bond, BondKind::Frictionless);
+  EXPECT_EQ(description.title, "All parts");
+  EXPECT_EQ(description.engine, EngineChoice::Converged);
+  EXPECT_EQ(description.units, (Units{LengthUnit::Metre, StressUnit::Kilopascal, ForceUnit::Newton}));
+  ASSERT_EQ(description.layers.size(), 3u);
+  EXPECT_EQ(description.layers[2].thickness, 2.0);
+  ASSERT_TRUE(description.base);
+  EXPECT_EQ(description.base->friction, BaseFriction::None);
+  ASSERT_EQ(description.interfaces.size(), 2u);
+  EXPECT_EQ(description.interfaces[0].bond, BondKind::Slip);
+  EXPECT_EQ(description.interfaces[0].stiffness, 1e5);
+  EXPECT_EQ(description.interfaces[1].bond, BondKind::Frictionless);
   // 20000 N on a 0.15 m radius: 282942 Pa = 282.942 kPa.
-  EXPECT_FALSE(spec.loads[0].pressure);
-  EXPECT_NEAR(spec.loads[0].completed.pressure, 20000.0 / (3.14159265358979 * 0.15 * 0.15) / 1000.0, 1e-4);
-  EXPECT_EQ(spec.loads[1].completed.force, 21991.148575128551);
-  EXPECT_EQ(expandedPoints(spec).size(), 6u);
-  EXPECT_EQ(expandedPoints(spec)[1].y, 0.1);
-  ASSERT_EQ(spec.depths.size(), 3u);
-  EXPECT_EQ(std::get<LayerSelector>(spec.depths[1]).at, LayerEnd::Top);
-  EXPECT_EQ(spec.position.fileName, "all.json");
+  EXPECT_FALSE(description.loads[0].pressure);
+  EXPECT_NEAR(description.loads[0].completed.pressure, 20000.0 / (3.14159265358979 * 0.15 * 0.15) / 1000.0, 1e-4);
+  EXPECT_EQ(description.loads[1].completed.force, 21991.148575128551);
+  EXPECT_EQ(expandedPoints(description).size(), 6u);
+  EXPECT_EQ(expandedPoints(description)[1].y, 0.1);
+  ASSERT_EQ(description.depths.size(), 3u);
+  EXPECT_EQ(std::get<LayerSelector>(description.depths[1]).at, LayerEnd::Top);
+  EXPECT_EQ(description.position.fileName, "all.json");
 }
 
 TEST(ProblemReaderTest, AnArrayHoldsSeveralProblemsInOrder) {
@@ -197,17 +197,17 @@ constexpr std::string_view fwdStructure = R"({
 TEST(ProblemReaderTest, AStructureForBackcalculationGivesTheFitsRangesAndNeedsNoLoads) {
   const ReadResult result = readProblemFile(fwdStructure, "fwd.json", Purpose::Backcalculation);
   ASSERT_FALSE(result.error) << result.error->message();
-  const ProblemSpec& spec = result.problems.at(0);
-  ASSERT_TRUE(spec.fit);
-  ASSERT_EQ(spec.fit->layers.size(), 3u);
-  EXPECT_EQ(spec.fit->layers[0].min, 500.0);
-  EXPECT_EQ(spec.fit->layers[0].max, 20000.0);
-  EXPECT_TRUE(spec.fit->layers[1].fixed);
-  EXPECT_FALSE(spec.fit->layers[2].min || spec.fit->layers[2].max || spec.fit->layers[2].fixed);
-  ASSERT_TRUE(spec.fit->baseDepth);
-  EXPECT_EQ(spec.fit->baseDepth->min, 1000.0);
-  EXPECT_EQ(spec.fit->baseDepth->max, 6000.0);
-  EXPECT_TRUE(spec.loads.empty() && spec.points.empty() && spec.depths.empty());
+  const ProblemDescription& description = result.problems.at(0);
+  ASSERT_TRUE(description.fit);
+  ASSERT_EQ(description.fit->layers.size(), 3u);
+  EXPECT_EQ(description.fit->layers[0].min, 500.0);
+  EXPECT_EQ(description.fit->layers[0].max, 20000.0);
+  EXPECT_TRUE(description.fit->layers[1].fixed);
+  EXPECT_FALSE(description.fit->layers[2].min || description.fit->layers[2].max || description.fit->layers[2].fixed);
+  ASSERT_TRUE(description.fit->baseDepth);
+  EXPECT_EQ(description.fit->baseDepth->min, 1000.0);
+  EXPECT_EQ(description.fit->baseDepth->max, 6000.0);
+  EXPECT_TRUE(description.loads.empty() && description.points.empty() && description.depths.empty());
   // The same structure is no analysis: it has no loads.
   EXPECT_TRUE(readProblemFile(fwdStructure, "fwd.json").error);
   // An analysis file serves as a structure, its loads read and checked.

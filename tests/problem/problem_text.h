@@ -37,7 +37,7 @@ inline std::string edited(std::string_view text, std::string_view from, std::str
 }
 
 // The one problem of a text that must read without error.
-inline ProblemSpec readValid(std::string_view text, std::string_view fileName = "test.json") {
+inline ProblemDescription readValid(std::string_view text, std::string_view fileName = "test.json") {
   ReadResult result = readProblemFile(text, fileName);
   EXPECT_FALSE(result.error) << result.error->message();
   if (result.error || result.problems.size() != 1) {

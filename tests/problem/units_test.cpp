@@ -52,13 +52,13 @@ void expectSameFloats(const std::array<float, N>& a, const std::array<float, N>&
 
 TEST(UnitsTest, EveryUnitSystemGivesTheSameClassicDataSet) {
   for (const char* text : {siDualTires, mixedDualTires}) {
-    ProblemSpec spec = readValid(text);
+    ProblemDescription description = readValid(text);
     // The top of layer 2 is not for the classic engine; its bottom is.
-    spec.depths[2] = 18.0 * millimetresPer(LengthUnit::Inch) / millimetresPer(spec.units.length);
-    ProblemSpec usSpec = readValid(usDualTires);
-    usSpec.depths[2] = 18.0;
-    const DataSetConversion converted = dataSetFromSpec(spec, ClassicTarget::DataFile);
-    const DataSetConversion expected = dataSetFromSpec(usSpec, ClassicTarget::DataFile);
+    description.depths[2] = 18.0 * millimetresPer(LengthUnit::Inch) / millimetresPer(description.units.length);
+    ProblemDescription usDescription = readValid(usDualTires);
+    usDescription.depths[2] = 18.0;
+    const DataSetConversion converted = dataSetFromDescription(description, ClassicTarget::DataFile);
+    const DataSetConversion expected = dataSetFromDescription(usDescription, ClassicTarget::DataFile);
     ASSERT_TRUE(converted.ok() && expected.ok()) << converted.whyNot << expected.whyNot;
     const ProblemDataSet& a = converted.dataSet;
     const ProblemDataSet& b = expected.dataSet;
@@ -80,10 +80,10 @@ TEST(UnitsTest, EveryUnitSystemGivesTheSameClassicDataSet) {
 TEST(UnitsTest, TheConvergedProblemIsInTheFilesLengthAndStress) {
   const converged::Problem us = toConvergedProblem(readValid(usDualTires)).problem;
   for (const char* text : {siDualTires, mixedDualTires}) {
-    const ProblemSpec spec = readValid(text);
-    const double length = millimetresPer(LengthUnit::Inch) / millimetresPer(spec.units.length);
-    const double stress = pascalsPer(StressUnit::Psi) / pascalsPer(spec.units.stress);
-    const converged::Problem p = toConvergedProblem(spec).problem;
+    const ProblemDescription description = readValid(text);
+    const double length = millimetresPer(LengthUnit::Inch) / millimetresPer(description.units.length);
+    const double stress = pascalsPer(StressUnit::Psi) / pascalsPer(description.units.stress);
+    const converged::Problem p = toConvergedProblem(description).problem;
     auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
     ASSERT_EQ(p.structure.layers.size(), us.structure.layers.size());
     for (std::size_t i = 0; i < p.structure.layers.size(); ++i) {
@@ -111,14 +111,14 @@ TEST(UnitsTest, TheConvergedEngineGivesTheSameResultsInEveryUnitSystem) {
   const ConvergedConversion us = toConvergedProblem(readValid(usDualTires));
   const converged::Results usResults = converged::analyze(us.problem);
   for (const char* text : {siDualTires, mixedDualTires}) {
-    const ProblemSpec spec = readValid(text);
-    const ConvergedConversion converted = toConvergedProblem(spec);
+    const ProblemDescription description = readValid(text);
+    const ConvergedConversion converted = toConvergedProblem(description);
     const converged::Results results = converged::analyze(converted.problem);
     ASSERT_EQ(results.points.size(), usResults.points.size());
     for (std::size_t i = 0; i < results.points.size(); ++i) {
       EXPECT_EQ(results.points[i].layer, converted.origins[i].layer - 1) << i;
       EXPECT_EQ(results.points[i].layer, usResults.points[i].layer) << i;
-      const converged::Quantities inUs = quantitiesInUnits(results.points[i].values, spec.units, usUnits);
+      const converged::Quantities inUs = quantitiesInUnits(results.points[i].values, description.units, usUnits);
       const converged::Quantities& expected = usResults.points[i].values;
       // Within the engine's tolerance of the largest stress (80 psi), and of
       // the largest displacement or strain of the point.
@@ -146,8 +146,8 @@ TEST(UnitsTest, KnownEquivalents) {
 }
 
 TEST(UnitsTest, ConvertingAProblemAndBackGivesItsValues) {
-  const ProblemSpec si = readValid(siDualTires);
-  const ProblemSpec back = convertUnits(convertUnits(si, usUnits), siUnits);
+  const ProblemDescription si = readValid(siDualTires);
+  const ProblemDescription back = convertUnits(convertUnits(si, usUnits), siUnits);
   EXPECT_NEAR(*back.layers[1].thickness, 304.8, 1e-10);
   EXPECT_NEAR(back.layers[2].modulus, 51.710679698762708, 1e-12);
   EXPECT_NEAR(*back.loads[1].force, 40.0339945373445, 1e-12);

@@ -1,17 +1,17 @@
 // Operations on a problem description: its points, its completed loads, its
 // layer depths, the layer of a depth, and the same problem in other units.
-#include "problem/problem_spec.h"
+#include "problem/problem_description.h"
 
 #include <cmath>
 
 namespace lamso5::problem {
 
-std::vector<PointSpec> expandedPoints(const ProblemSpec& spec) {
-  if (!spec.grid) return spec.points;
-  std::vector<PointSpec> points;
-  points.reserve(spec.grid->x.size() * spec.grid->y.size());
-  for (double x : spec.grid->x)
-    for (double y : spec.grid->y) points.push_back({x, y});
+std::vector<PointDescription> expandedPoints(const ProblemDescription& description) {
+  if (!description.grid) return description.points;
+  std::vector<PointDescription> points;
+  points.reserve(description.grid->x.size() * description.grid->y.size());
+  for (double x : description.grid->x)
+    for (double y : description.grid->y) points.push_back({x, y});
   return points;
 }
 
@@ -22,7 +22,7 @@ const double inversePi = static_cast<float>(1.0 / 3.14159265358979323846);
 
 bool positive(const std::optional<double>& value) { return value && *value > 0; }
 
-void completeLoad(LoadSpec& load, const Units& units) {
+void completeLoad(LoadDescription& load, const Units& units) {
   const bool hasForce = positive(load.force);
   const bool hasPressure = positive(load.pressure);
   const bool hasRadius = positive(load.radius);
@@ -43,14 +43,14 @@ void completeLoad(LoadSpec& load, const Units& units) {
 
 }  // namespace
 
-void completeLoads(ProblemSpec& spec) {
-  for (LoadSpec& load : spec.loads) completeLoad(load, spec.units);
+void completeLoads(ProblemDescription& description) {
+  for (LoadDescription& load : description.loads) completeLoad(load, description.units);
 }
 
-std::vector<double> layerBottoms(const ProblemSpec& spec) {
+std::vector<double> layerBottoms(const ProblemDescription& description) {
   std::vector<double> bottoms;
   double depth = 0;
-  for (const LayerSpec& layer : spec.layers) {
+  for (const LayerDescription& layer : description.layers) {
     if (!layer.thickness) break;
     depth += *layer.thickness;
     bottoms.push_back(depth);
@@ -58,11 +58,11 @@ std::vector<double> layerBottoms(const ProblemSpec& spec) {
   return bottoms;
 }
 
-ResolvedDepth resolveDepth(const ProblemSpec& spec, const DepthSpec& depth) {
-  const std::vector<double> bottoms = layerBottoms(spec);
-  const int layers = static_cast<int>(spec.layers.size());
+ResolvedDepth resolveDepth(const ProblemDescription& description, const DepthDescription& depth) {
+  const std::vector<double> bottoms = layerBottoms(description);
+  const int layers = static_cast<int>(description.layers.size());
   if (const double* z = std::get_if<double>(&depth)) {
-    const double tolerance = convertLength(0.001, LengthUnit::Inch, spec.units.length);
+    const double tolerance = convertLength(0.001, LengthUnit::Inch, description.units.length);
     for (int k = 0; k + 1 < layers && k < static_cast<int>(bottoms.size()); ++k)
       if (*z <= bottoms[k] + tolerance) return {*z > bottoms[k] ? bottoms[k] : *z, k + 1, false};
     return {*z, layers > 0 ? layers : 1, false};
@@ -97,17 +97,17 @@ struct UnitChange {
 
 }  // namespace
 
-ProblemSpec convertUnits(const ProblemSpec& spec, const Units& to) {
-  const UnitChange change{spec.units, to};
-  ProblemSpec out = spec;
+ProblemDescription convertUnits(const ProblemDescription& description, const Units& to) {
+  const UnitChange change{description.units, to};
+  ProblemDescription out = description;
   out.units = to;
-  for (LayerSpec& layer : out.layers) {
+  for (LayerDescription& layer : out.layers) {
     layer.thickness = change.length(layer.thickness);
     layer.modulus = change.stress(layer.modulus);
   }
-  for (InterfaceSpec& interface : out.interfaces)
-    interface.stiffness = convertStiffness(interface.stiffness, spec.units, to);
-  for (LoadSpec& load : out.loads) {
+  for (InterfaceDescription& interface : out.interfaces)
+    interface.stiffness = convertStiffness(interface.stiffness, description.units, to);
+  for (LoadDescription& load : out.loads) {
     load.x = change.length(load.x);
     load.y = change.length(load.y);
     load.force = change.force(load.force);
@@ -115,12 +115,12 @@ ProblemSpec convertUnits(const ProblemSpec& spec, const Units& to) {
     load.radius = change.length(load.radius);
     load.completed = {};
   }
-  for (PointSpec& point : out.points) point = {change.length(point.x), change.length(point.y)};
+  for (PointDescription& point : out.points) point = {change.length(point.x), change.length(point.y)};
   if (out.grid) {
     for (double& x : out.grid->x) x = change.length(x);
     for (double& y : out.grid->y) y = change.length(y);
   }
-  for (DepthSpec& depth : out.depths)
+  for (DepthDescription& depth : out.depths)
     if (double* z = std::get_if<double>(&depth)) *z = change.length(*z);
   completeLoads(out);
   return out;

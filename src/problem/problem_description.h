@@ -11,7 +11,7 @@
 
 namespace lamso5::problem {
 
-struct LayerSpec {
+struct LayerDescription {
   std::optional<double> thickness;  // absent: the semi-infinite last layer
   double modulus = 0;
   double poisson = 0;
@@ -26,7 +26,7 @@ struct RigidBase {
 
 enum class BondKind { Bonded, Frictionless, Slip };
 
-struct InterfaceSpec {
+struct InterfaceDescription {
   BondKind bond = BondKind::Bonded;
   double stiffness = 0;  // stress per length; BondKind::Slip only
 };
@@ -38,7 +38,7 @@ struct LoadTriple {
   double radius = 0;
 };
 
-struct LoadSpec {
+struct LoadDescription {
   double x = 0;
   double y = 0;
   // What the file gives (two or all three of them).
@@ -50,13 +50,13 @@ struct LoadSpec {
   LoadTriple completed;
 };
 
-struct PointSpec {
+struct PointDescription {
   double x = 0;
   double y = 0;
 };
 
 // Every combination of the x and y values, x outer, y inner.
-struct GridSpec {
+struct GridDescription {
   std::vector<double> x;
   std::vector<double> y;
 };
@@ -71,7 +71,7 @@ struct LayerSelector {
 };
 
 // A number (depth below the surface) or a layer selector.
-using DepthSpec = std::variant<double, LayerSelector>;
+using DepthDescription = std::variant<double, LayerSelector>;
 
 enum class EngineChoice { NotGiven, Classic, Converged };
 
@@ -95,7 +95,7 @@ struct BaseDepthFit {
   std::optional<double> max;
 };
 
-struct FitSpec {
+struct FitRanges {
   std::vector<LayerFit> layers;  // one per layer
   std::optional<BaseDepthFit> baseDepth;
 };
@@ -108,38 +108,38 @@ struct FilePosition {
   int count = 1;
 };
 
-struct ProblemSpec {
+struct ProblemDescription {
   std::string title;
   Units units = usUnits;
-  std::vector<LayerSpec> layers;          // top to bottom
+  std::vector<LayerDescription> layers;          // top to bottom
   std::optional<RigidBase> base;          // absent: the last layer is semi-infinite
-  std::vector<InterfaceSpec> interfaces;  // empty, or one per pair of adjacent layers
-  std::vector<LoadSpec> loads;
-  std::vector<PointSpec> points;  // used when grid is absent
-  std::optional<GridSpec> grid;
-  std::vector<DepthSpec> depths;
+  std::vector<InterfaceDescription> interfaces;  // empty, or one per pair of adjacent layers
+  std::vector<LoadDescription> loads;
+  std::vector<PointDescription> points;  // used when grid is absent
+  std::optional<GridDescription> grid;
+  std::vector<DepthDescription> depths;
   EngineChoice engine = EngineChoice::NotGiven;
-  std::optional<FitSpec> fit;  // set for a structure read for backcalculation
+  std::optional<FitRanges> fit;  // set for a structure read for backcalculation
   FilePosition position;
 };
 
 // The same problem in other units: every length, stress, force and
 // stiffness converted; the loads completed anew.
-ProblemSpec convertUnits(const ProblemSpec& spec, const Units& to);
+ProblemDescription convertUnits(const ProblemDescription& description, const Units& to);
 
 // The evaluation points in the horizontal plane: the list, or the grid's
 // combinations.
-std::vector<PointSpec> expandedPoints(const ProblemSpec& spec);
+std::vector<PointDescription> expandedPoints(const ProblemDescription& description);
 
 // Fills every load's completed triple from what it gives: with two given
 // the third follows from force = pressure x pi x radius^2, using the classic
 // input check's 1/pi (0.3183099) so that both engines see the same load.
 // Loads giving fewer than two positive quantities are left as they are.
-void completeLoads(ProblemSpec& spec);
+void completeLoads(ProblemDescription& description);
 
 // Depths below the surface of the layers' bottoms, top to bottom (the
 // semi-infinite last layer has none).
-std::vector<double> layerBottoms(const ProblemSpec& spec);
+std::vector<double> layerBottoms(const ProblemDescription& description);
 
 // Where a depth is evaluated: its depth below the surface, the layer (from 1)
 // and, at an interface, whether the upper or lower layer's side is meant.
@@ -152,6 +152,6 @@ struct ResolvedDepth {
 // A number up to 0.001 in below an interface belongs to the layer above it,
 // as in the classic engine, and is taken at the interface itself. The
 // selector's layer must exist and have the end named.
-ResolvedDepth resolveDepth(const ProblemSpec& spec, const DepthSpec& depth);
+ResolvedDepth resolveDepth(const ProblemDescription& description, const DepthDescription& depth);
 
 }  // namespace lamso5::problem
