@@ -2,9 +2,6 @@
 // in input order, with the progress line.
 #include "batch/analyze_files.h"
 
-#include <sched.h>
-
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -30,16 +27,11 @@
 #include "reports/input_echo.h"
 #include "reports/results_formats.h"
 #include "textio/file_channel.h"
+#include "textio/processor_count.h"
 #include "textio/string_sink.h"
 
 namespace lamso5::batch {
 namespace {
-
-int processorCount() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -375,7 +367,7 @@ int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
 
 int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
                  bool showProgress) {
-  const int jobs = options.jobs > 0 ? options.jobs : processorCount();
+  const int jobs = options.jobs > 0 ? options.jobs : textio::processorCount();
   ResultWriter writer(output, options.format, diagnostics, showProgress);
   // Enough items in flight to keep every worker busy while the writer waits
   // for the oldest one; bounded, however large the input.

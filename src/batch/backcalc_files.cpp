@@ -1,8 +1,6 @@
 // The backcalc command's reading, checks, fits and output.
 #include "batch/backcalc_files.h"
 
-#include <thread>
-
 #include "backcalc/drop_file.h"
 #include "backcalc/drop_runner.h"
 #include "backcalc/fit_report.h"
@@ -11,6 +9,7 @@
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
 #include "textio/channel_status.h"
+#include "textio/processor_count.h"
 
 namespace lamso5::batch {
 namespace {
@@ -74,7 +73,7 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
       say(diagnostics, options.structureFile + ": station " + drop.station + ": " + *why);
       return BatchSomeRejected;
     }
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = options.jobs > 0 ? options.jobs : textio::processorCount();
   const std::vector<backcalc::Fit> fits = backcalc::fitDrops(fit, drops.drops, jobs);
   writeReport(output, options.format == BatchFormat::Json ? backcalc::fitsJson(drops.drops, fits, structure->units)
                                                            : backcalc::fitsCsv(drops.drops, fits, structure->units));

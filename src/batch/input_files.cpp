@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "datafile/data_set_reader.h"
+#include "datafile/data_file_reading.h"
 #include "reports/results_formats.h"
 #include "textio/file_channel.h"
 
@@ -74,23 +74,20 @@ DataFileReading readDataFile(const std::string& file, const DataSetTaker& take) 
     reading.openError = status;
     return reading;
   }
-  for (int number = 1;; ++number) {
-    DataFileEntry entry;
-    entry.number = number;
-    const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, entry.dataSet);
-    if (outcome == datafile::ReadOutcome::Read) {
-      if (!take(std::move(entry))) {
-        reading.stopped = true;
-        return reading;
-      }
-      continue;
+  const datafile::DataFileStop stop =
+      datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
+        return take(DataFileEntry{number, dataSet, {}});
+      });
+  switch (stop.end) {
+    case datafile::DataFileEnd::EndOfFile: break;
+    case datafile::DataFileEnd::Stopped: reading.stopped = true; break;
+    case datafile::DataFileEnd::Unreadable: {
+      std::string message = dataSetPrefix(file, stop.number, stop.dataSet) + unreadableReason(channel, stop.outcome);
+      reading.stopped = !take(DataFileEntry{stop.number, stop.dataSet, std::move(message)});
+      break;
     }
-    // Blank lines after the last data set hold nothing: they are the end.
-    if (outcome == datafile::ReadOutcome::EndOfFile && entry.dataSet == ProblemDataSet{}) return reading;
-    entry.message = dataSetPrefix(file, number, entry.dataSet) + unreadableReason(channel, outcome);
-    reading.stopped = !take(std::move(entry));
-    return reading;
   }
+  return reading;
 }
 
 }  // namespace lamso5::batch

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "datafile/data_set_reader.h"
+#include "datafile/data_file_reading.h"
 #include "problem/classic_conversion.h"
 #include "problem/problem_reader.h"
 #include "problem/problem_writer.h"
@@ -20,6 +20,14 @@ namespace {
 
 ProblemFailure failureOf(const problem::ProblemError& error) {
   return {error.path, error.what, error.message()};
+}
+
+// The run title as UTF-8 without trailing blanks, nor the blanks NUL bytes
+// show as.
+std::string titleOf(const ProblemDataSet& dataSet) {
+  std::string title = textio::cp437FieldToUtf8(dataSet.runTitle.view());
+  title.erase(title.find_last_not_of(' ') + 1);
+  return title;
 }
 
 }  // namespace
@@ -40,9 +48,7 @@ LoadedProblem loadedDataSet(const ProblemDataSet& dataSet, const std::string& fi
 namespace {
 
 std::string dataSetName(const std::string& file, int number, const ProblemDataSet& dataSet) {
-  std::string title = textio::cp437FieldToUtf8(dataSet.runTitle.view());
-  title.erase(title.find_last_not_of(' ') + 1);
-  return file + ": data set " + std::to_string(number) + " \"" + title + "\"";
+  return file + ": data set " + std::to_string(number) + " \"" + titleOf(dataSet) + "\"";
 }
 
 // Why the reader stopped inside a data set.
@@ -59,17 +65,14 @@ std::vector<LoadedProblem> loadDataFile(const std::string& path) {
   textio::FileChannel channel("pythonInput", textio::DeviceContext{});
   if (const int error = channel.openForReading(path); error != 0) throw OpenFailure{error, path};
   std::vector<LoadedProblem> problems;
-  for (int number = 1;; ++number) {
-    ProblemDataSet dataSet;
-    const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, dataSet);
-    if (outcome == datafile::ReadOutcome::Read) {
-      problems.push_back(loadedDataSet(dataSet, path, number));
-      continue;
-    }
-    if (outcome == datafile::ReadOutcome::EndOfFile && dataSet == ProblemDataSet{}) return problems;
-    const std::string why = unreadable(channel, outcome);
-    throw ProblemFailure{"", why, dataSetName(path, number, dataSet) + ": " + why};
-  }
+  const datafile::DataFileStop stop =
+      datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
+        problems.push_back(loadedDataSet(dataSet, path, number));
+        return true;
+      });
+  if (stop.end == datafile::DataFileEnd::EndOfFile) return problems;
+  const std::string why = unreadable(channel, stop.outcome);
+  throw ProblemFailure{"", why, dataSetName(path, stop.number, stop.dataSet) + ": " + why};
 }
 
 std::string fileText(const std::string& path) {
@@ -83,12 +86,7 @@ std::string fileText(const std::string& path) {
 
 }  // namespace
 
-std::string LoadedProblem::title() const {
-  if (!dataSet) return description.title;
-  std::string title = textio::cp437FieldToUtf8(dataSet->runTitle.view());
-  title.erase(title.find_last_not_of(' ') + 1);
-  return title;
-}
+std::string LoadedProblem::title() const { return dataSet ? titleOf(*dataSet) : description.title; }
 
 LoadedProblem problemFromJson(std::string_view text) {
   problem::ReadResult read = problem::readProblemFile(text, "");

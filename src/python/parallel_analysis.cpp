@@ -1,23 +1,14 @@
 // Threads that take the next problem until none is left.
 #include "python/parallel_analysis.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
 
+#include "textio/processor_count.h"
+
 namespace lamso5::python {
-namespace {
-
-int processorCount() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-}  // namespace
 
 std::vector<problem::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const LoadedProblem>>& problems,
                                                  std::optional<problem::Engine> engine, double tolerance, int jobs) {
@@ -36,7 +27,7 @@ std::vector<problem::AnalysisOutcome> analyzeAll(const std::vector<std::shared_p
     }
   };
   const std::size_t threads =
-      std::min<std::size_t>(problems.size(), static_cast<std::size_t>(jobs > 0 ? jobs : processorCount()));
+      std::min<std::size_t>(problems.size(), static_cast<std::size_t>(jobs > 0 ? jobs : textio::processorCount()));
   std::vector<std::thread> pool;
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
