@@ -13,7 +13,9 @@
 #include "reports/input_echo.h"
 #include "interactive/results_menu.h"
 #include "analysis/engine_test_data.h"
-#include "interactive/program_fixture.h"
+#include "support/scripted_console.h"
+#include "support/string_sink.h"
+#include "terminal/terminal.h"
 
 namespace lamso5::analysis {
 namespace {

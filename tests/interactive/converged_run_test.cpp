@@ -8,11 +8,14 @@
 
 #include "analysis/engine.h"
 #include "interactive/program_data_sets.h"
-#include "interactive/program_fixture.h"
 #include "interactive/run_analysis.h"
+#include "support/program_fixture.h"
 
 namespace lamso5::interactive {
 namespace {
+
+using testsupport::ProgramTest;
+using testsupport::readFile;
 
 namespace data = programdata;
 

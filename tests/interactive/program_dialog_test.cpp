@@ -6,13 +6,16 @@
 #include <string>
 
 #include "interactive/results_output.h"
-#include "interactive/program_fixture.h"
+#include "support/program_fixture.h"
 #include "support/stray_keys.h"
 #include "textio/file_channel.h"
 
 namespace lamso5::interactive {
 namespace {
 
+using testsupport::ProgramTest;
+using testsupport::readFile;
+using testsupport::writeFile;
 using testsupport::ScriptedConsole;
 
 class DialogTest : public ProgramTest {

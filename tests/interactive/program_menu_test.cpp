@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "interactive/results_menu.h"
-#include "interactive/program_fixture.h"
+#include "support/program_fixture.h"
 #include "support/stray_keys.h"
 
 namespace lamso5::interactive {
 namespace {
 
+using testsupport::ProgramTest;
 using testsupport::ScreenModel;
 using testsupport::ScriptedConsole;
 

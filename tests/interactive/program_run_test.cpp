@@ -14,10 +14,15 @@
 
 #include "interactive/run_analysis.h"
 #include "interactive/program_data_sets.h"
-#include "interactive/program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace lamso5::interactive {
 namespace {
+
+using testsupport::diskLines;
+using testsupport::ProgramTest;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace data = programdata;
 

@@ -8,13 +8,14 @@
 
 #include "reports/depth_report.h"
 #include "reports/input_echo.h"
-#include "interactive/program_fixture.h"
+#include "support/program_fixture.h"
+#include "support/string_sink.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::reports {
 namespace {
 
-using interactive::diskLines;
+using testsupport::diskLines;
 using testsupport::StringSink;
 
 // A two-layer system on a semi-infinite subgrade, two loads, three depths
@@ -46,7 +47,7 @@ std::vector<std::string> echoLines(const ProblemDataSet& dataSet, const analysis
   return diskLines(sink.bytes());
 }
 
-using ReportTest = interactive::ProgramTest;
+using ReportTest = testsupport::ProgramTest;
 
 TEST_F(ReportTest, InputEchoOfATwoLayerSystem) {
   ProblemDataSet dataSet;
