@@ -39,17 +39,25 @@ struct DepthPlan {
 };
 
 // The longest length over which kernels vary: the total thickness, longer
-// under stiff layers on a softer bottom (the radius of relative stiffness
-// grows with the cube root of the modulus ratio), plus the load radius.
+// under stiff layers on a softer bottom. Such a layer bends over a radius
+// of relative stiffness that grows with the cube root of the modulus
+// ratio, and stretches in its plane over E_i h_i / E_bottom: at parameters
+// below its inverse the bottom still sees the layer's membrane stiffness,
+// which changes the low-parameter deflection kernel by as much as a
+// percent when the ratio is 1e4.
 double featureLength(const LayerSystem& system, double radius) {
-  double thickness = 0, stiffest = 0;
+  double thickness = 0, stiffest = 0, membrane = 0;
   const int n = system.layerCount();
+  const double bottomModulus = system.layer(n - 1).modulus;
   for (int i = 0; i < n; ++i) {
-    if (std::isfinite(system.bottom(i))) thickness = system.bottom(i);
+    if (std::isfinite(system.bottom(i))) {
+      thickness = system.bottom(i);
+      membrane += system.layer(i).modulus * system.layer(i).thickness / bottomModulus;
+    }
     stiffest = std::max(stiffest, system.layer(i).modulus);
   }
-  const double contrast = std::cbrt(stiffest / system.layer(n - 1).modulus);
-  return thickness * contrast + radius;
+  const double contrast = std::cbrt(stiffest / bottomModulus);
+  return std::max(thickness * contrast, membrane) + radius;
 }
 
 // In the top layer the half-space kernel comes out wherever what remains

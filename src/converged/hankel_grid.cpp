@@ -1,15 +1,18 @@
 // Construction of the parameter grid and the cutoffs.
 //
-// Pieces: the first is [0, m0], m0 well below any kernel feature (the
-// kernels vary on lengths up to the total thickness, longer still under a
-// stiff layer on a soft one, which `featureLength` carries); then each
-// piece is half as long as its start (ratio 1.5), so that kernels with
-// e^(-2 m h) for any layer thickness h are resolved at their own scale,
-// until that length reaches half a period of the fastest Bessel product,
-// pi / (r + a): a product J(m r) J(m a) oscillates at most with frequency
-// r + a, and n-point Gauss-Legendre on half a period of a sinusoid errs by
-// about pi^(2n+1) (n!)^4 / ((2n+1) ((2n)!)^3): 2e-5 for n = 4, 5e-10 for
-// n = 6, relative to the piece, far less after the sum over pieces.
+// Pieces: the first is [0, m0], m0 below any kernel feature (the kernels
+// vary on lengths up to the total thickness, far longer under a stiff
+// layer on a soft one, which `featureLength` carries); then each piece is
+// 2.5 times as long as its start, so that kernels with e^(-2 m h) for any
+// layer thickness h are resolved at their own scale: on [s, 2.5 s] a
+// kernel analytic off the positive axis is integrated by n Gauss-Legendre
+// nodes to about 4.4^(-2n) of the piece, 4e-11 for n = 8. That goes on
+// until a piece would be longer than 1.5 periods of the fastest Bessel
+// product, 3 pi / (r + a) (a product J(m r) J(m a) oscillates at most with
+// frequency r + a); from there every piece has that length. n nodes
+// integrate a sinusoid over 1.5 periods to 5e-8 of the piece for n = 8,
+// 1e-9 for 9, 1e-11 for 10, 2e-15 for 12. Per node that is a third fewer
+// than half periods at 5 nodes, for the same accuracy.
 #include "converged/hankel_grid.h"
 
 #include <algorithm>
@@ -73,25 +76,26 @@ HankelGrid buildGrid(const GridDescription& description) {
       grid.weight.push_back(half * w[i]);
     }
   };
-  const double halfPeriod = std::numbers::pi / description.oscillation;
+  const double longest = 3 * std::numbers::pi / description.oscillation;
+  constexpr double growth = 2.5;
   double start = 0;
-  double end = std::min(halfPeriod, 0.1 / description.featureLength);
-  // Graded pieces, each half as long as its start, up to the half period.
+  double end = std::min(longest, 0.3 / description.featureLength);
+  // Graded pieces, each growth times its start, up to the longest.
   for (;;) {
     addPiece(start, end);
     if (end >= description.upper) return grid;
     start = end;
-    if (0.5 * start >= halfPeriod) break;
-    end = start + 0.5 * start;
+    if ((growth - 1) * start >= longest) break;
+    end = growth * start;
   }
   // Pieces of one length, each placed from the first so that their nodes
   // repeat exactly.
   grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
-  grid.uniformLength = halfPeriod;
+  grid.uniformLength = longest;
   for (int p = 0;; ++p) {
-    const double from = start + p * halfPeriod;
-    addPiece(from, from + halfPeriod);
-    if (from + halfPeriod >= description.upper) return grid;
+    const double from = start + p * longest;
+    addPiece(from, from + longest);
+    if (from + longest >= description.upper) return grid;
   }
 }
 
@@ -109,14 +113,16 @@ double cutoffParameter(double depth, double loadRadius, double tolerance) {
   return x / depth;
 }
 
-// Per half period, measured: 4 nodes leave about 1e-8 of the pressure, 5
-// about 1e-10, 6 about 1e-11, 7 about 1e-12.
+// Measured against grids converged to 1e-12 on stiff-over-soft (to 1e5),
+// thin-top, thick-top, soft-over-stiff and rigid-base structures, stresses
+// at the surface and below, deflection basins: these leave errors some 30
+// times below the tolerance.
 int nodesForTolerance(double tolerance) {
-  if (tolerance >= 1e-5) return 4;
-  if (tolerance >= 1e-7) return 5;
-  if (tolerance >= 1e-9) return 6;
-  if (tolerance >= 1e-11) return 7;
-  return 9;
+  if (tolerance >= 1e-4) return 6;
+  if (tolerance >= 1e-6) return 8;
+  if (tolerance >= 1e-8) return 9;
+  if (tolerance >= 1e-9) return 10;
+  return 12;
 }
 
 }  // namespace lamso5::converged

@@ -1,7 +1,7 @@
 // The one grid of Hankel parameters shared by every distance and depth of
 // an analysis: Gauss-Legendre pieces graded geometrically from near zero,
-// then of constant length, each no longer than half a period of the
-// fastest Bessel product.
+// then of constant length, each no longer than 1.5 periods of the fastest
+// Bessel product.
 #pragma once
 
 #include <vector>

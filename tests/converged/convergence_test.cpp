@@ -32,6 +32,25 @@ TEST(Convergence, HalvingTheToleranceMovesResultsLessThanTheTolerance) {
   }
 }
 
+// A stiff layer on a far softer subgrade still stretches as a membrane at
+// parameters far below those at which it bends: a grid that starts above
+// them leaves the whole basin off by about the tolerance.
+TEST(Convergence, StiffLayersOnSoftSubgradesMeetTheToleranceAgainstAFinerGrid) {
+  const Structure structures[] = {
+      layers({{200, 100000, 0.30}, {0, 10, 0.45}}),
+      layers({{30, 1000000, 0.30}, {0, 10, 0.45}}),
+      layers({{5000, 10000, 0.35}, {300, 30, 0.40}, {0, 7.5, 0.45}}),
+  };
+  for (const Structure& structure : structures) {
+    SCOPED_TRACE(structure.layers[0].thickness);
+    Problem p;
+    p.structure = structure;
+    p.loads = {{0, 0, 0.707, 150}};
+    p.points = pointGrid({0, 100, 300, 900, 2400}, {0, 5, 150, 1000});
+    expectSameFields(analyze(p), analyze(p, {1e-11}), 1e-6 * 0.707, 1e-6);
+  }
+}
+
 TEST(Convergence, APointGivesTheSameValueAloneOrAmongOthers) {
   std::vector<Point> many;
   for (int i = 0; i < 100; ++i) many.push_back({37.0 * i, 11.0 * (i % 7), 25.0 * (i % 9)});
