@@ -110,6 +110,17 @@ DepthKernel minus(DepthKernel a, const DepthKernel& b) {
   return a;
 }
 
+// The vertical displacement alone of depthKernel below.
+double depthDeflection(const LayerSystem& system, const DepthKey& d, const DepthPlan& plan, double m,
+                       const LayerCoefficients& k) {
+  double w = system.deflectionAt(m, d.layer, d.z, k);
+  if (plan.subtractHalfSpace) {
+    const double s = m * d.z, nu = system.layer(0).poisson;
+    w -= (2 * (1 - nu) + s) * (s == 0 ? 1.0 : std::exp(-s)) / (2 * system.shearModulus(0) * m);
+  }
+  return w;
+}
+
 // Four partial sums, so that the loop vectorises without reassociating.
 double dot(const double* a, const double* b, int n) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -151,8 +162,7 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
       for (std::size_t d = 0; d < depths.size(); ++d)
         if (k < plans[d].nodes)
           kernels[(d * TableCount + VerticalDisplacement) * stride + k] =
-              depthKernel(system, depths[d], plans[d], grid.m[k], c[(k - first) * layers + depths[d].layer])
-                  .verticalDisplacement;
+              depthDeflection(system, depths[d], plans[d], grid.m[k], c[(k - first) * layers + depths[d].layer]);
     return;
   }
   const double lo = grid.pieceStart[firstPiece], hi = lo + (endPiece - firstPiece) * grid.uniformLength;
@@ -167,7 +177,7 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
   for (std::size_t d = 0; d < depths.size(); ++d) {
     double f[chebyshevPoints];
     for (int j = 0; j < chebyshevPoints; ++j)
-      f[j] = depthKernel(system, depths[d], plans[d], m[j], solved[j * layers + depths[d].layer]).verticalDisplacement;
+      f[j] = depthDeflection(system, depths[d], plans[d], m[j], solved[j * layers + depths[d].layer]);
     double* a = series.data() + d * chebyshevPoints;
     // a_i = (2 - [i = 0]) / N sum_j f_j T_i(x_j), T_i by its recurrence.
     for (int i = 0; i < chebyshevPoints; ++i) a[i] = 0;
@@ -266,6 +276,11 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     const double m = grid.m[k];
     for (std::size_t d = 0; d < depths.size(); ++d) {
       if (k >= plans[d].nodes) continue;
+      if (fields == Fields::VerticalDisplacementOnly) {
+        kernels[(d * TableCount + VerticalDisplacement) * stride + k] =
+            depthDeflection(system, depths[d], plans[d], m, coefficients[k * layers + depths[d].layer]);
+        continue;
+      }
       storeKernel(depthKernel(system, depths[d], plans[d], m, coefficients[k * layers + depths[d].layer]), m,
                   kernels.data() + d * TableCount * stride, stride, k);
     }

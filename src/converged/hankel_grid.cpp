@@ -63,40 +63,63 @@ int HankelGrid::nodesUpTo(double upper) const {
   return std::max(1, pieces) * nodesPerPiece;
 }
 
+namespace {
+
+struct Rule {
+  std::vector<double> nodes, weights;
+};
+
+// The rules of every node count a grid may use, made once: a grid is built
+// for every analysis, and the Newton iterations would cost as much as a
+// tenth of a small one.
+const Rule& ruleOf(int n) {
+  static const std::vector<Rule> rules = [] {
+    std::vector<Rule> all(maxNodesPerPiece + 1);
+    for (int k = 1; k <= maxNodesPerPiece; ++k) gaussLegendre(k, all[k].nodes, all[k].weights);
+    return all;
+  }();
+  return rules.at(n);
+}
+
+}  // namespace
+
 HankelGrid buildGrid(const GridDescription& description) {
   HankelGrid grid;
   grid.nodesPerPiece = description.nodesPerPiece;
-  std::vector<double> x, w;
-  gaussLegendre(description.nodesPerPiece, x, w);
-  auto addPiece = [&](double start, double end) {
-    grid.pieceStart.push_back(start);
-    const double centre = (start + end) / 2, half = (end - start) / 2;
-    for (int i = 0; i < description.nodesPerPiece; ++i) {
-      grid.m.push_back(centre + half * x[i]);
-      grid.weight.push_back(half * w[i]);
-    }
-  };
   const double longest = 3 * std::numbers::pi / description.oscillation;
   constexpr double growth = 2.5;
-  double start = 0;
-  double end = std::min(longest, 0.3 / description.featureLength);
-  // Graded pieces, each growth times its start, up to the longest.
+  // Graded pieces, each growth times its start, up to the longest; then
+  // pieces of one length, each placed from the first so that their nodes
+  // repeat exactly.
+  double start = 0, end = std::min(longest, 0.3 / description.featureLength);
   for (;;) {
-    addPiece(start, end);
-    if (end >= description.upper) return grid;
+    grid.pieceStart.push_back(start);
     start = end;
-    if ((growth - 1) * start >= longest) break;
+    if (end >= description.upper || (growth - 1) * start >= longest) break;
     end = growth * start;
   }
-  // Pieces of one length, each placed from the first so that their nodes
-  // repeat exactly.
-  grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
-  grid.uniformLength = longest;
-  for (int p = 0;; ++p) {
-    const double from = start + p * longest;
-    addPiece(from, from + longest);
-    if (from + longest >= description.upper) return grid;
+  if (start < description.upper) {
+    grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
+    grid.uniformLength = longest;
+    for (int p = 0;; ++p) {
+      grid.pieceStart.push_back(start + p * longest);
+      if (start + (p + 1) * longest >= description.upper) break;
+    }
   }
+  const Rule& rule = ruleOf(description.nodesPerPiece);
+  const std::size_t pieces = grid.pieceStart.size(), n = rule.nodes.size();
+  grid.m.resize(pieces * n);
+  grid.weight.resize(pieces * n);
+  for (std::size_t p = 0; p < pieces; ++p) {
+    const double from = grid.pieceStart[p];
+    const double to = p + 1 < pieces ? grid.pieceStart[p + 1] : from + (grid.uniformLength > 0 ? longest : end - from);
+    const double centre = (from + to) / 2, half = (to - from) / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+      grid.m[p * n + i] = centre + half * rule.nodes[i];
+      grid.weight[p * n + i] = half * rule.weights[i];
+    }
+  }
+  return grid;
 }
 
 double cutoffParameter(double depth, double loadRadius, double tolerance) {

@@ -8,6 +8,9 @@
 
 namespace lamso5::converged {
 
+// The most Gauss-Legendre nodes a piece may have.
+inline constexpr int maxNodesPerPiece = 16;
+
 struct GridDescription {
   double oscillation = 0;   // largest distance + largest load radius
   double featureLength = 0; // longest length over which the kernels vary

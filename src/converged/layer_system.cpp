@@ -189,10 +189,16 @@ struct LayerSystem::Solver {
   std::vector<V> decay;  // e^(-m h) of each layer
   std::vector<Matrix2Of<V>> reflection, transmission;
 
+  // The storage is made once and serves every parameter set() to it.
   Solver(const LayerSystem& s, const V& parameter)
-      : system(s), m(parameter), decay(s.layerCount()), reflection(s.layerCount()), transmission(s.layerCount()) {
-    for (int i = 0; i < s.layerCount(); ++i)
-      decay[i] = s.finite(i) ? decayOf(m * s.layers_[i].thickness) : V(0.0);
+      : system(s), decay(s.layerCount()), reflection(s.layerCount()), transmission(s.layerCount()) {
+    set(parameter);
+  }
+
+  void set(const V& parameter) {
+    m = parameter;
+    for (int i = 0; i < system.layerCount(); ++i)
+      decay[i] = system.finite(i) ? decayOf(m * system.layers_[i].thickness) : V(0.0);
   }
 
   FormsOf<V> topForms(int i) const {
@@ -381,28 +387,46 @@ void LayerSystem::solve(double m, std::vector<LayerCoefficients>& coefficients) 
 
 void LayerSystem::solveBatch(const double* m, int count, LayerCoefficients* out) {
   const int n = layerCount();
+  if (count <= 0) return;
+  Solver<Lanes> solver(*this, Lanes(m[0]));
   for (int first = 0; first < count; first += laneCount) {
     const int lanes = std::min(laneCount, count - first);
     Lanes parameters(m[first]);
     for (int lane = 0; lane < lanes; ++lane) parameters.v[lane] = m[first + lane];
-    Solver<Lanes>(*this, parameters).run([&](int i, const Lanes& a, const Lanes& b, const Lanes& c, const Lanes& d) {
+    solver.set(parameters);
+    solver.run([&](int i, const Lanes& a, const Lanes& b, const Lanes& c, const Lanes& d) {
       for (int lane = 0; lane < lanes; ++lane)
         out[(first + lane) * n + i] = {a.v[lane], b.v[lane], c.v[lane], d.v[lane]};
     });
   }
 }
 
+namespace {
+
+// The exponentials of depth z in a layer: e^-s from its top, e^-u from its
+// bottom (none below a semi-infinite layer's top). At a layer's top or
+// bottom one exponential is 1: no need to call exp.
+struct LocalDecay {
+  double s = 0, e = 1, u = 0, eu = 0;
+};
+
+LocalDecay localDecay(double m, double z, double top, double bottom, bool finite) {
+  LocalDecay d;
+  d.s = m * (z - top);
+  d.e = d.s == 0 ? 1.0 : std::exp(-d.s);
+  if (finite) {
+    d.u = m * (bottom - z);
+    d.eu = d.u == 0 ? 1.0 : std::exp(-d.u);
+  }
+  return d;
+}
+
+}  // namespace
+
 DepthKernel LayerSystem::kernelAt(double m, int layer, double z, const LayerCoefficients& k) const {
   const double nu = layers_[layer].poisson;
-  const double s = m * (z - top_[layer]);
-  // At a layer's top or bottom one exponential is 1: no need to call exp.
-  const double e = s == 0 ? 1.0 : std::exp(-s);
-  double u = 0, eu = 0;
-  if (finite(layer)) {
-    u = m * (bottom_[layer] - z);
-    eu = u == 0 ? 1.0 : std::exp(-u);
-  }
-  const Forms f = fieldForms(nu, s, e, u, eu);
+  const LocalDecay d = localDecay(m, z, top_[layer], bottom_[layer], finite(layer));
+  const Forms f = fieldForms(nu, d.s, d.e, d.u, d.eu);
   auto apply = [&](Field field) {
     const auto& r = f[field];
     return r[0] * k.a + r[1] * k.b + r[2] * k.c + r[3] * k.d;
@@ -414,8 +438,16 @@ DepthKernel LayerSystem::kernelAt(double m, int layer, double z, const LayerCoef
   out.radialExtra = apply(Radial);
   out.radialDisplacement = out.radialExtra / twoGm;
   out.verticalDisplacement = apply(Deflection) / twoGm;
-  out.hoop = 2 * nu * (k.b * e - k.d * eu);
+  out.hoop = 2 * nu * (k.b * d.e - k.d * d.eu);
   return out;
+}
+
+double LayerSystem::deflectionAt(double m, int layer, double z, const LayerCoefficients& k) const {
+  const double c2 = 2 * (1 - 2 * layers_[layer].poisson);
+  const LocalDecay d = localDecay(m, z, top_[layer], bottom_[layer], finite(layer));
+  // The deflection row of fieldForms.
+  const double twoG = -(k.a + (c2 + d.s) * k.b) * d.e - (k.c + (c2 + d.u) * k.d) * d.eu;
+  return twoG / (2 * shear_[layer] * m);
 }
 
 }  // namespace lamso5::converged

@@ -63,6 +63,8 @@ class LayerSystem {
   // The responses at depth z of `layer` (z within the layer) from the
   // solved coefficients.
   DepthKernel kernelAt(double m, int layer, double z, const LayerCoefficients& k) const;
+  // Its vertical displacement alone, what a deflection basin needs.
+  double deflectionAt(double m, int layer, double z, const LayerCoefficients& k) const;
 
  private:
   bool finite(int layer) const { return !(semiInfinite_ && layer + 1 == layerCount()); }
