@@ -12,7 +12,6 @@
 #include "batch/command_line.h"
 #include "datafile/data_set_writer.h"
 #include "model/problem_data.h"
-#include "support/data_set_files.h"
 #include "support/file_bytes.h"
 #include "support/string_sink.h"
 #include "support/temp_dir.h"
@@ -54,8 +53,6 @@ inline std::vector<std::string> sampleFiles() {
     files.push_back(std::string(LAMSO5_EXAMPLES_FOLDER) + "/" + name);
   return files;
 }
-
-using testsupport::dataSetsOf;
 
 // A two-layer system under one load, two positions and two depths, which
 // the input check accepts; tests change single fields of it.

@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "datafile/data_set_reader.h"
 #include "datafile/data_set_writer.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_writer.h"
 #include "problem_text.h"
+#include "support/data_set_files.h"
 #include "support/file_bytes.h"
 
 namespace lamso5::problem {
@@ -25,15 +25,7 @@ bool regenerating() {
   return flag && std::string(flag) == "1";
 }
 
-std::vector<ProblemDataSet> dataSetsOf(const fs::path& file) {
-  textio::FileChannel channel("input", textio::DeviceContext{});
-  EXPECT_EQ(channel.openForReading(file.string()), 0) << file;
-  std::vector<ProblemDataSet> dataSets;
-  ProblemDataSet dataSet;
-  while (datafile::readDataSetQuietly(channel, dataSet) == datafile::ReadOutcome::Read) dataSets.push_back(dataSet);
-  EXPECT_EQ(channel.status(), textio::ChannelStatus::endOfFile()) << file << " does not end after its last data set";
-  return dataSets;
-}
+std::vector<ProblemDataSet> dataSetsOf(const fs::path& file) { return testsupport::dataSetsOf(file.string()); }
 
 std::vector<fs::path> exampleDataFiles() {
   std::vector<fs::path> files;

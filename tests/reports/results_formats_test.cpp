@@ -12,8 +12,9 @@
 #include "reports/results_formats.h"
 #include "interactive/run_analysis.h"
 #include "batch/batch_fixture.h"
-#include "support/scripted_console.h"
+#include "support/data_set_files.h"
 #include "support/input_error_print.h"
+#include "support/scripted_console.h"
 #include "terminal/terminal.h"
 
 namespace lamso5::reports {
@@ -21,6 +22,7 @@ namespace {
 
 // The formats are reached through the batch command, as a user reaches them.
 using namespace batch;
+using testsupport::dataSetsOf;
 
 // The lines of the output; every line must end with CR LF.
 std::vector<std::string> outputLines(const std::string& bytes) {

@@ -8,18 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "datafile/data_file_reading.h"
 #include "model/problem_data.h"
-#include "datafile/data_set_reader.h"
 #include "textio/file_channel.h"
 
 namespace lamso5::testsupport {
 
+// Every data set of the file; a test failure when it would not open or
+// holds anything but blank lines after its last data set.
 inline std::vector<ProblemDataSet> dataSetsOf(const std::string& file) {
   textio::FileChannel channel("test", textio::DeviceContext{});
   EXPECT_EQ(channel.openForReading(file), 0) << file;
   std::vector<ProblemDataSet> sets;
-  for (ProblemDataSet d; datafile::readDataSetQuietly(channel, d) == datafile::ReadOutcome::Read; d = {})
-    sets.push_back(d);
+  const datafile::DataFileStop stop = datafile::readEveryDataSet(channel, [&](int, const ProblemDataSet& dataSet) {
+    sets.push_back(dataSet);
+    return true;
+  });
+  EXPECT_EQ(stop.end, datafile::DataFileEnd::EndOfFile) << file << " does not end after its last data set";
   return sets;
 }
 
