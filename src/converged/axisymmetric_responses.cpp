@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <numbers>
+#include <stdexcept>
 
 #include "converged/grid_bessel.h"
 #include "converged/half_space_depth.h"
@@ -74,6 +76,21 @@ DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius,
     plan.cutoff = cutoffParameter(2 * h1 - d.z, radius, tolerance);
   }
   return plan;
+}
+
+// Table values an analysis may hold: 256 MB. The grid grows with the
+// farthest distance, and a point a million load radii away already needs
+// some millions of nodes at every depth.
+constexpr double largestTable = 1 << 25;
+
+void refuseTablesTooLarge(double values, double farthest) {
+  if (values <= largestTable) return;
+  char message[200];
+  std::snprintf(message, sizeof message,
+                "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, and "
+                "the transform integrals would need %.3g table values, more than the %.3g allowed",
+                farthest, values, largestTable);
+  throw std::invalid_argument(message);
 }
 
 void storeKernel(const DepthKernel& k, double m, double* row, std::size_t stride, std::size_t node) {
@@ -252,7 +269,9 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
   HankelGrid grid;
   int nodeCount = 0;
   if (upper > 0) {
-    grid = buildGrid({rMax + aMax, featureLength(system, aMax), upper, nodesForTolerance(tolerance)});
+    const GridDescription description{rMax + aMax, featureLength(system, aMax), upper, nodesForTolerance(tolerance)};
+    refuseTablesTooLarge(gridNodeCount(description) * static_cast<double>(depths.size()) * static_cast<double>(TableCount), rMax / aMax);
+    grid = buildGrid(description);
     for (DepthPlan& p : plans) {
       p.nodes = p.cutoff > 0 ? grid.nodesUpTo(p.cutoff) : 0;
       nodeCount = std::max(nodeCount, p.nodes);

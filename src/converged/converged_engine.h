@@ -15,13 +15,16 @@ namespace lamso5::converged {
 std::optional<std::string> checkProblem(const Problem& problem);
 
 // Solves an accepted problem (checkProblem returned nullopt). Throws
-// std::invalid_argument with checkProblem's message otherwise.
+// std::invalid_argument with checkProblem's message otherwise, and with
+// its own when the points lie so far from the loads that the transform
+// tables would not fit in memory.
 Results analyze(const Problem& problem, const Options& options = {});
 
 // The surface vertical displacement (positive downwards) of one load at
 // each offset from its centre: the deflection basin that backcalculation
 // fits, with only what that needs computed. Throws std::invalid_argument
-// on an unsolvable structure or load, or a negative offset.
+// on an unsolvable structure or load, a negative offset, or an offset too
+// far for the tables to fit in memory.
 std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
                                        const std::vector<double>& offsets, const Options& options = {});
 

@@ -83,28 +83,55 @@ const Rule& ruleOf(int n) {
 
 }  // namespace
 
-HankelGrid buildGrid(const GridDescription& description) {
-  HankelGrid grid;
-  grid.nodesPerPiece = description.nodesPerPiece;
-  const double longest = 3 * std::numbers::pi / description.oscillation;
-  constexpr double growth = 2.5;
-  // Graded pieces, each growth times its start, up to the longest; then
-  // pieces of one length, each placed from the first so that their nodes
-  // repeat exactly.
-  double start = 0, end = std::min(longest, 0.3 / description.featureLength);
+namespace {
+
+constexpr double growth = 2.5;
+
+// Where the pieces go: graded ones, each growth times its start, up to the
+// longest; then `uniformCount` pieces of one length from `uniformFrom`,
+// each placed from the first so that their nodes repeat exactly.
+struct PieceLayout {
+  std::vector<double> gradedStarts;
+  double gradedEnd = 0;
+  double longest = 0;
+  double uniformFrom = 0;
+  double uniformCount = 0;  // a double: a far point's count overflows any integer
+};
+
+PieceLayout layPieces(const GridDescription& description) {
+  PieceLayout layout;
+  layout.longest = 3 * std::numbers::pi / description.oscillation;
+  double start = 0, end = std::min(layout.longest, 0.3 / description.featureLength);
   for (;;) {
-    grid.pieceStart.push_back(start);
+    layout.gradedStarts.push_back(start);
     start = end;
-    if (end >= description.upper || (growth - 1) * start >= longest) break;
+    if (end >= description.upper || (growth - 1) * start >= layout.longest) break;
     end = growth * start;
   }
-  if (start < description.upper) {
+  layout.gradedEnd = start;
+  layout.uniformFrom = start;
+  if (start < description.upper)
+    layout.uniformCount = std::max(1.0, std::ceil((description.upper - start) / layout.longest));
+  return layout;
+}
+
+}  // namespace
+
+double gridNodeCount(const GridDescription& description) {
+  const PieceLayout layout = layPieces(description);
+  return (static_cast<double>(layout.gradedStarts.size()) + layout.uniformCount) * description.nodesPerPiece;
+}
+
+HankelGrid buildGrid(const GridDescription& description) {
+  const PieceLayout layout = layPieces(description);
+  HankelGrid grid;
+  grid.nodesPerPiece = description.nodesPerPiece;
+  grid.pieceStart = layout.gradedStarts;
+  if (layout.uniformCount > 0) {
     grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
-    grid.uniformLength = longest;
-    for (int p = 0;; ++p) {
-      grid.pieceStart.push_back(start + p * longest);
-      if (start + (p + 1) * longest >= description.upper) break;
-    }
+    grid.uniformLength = layout.longest;
+    const auto count = static_cast<std::size_t>(layout.uniformCount);
+    for (std::size_t p = 0; p < count; ++p) grid.pieceStart.push_back(layout.uniformFrom + p * layout.longest);
   }
   const Rule& rule = ruleOf(description.nodesPerPiece);
   const std::size_t pieces = grid.pieceStart.size(), n = rule.nodes.size();
@@ -112,7 +139,8 @@ HankelGrid buildGrid(const GridDescription& description) {
   grid.weight.resize(pieces * n);
   for (std::size_t p = 0; p < pieces; ++p) {
     const double from = grid.pieceStart[p];
-    const double to = p + 1 < pieces ? grid.pieceStart[p + 1] : from + (grid.uniformLength > 0 ? longest : end - from);
+    const double to = p + 1 < pieces ? grid.pieceStart[p + 1]
+                                     : (layout.uniformCount > 0 ? from + layout.longest : layout.gradedEnd);
     const double centre = (from + to) / 2, half = (to - from) / 2;
     for (std::size_t i = 0; i < n; ++i) {
       grid.m[p * n + i] = centre + half * rule.nodes[i];

@@ -3,6 +3,7 @@
 #include "problem/analyze_problem.h"
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "analysis/engine.h"
@@ -23,6 +24,23 @@ Engine engineFor(const ProblemDescription& description, std::optional<Engine> as
 namespace {
 
 AnalysisOutcome refused(std::string why) { return {std::nullopt, std::move(why)}; }
+
+struct ConvergedSolution {
+  std::optional<converged::Results> results;
+  std::string whyNot;
+};
+
+// The converged engine's refusals: its checks, and points so far from the
+// loads that its tables would not fit in memory, which only the analysis
+// itself can tell.
+ConvergedSolution solveConverged(const converged::Problem& problem, double tolerance) {
+  if (std::optional<std::string> why = converged::checkProblem(problem)) return {std::nullopt, std::move(*why)};
+  try {
+    return {converged::analyze(problem, {tolerance}), {}};
+  } catch (const std::invalid_argument& e) {
+    return {std::nullopt, e.what()};
+  }
+}
 
 // The layers, base, load and positions of an accepted data set, and its
 // depths as processed, without values yet.
@@ -71,8 +89,9 @@ AnalysisOutcome classicProblem(const ProblemDescription& description, analysis::
 AnalysisOutcome convergedProblem(const ProblemDescription& description, double tolerance) {
   if (const std::optional<std::string> why = convergedCannotRepresent(description)) return refused(*why);
   const ConvergedConversion conversion = toConvergedProblem(description);
-  if (const std::optional<std::string> why = converged::checkProblem(conversion.problem)) return refused(*why);
-  const converged::Results solved = converged::analyze(conversion.problem, {tolerance});
+  const ConvergedSolution solution = solveConverged(conversion.problem, tolerance);
+  if (!solution.results) return refused(solution.whyNot);
+  const converged::Results& solved = *solution.results;
 
   AnalysisResults out;
   out.title = description.title;
@@ -101,11 +120,12 @@ AnalysisOutcome convergedProblem(const ProblemDescription& description, double t
 AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults input, double tolerance) {
   const std::optional<converged::Problem> problem = converged::problemFromDataSet(dataSet);
   if (!problem) return refused("the converged engine cannot take this data set");
-  if (const std::optional<std::string> why = converged::checkProblem(*problem)) return refused(*why);
   const std::size_t pointCount = input.points.size();
   if (problem->points.size() != pointCount * input.depths.size())
     return refused("the converged engine's depths differ from the input check's");
-  const converged::Results solved = converged::analyze(*problem, {tolerance});
+  const ConvergedSolution solution = solveConverged(*problem, tolerance);
+  if (!solution.results) return refused(solution.whyNot);
+  const converged::Results& solved = *solution.results;
   input.engine = Engine::Converged;
   for (std::size_t d = 0; d < input.depths.size(); ++d) {
     DepthResults& depth = input.depths[d];

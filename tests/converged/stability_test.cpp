@@ -4,7 +4,10 @@
 // hold, with every value finite.
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <cmath>
+#include <stdexcept>
 
 #include "converged_test_support.h"
 
@@ -82,6 +85,22 @@ TEST(Stability, IncompressibleLayers) {
   expectConditionsHold(layers({{5, 400000, 0.5}, {10, 30000, 0.35}, {0, 7500, 0.5}}), 100, 6);
   expectConditionsHold(layers({{5, 400000, 0.35}, {10, 30000, 0.5}}, Bottom::RigidFullFriction), 100, 6);
   expectConditionsHold(layers({{5, 400000, 0.35}, {10, 30000, 0.5}}, Bottom::RigidNoFriction), 100, 6);
+}
+
+// The grid grows with the farthest distance: a point a trillion load
+// radii away would need more table memory than any machine has, and is
+// refused before anything is allocated; a basin sensor too.
+TEST(Stability, PointsTooFarForTheTablesAreRefusedBeforeTheyExhaustMemory) {
+  Problem p;
+  p.structure = layers({{150, 3000, 0.30}, {0, 40, 0.40}});
+  p.loads = {{0, 0, 0.7, 150}};
+  p.points = {{0, 0, 0}, {1.5e14, 0, 0}};
+  const auto refusal = ::testing::ThrowsMessage<std::invalid_argument>(::testing::HasSubstr("too far from the loads"));
+  EXPECT_THAT([&] { analyze(p); }, refusal);
+  EXPECT_THAT([&] { surfaceDeflections(p.structure, p.loads[0], {0, 1.5e14}); }, refusal);
+  // A kilometre away is still analysed.
+  p.points = {{0, 0, 0}, {1e6, 0, 0}};
+  EXPECT_EQ(analyze(p).points.size(), 2u);
 }
 
 }  // namespace
