@@ -32,7 +32,9 @@
 namespace lamso5::converged {
 namespace {
 
-enum Table { Vertical, Shear, RadialDisplacement, VerticalDisplacement, Hoop, RadialExtra, RadialExtraOverM, TableCount };
+// A depth's tables, the vertical displacement first: when it is all that
+// is wanted, a depth holds that table alone.
+enum Table { VerticalDisplacement, Vertical, Shear, RadialDisplacement, Hoop, RadialExtra, RadialExtraOverM, TableCount };
 
 struct DepthPlan {
   bool subtractHalfSpace = false;
@@ -65,8 +67,14 @@ double featureLength(const LayerSystem& system, double radius) {
 // In the top layer the half-space kernel comes out wherever what remains
 // decays faster than the kernel itself: the remainder holds the
 // reflections from below, e^(-m (2 h1 - z)), against e^(-m z); on a lone
-// semi-infinite layer nothing remains at all.
-DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius, double tolerance) {
+// semi-infinite layer nothing remains at all. The cutoff is set for the
+// stresses; a displacement kernel carries a further 1 / m, so that where
+// m a is well past 1 its tail is smaller by about (m a)^(3/2) against the
+// displacements: when only displacements are wanted a cutoff for ten
+// times the tolerance still leaves them some 25 times inside it (measured
+// on the structures of the grid's node counts, soft over stiff the worst).
+DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius, double tolerance, Fields fields) {
+  if (fields == Fields::VerticalDisplacementOnly) tolerance *= 10;
   DepthPlan plan;
   const double h1 = system.bottom(0);
   plan.subtractHalfSpace = d.layer == 0 && d.z < h1;
@@ -164,11 +172,13 @@ DepthKernel depthKernel(const LayerSystem& system, const DepthKey& d, const Dept
 // to), all on pieces of one length, from Chebyshev interpolants over blocks
 // of those pieces: a block whose last two coefficients exceed `bound` for
 // any depth is halved, down to pieces few enough to solve node by node.
+// Depth d's table (the vertical displacement alone) starts at d x
+// depthStride.
 constexpr int chebyshevPoints = 16;
 
 void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, const std::vector<DepthPlan>& plans,
                       const HankelGrid& grid, int firstPiece, int endPiece, int to, double bound, double* kernels,
-                      std::size_t stride) {
+                      std::size_t depthStride) {
   const int n = grid.nodesPerPiece, layers = system.layerCount();
   const int first = firstPiece * n, last = std::min(to, endPiece * n);
   if (last <= first) return;
@@ -178,7 +188,7 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
     for (int k = first; k < last; ++k)
       for (std::size_t d = 0; d < depths.size(); ++d)
         if (k < plans[d].nodes)
-          kernels[(d * TableCount + VerticalDisplacement) * stride + k] =
+          kernels[d * depthStride + k] =
               depthDeflection(system, depths[d], plans[d], grid.m[k], c[(k - first) * layers + depths[d].layer]);
     return;
   }
@@ -212,14 +222,14 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
     for (int i = 0; i < chebyshevPoints; ++i) a[i] *= (i == 0 ? 1.0 : 2.0) / chebyshevPoints;
     if (std::fabs(a[chebyshevPoints - 1]) + std::fabs(a[chebyshevPoints - 2]) > bound) {
       const int middle = (firstPiece + endPiece) / 2;
-      interpolateBlock(system, depths, plans, grid, firstPiece, middle, to, bound, kernels, stride);
-      interpolateBlock(system, depths, plans, grid, middle, endPiece, to, bound, kernels, stride);
+      interpolateBlock(system, depths, plans, grid, firstPiece, middle, to, bound, kernels, depthStride);
+      interpolateBlock(system, depths, plans, grid, middle, endPiece, to, bound, kernels, depthStride);
       return;
     }
   }
   for (std::size_t d = 0; d < depths.size(); ++d) {
     const double* a = series.data() + d * chebyshevPoints;
-    double* row = kernels + (d * TableCount + VerticalDisplacement) * stride;
+    double* row = kernels + d * depthStride;
     for (int k = first; k < std::min(last, plans[d].nodes); ++k) {
       // Clenshaw's recurrence.
       const double t = (2 * grid.m[k] - lo - hi) / (hi - lo);
@@ -237,13 +247,13 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
 // Blocks start no longer than their start, then halve as needed.
 void interpolateDeflectionKernels(LayerSystem& system, const std::vector<DepthKey>& depths,
                                   const std::vector<DepthPlan>& plans, const HankelGrid& grid, int from, int to,
-                                  double bound, double* kernels, std::size_t stride) {
+                                  double bound, double* kernels, std::size_t depthStride) {
   const int n = grid.nodesPerPiece;
   const int endPiece = (to + n - 1) / n;
   for (int piece = from / n; piece < endPiece;) {
     const int length = std::max(1, static_cast<int>(grid.pieceStart[piece] / grid.uniformLength));
     const int next = std::min(endPiece, piece + length);
-    interpolateBlock(system, depths, plans, grid, piece, next, to, bound, kernels, stride);
+    interpolateBlock(system, depths, plans, grid, piece, next, to, bound, kernels, depthStride);
     piece = next;
   }
 }
@@ -262,15 +272,17 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
   std::vector<DepthPlan> plans;
   double upper = 0;
   for (const DepthKey& d : depths) {
-    plans.push_back(planDepth(system, d, aMax, tolerance));
+    plans.push_back(planDepth(system, d, aMax, tolerance, fields));
     upper = std::max(upper, plans.back().cutoff);
   }
 
+  // A depth's tables; the vertical displacement alone is the first.
+  const std::size_t tables = fields == Fields::All ? TableCount : 1;
   HankelGrid grid;
   int nodeCount = 0;
   if (upper > 0) {
     const GridDescription description{rMax + aMax, featureLength(system, aMax), upper, nodesForTolerance(tolerance)};
-    refuseTablesTooLarge(gridNodeCount(description) * static_cast<double>(depths.size()) * static_cast<double>(TableCount), rMax / aMax);
+    refuseTablesTooLarge(gridNodeCount(description) * static_cast<double>(depths.size() * tables), rMax / aMax);
     grid = buildGrid(description);
     for (DepthPlan& p : plans) {
       p.nodes = p.cutoff > 0 ? grid.nodesUpTo(p.cutoff) : 0;
@@ -284,7 +296,8 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
   // interpolated from far fewer parameters, first with a bound from the
   // smallest half-space deflection, then, should the basin come out smaller
   // than that bound assumed, again against the basin itself.
-  std::vector<double> kernels(depths.size() * TableCount * stride, 0.0);
+  const std::size_t depthStride = tables * stride;
+  std::vector<double> kernels(depths.size() * depthStride, 0.0);
   const int layers = system.layerCount();
   const int direct = fields == Fields::VerticalDisplacementOnly && grid.uniformLength > 0
                          ? std::min(nodeCount, grid.firstUniformPiece * grid.nodesPerPiece)
@@ -296,12 +309,12 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     for (std::size_t d = 0; d < depths.size(); ++d) {
       if (k >= plans[d].nodes) continue;
       if (fields == Fields::VerticalDisplacementOnly) {
-        kernels[(d * TableCount + VerticalDisplacement) * stride + k] =
+        kernels[d * depthStride + k] =
             depthDeflection(system, depths[d], plans[d], m, coefficients[k * layers + depths[d].layer]);
         continue;
       }
       storeKernel(depthKernel(system, depths[d], plans[d], m, coefficients[k * layers + depths[d].layer]), m,
-                  kernels.data() + d * TableCount * stride, stride, k);
+                  kernels.data() + d * depthStride, stride, k);
     }
   }
   const double span = direct < nodeCount ? grid.m[nodeCount - 1] - grid.m[direct] : 0;
@@ -313,7 +326,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     for (int i = 0; i < layers; ++i)
       smallest = std::min(smallest, halfSpaceSurface(0, aMax, system.layer(i).modulus, system.layer(i).poisson).w);
     interpolatedAt = kernelTolerance(smallest);
-    interpolateDeflectionKernels(system, depths, plans, grid, direct, nodeCount, interpolatedAt, kernels.data(), stride);
+    interpolateDeflectionKernels(system, depths, plans, grid, direct, nodeCount, interpolatedAt, kernels.data(), depthStride);
   }
 
   auto respond = [&] {
@@ -322,7 +335,8 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     for (const ResponseKey& key : keys)
       distanceNodes[key.distance] = std::max(distanceNodes[key.distance], plans[key.depth].nodes);
 
-    std::vector<double> g0(stride), g1(stride), g1r(stride), j0(stride), j1(stride);
+    const std::size_t firstOrder = fields == Fields::All ? stride : 0;
+    std::vector<double> g0(stride), j0(stride), g1(firstOrder), g1r(firstOrder), j1(firstOrder);
     std::vector<AxisymmetricResponse> out(keys.size());
     std::vector<std::vector<int>> keysOfDistance(distances.size());
     for (std::size_t i = 0; i < keys.size(); ++i) keysOfDistance[keys[i].distance].push_back(static_cast<int>(i));
@@ -362,7 +376,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
       for (int index : keysOfDistance[di]) {
         const int d = keys[index].depth;
         const int nd = plans[d].nodes;
-        const double* t = kernels.data() + d * TableCount * stride;
+        const double* t = kernels.data() + d * depthStride;
         AxisymmetricResponse& res = out[index];
         res.w = a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
         if (fields == Fields::All) {
@@ -399,7 +413,7 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
     for (const AxisymmetricResponse& r : out) largest = std::max(largest, std::fabs(r.w));
     if (kernelTolerance(largest) < interpolatedAt) {
       interpolateDeflectionKernels(system, depths, plans, grid, direct, nodeCount, kernelTolerance(largest),
-                                   kernels.data(), stride);
+                                   kernels.data(), depthStride);
       out = respond();
     }
   }
