@@ -1,6 +1,8 @@
 """Seeded random damage to valid problems: every one is refused with a
 ProblemError, TypeError or ValueError, or read and analysed (or refused by
-the engine) -- never a crash of the interpreter."""
+the engine, as the converged one refuses a point so far from the loads
+that its tables would not fit in memory) -- never a crash of the
+interpreter."""
 
 import copy
 import math
@@ -51,19 +53,6 @@ def damaged(problem, rng):
     return problem
 
 
-def engines_for(problem):
-    """The converged engine's integration grid grows with the ratio of the
-    farthest point to the load radius, so a point some 1e18 radii away
-    exhausts the memory: such a problem goes to the classic engine only."""
-    d = problem.to_dict()
-    reach = max(max(abs(load.get("x", 0)), abs(load.get("y", 0))) for load in d["loads"])
-    for point in d.get("points", []):
-        reach = max(reach, abs(point["x"]), abs(point["y"]))
-    for values in d.get("grid", {}).values():
-        reach = max([reach] + [abs(v) for v in values])
-    return ("classic", "converged") if reach < 1e6 else ("classic",)
-
-
 @pytest.mark.parametrize("seed", range(4))
 def test_damaged_problems_are_refused_cleanly_or_analysed(seed):
     rng = random.Random(seed)
@@ -77,7 +66,7 @@ def test_damaged_problems_are_refused_cleanly_or_analysed(seed):
             outcomes["refused"] += 1
             continue
         assert lamso5.Problem.from_dict(parsed.to_dict()).to_dict() == parsed.to_dict()
-        for engine in engines_for(parsed):
+        for engine in ("classic", "converged"):
             try:
                 lamso5.analyze(parsed, engine=engine)
             except lamso5.AnalysisError as error:
