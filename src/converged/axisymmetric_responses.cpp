@@ -93,10 +93,11 @@ constexpr double largestTable = 1 << 25;
 
 void refuseTablesTooLarge(double values, double farthest) {
   if (values <= largestTable) return;
-  char message[200];
+  char message[300];
   std::snprintf(message, sizeof message,
                 "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, and "
-                "the transform integrals would need %.3g table values, more than the %.3g allowed",
+                "the transform integrals would need %.3g table values, more than the %.3g allowed; analyse fewer depths at a "
+                "time, or the far points apart",
                 farthest, values, largestTable);
   throw std::invalid_argument(message);
 }
