@@ -1,12 +1,12 @@
 // Where m r >= 25 on the pieces of one length, the Hankel asymptotic
 // expansion J(x) = sqrt(2 / (pi x)) (P cos chi - Q sin chi), truncated
-// after eight terms of P and of Q (the first term left out is below 3e-16
-// there), with cos and sin of m r carried from one piece to the next by a
-// rotation through the angle (piece length) r: a few multiplications per
-// node instead of a sine, a cosine and two rational approximations. The
-// phases are computed afresh every 32 pieces, so rounding in the rotation
-// never builds up beyond a few units in the last place. Elsewhere the
-// rational approximations of besselJ0 and besselJ1.
+// after eight terms of P and of Q at most (the first term left out is
+// below 3e-16 there), with cos and sin of m r carried from one piece to the
+// next by a rotation through the angle (piece length) r: a few
+// multiplications per node instead of a sine, a cosine and two rational
+// approximations. The phases are computed afresh every 32 pieces, so
+// rounding in the rotation never builds up beyond a few units in the last
+// place. Elsewhere the rational approximations of besselJ0 and besselJ1.
 #include "converged/grid_bessel.h"
 
 #include <cmath>
@@ -30,19 +30,41 @@ constexpr double p1[] = {1.0, 0.1171875, -0.144195556640625, 0.6765925884246826,
 constexpr double q1[] = {0.375, -0.1025390625, 0.2775764465332031, -1.993531733751297, 27.248827311268542,
                          -603.8440767050702, 19718.37591223663, -890297.8767070678};
 
+template <int terms>
 double horner(const double (&c)[8], double y) {
-  double v = c[7];
-  for (int i = 6; i >= 0; --i) v = v * y + c[i];
+  double v = c[terms - 1];
+  for (int i = terms - 2; i >= 0; --i) v = v * y + c[i];
   return v;
 }
 
 // From cos x and sin x: cos(x - pi/4) = (c + s) / sqrt 2, sin(x - pi/4) =
 // (s - c) / sqrt 2, and for order 1 the phase x - 3 pi / 4.
+template <int terms>
 void asymptotic(double x, double c, double s, double* j0, double* j1) {
   const double inverse = 1 / x, y = inverse * inverse;
   const double amplitude = std::sqrt(inverse / std::numbers::pi);  // sqrt(2/(pi x)) / sqrt 2
-  if (j0) *j0 = amplitude * (horner(p0, y) * (c + s) - horner(q0, y) * inverse * (s - c));
-  if (j1) *j1 = amplitude * (horner(p1, y) * (s - c) + horner(q1, y) * inverse * (s + c));
+  if (j0) *j0 = amplitude * (horner<terms>(p0, y) * (c + s) - horner<terms>(q0, y) * inverse * (s - c));
+  if (j1) *j1 = amplitude * (horner<terms>(p1, y) * (s - c) + horner<terms>(q1, y) * inverse * (s + c));
+}
+
+// One piece's nodes from `from` on, with as many terms as its smallest
+// argument x0 needs: the first term left out, of order 0.4 x^-8, 120
+// x^-10, 3300 x^-12, 1e6 x^-16 for 4, 5, 6 and 8 terms, stays below 3e-16
+// of the amplitude from x = 100, 60, 40 and 25 on.
+void asymptoticPiece(const double* m, double r, int count, const double* c, const double* s, double* j0, double* j1) {
+  const double x0 = m[0] * r;
+  auto run = [&]<int terms>() {
+    for (int i = 0; i < count; ++i) asymptotic<terms>(m[i] * r, c[i], s[i], j0 ? j0 + i : nullptr, j1 ? j1 + i : nullptr);
+  };
+  if (x0 >= 100) {
+    run.operator()<4>();
+  } else if (x0 >= 60) {
+    run.operator()<5>();
+  } else if (x0 >= 40) {
+    run.operator()<6>();
+  } else {
+    run.operator()<8>();
+  }
 }
 
 }  // namespace
@@ -83,9 +105,8 @@ void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, dou
         s[i] = s[i] * turnCos + ci * turnSin;
       }
     }
-    const int last = std::min(n, count - base);
-    for (int i = 0; i < last; ++i)
-      asymptotic(grid.m[base + i] * r, c[i], s[i], j0 ? j0 + base + i : nullptr, j1 ? j1 + base + i : nullptr);
+    asymptoticPiece(grid.m.data() + base, r, std::min(n, count - base), c, s, j0 ? j0 + base : nullptr,
+                    j1 ? j1 + base : nullptr);
   }
 }
 
