@@ -95,9 +95,9 @@ void refuseTablesTooLarge(double values, double farthest) {
   if (values <= largestTable) return;
   char message[300];
   std::snprintf(message, sizeof message,
-                "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, and "
-                "the transform integrals would need %.3g table values, more than the %.3g allowed; analyse fewer depths at a "
-                "time, or the far points apart",
+                "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, "
+                "and the transform integrals would need %.3g table values, more than the %.3g allowed; "
+                "analyse fewer depths at a time, or the far points apart",
                 farthest, values, largestTable);
   throw std::invalid_argument(message);
 }
@@ -112,6 +112,10 @@ void storeKernel(const DepthKernel& k, double m, double* row, std::size_t stride
   row[RadialExtraOverM * stride + node] = k.radialExtra / m;
 }
 
+// The vertical displacement of the top layer's half-space kernel, at s = m
+// z with e = e^-s.
+double halfSpaceDeflection(double nu, double twoGm, double s, double e) { return (2 * (1 - nu) + s) * e / twoGm; }
+
 // The top layer's half-space kernel at depth z (A = -2 nu, B = -1).
 DepthKernel halfSpaceKernel(const LayerSystem& system, double m, double z) {
   const double nu = system.layer(0).poisson, twoGm = 2 * system.shearModulus(0) * m;
@@ -121,7 +125,7 @@ DepthKernel halfSpaceKernel(const LayerSystem& system, double m, double z) {
   k.shear = -s * e;
   k.radialExtra = (s - (1 - 2 * nu)) * e;
   k.radialDisplacement = k.radialExtra / twoGm;
-  k.verticalDisplacement = (2 * (1 - nu) + s) * e / twoGm;
+  k.verticalDisplacement = halfSpaceDeflection(nu, twoGm, s, e);
   k.hoop = -2 * nu * e;
   return k;
 }
@@ -139,12 +143,11 @@ DepthKernel minus(DepthKernel a, const DepthKernel& b) {
 // The vertical displacement alone of depthKernel below.
 double depthDeflection(const LayerSystem& system, const DepthKey& d, const DepthPlan& plan, double m,
                        const LayerCoefficients& k) {
-  double w = system.deflectionAt(m, d.layer, d.z, k);
-  if (plan.subtractHalfSpace) {
-    const double s = m * d.z, nu = system.layer(0).poisson;
-    w -= (2 * (1 - nu) + s) * (s == 0 ? 1.0 : std::exp(-s)) / (2 * system.shearModulus(0) * m);
-  }
-  return w;
+  const double w = system.deflectionAt(m, d.layer, d.z, k);
+  if (!plan.subtractHalfSpace) return w;
+  // On the surface no exponential to take.
+  const double s = m * d.z;
+  return w - halfSpaceDeflection(system.layer(0).poisson, 2 * system.shearModulus(0) * m, s, s == 0 ? 1.0 : std::exp(-s));
 }
 
 // Four partial sums, so that the loop vectorises without reassociating.
