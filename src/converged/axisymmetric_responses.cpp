@@ -146,8 +146,8 @@ double depthDeflection(const LayerSystem& system, const DepthKey& d, const Depth
   const double w = system.deflectionAt(m, d.layer, d.z, k);
   if (!plan.subtractHalfSpace) return w;
   // On the surface no exponential to take.
-  const double s = m * d.z;
-  return w - halfSpaceDeflection(system.layer(0).poisson, 2 * system.shearModulus(0) * m, s, s == 0 ? 1.0 : std::exp(-s));
+  const double s = m * d.z, e = s == 0 ? 1.0 : std::exp(-s);
+  return w - halfSpaceDeflection(system.layer(0).poisson, 2 * system.shearModulus(0) * m, s, e);
 }
 
 // Four partial sums, so that the loop vectorises without reassociating.
