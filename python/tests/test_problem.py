@@ -110,6 +110,22 @@ def test_a_missing_file_is_file_not_found(tmp_path):
     assert error.value.filename == str(tmp_path / "none.json")
 
 
+@pytest.mark.parametrize("name", ["nul.dat", "con.dat", "LPT1", "a:b.dat"])
+def test_a_file_name_is_a_plain_path_not_a_dos_device_or_drive(examples, tmp_path, monkeypatch, name):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / name).write_bytes((examples / "halfspc.dat").read_bytes())
+    problems = lamso5.load(name)
+    assert [(p.file, p.number, p.title) for p in problems] == [(name, 1, lamso5.load(examples / "halfspc.dat")[0].title)]
+
+
+def test_a_file_name_is_not_matched_in_another_letter_case(examples, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "halfspc.dat").write_bytes((examples / "halfspc.dat").read_bytes())
+    with pytest.raises(FileNotFoundError) as error:
+        lamso5.load("HALFSPC.DAT")
+    assert error.value.filename == "HALFSPC.DAT"
+
+
 def test_problems_pickle_to_the_same_analysis(examples, dual_tires):
     problems = [lamso5.Problem.from_dict(dual_tires), lamso5.load(examples / "fivelayr.dat")[0]]
     for problem in problems:

@@ -27,6 +27,7 @@
 #include "reports/input_echo.h"
 #include "reports/results_formats.h"
 #include "textio/file_channel.h"
+#include "textio/plain_path.h"
 #include "textio/processor_count.h"
 #include "textio/string_sink.h"
 
@@ -78,7 +79,7 @@ class InputReader {
  private:
   bool readProblems(const std::string& file, int fileIndex) {
     std::string text;
-    if (const int error = readWholeFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
+    if (const int error = textio::readWholeFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
     problem::ReadResult read = problem::readProblemFile(text, file);
     if (read.error) {
       BatchItem item;

@@ -9,6 +9,7 @@
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
 #include "textio/channel_status.h"
+#include "textio/plain_path.h"
 #include "textio/processor_count.h"
 
 namespace lamso5::batch {
@@ -19,7 +20,7 @@ void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.w
 // The one problem of the structure file, or a message.
 std::optional<problem::ProblemDescription> readStructure(const std::string& file, textio::ByteSink& diagnostics, int& status) {
   std::string text;
-  if (const int error = readWholeFile(file, text); error != 0) {
+  if (const int error = textio::readWholeFile(file, text); error != 0) {
     say(diagnostics, "cannot read " + file + ": " + textio::errorText(error));
     status = BatchFailed;
     return std::nullopt;
@@ -58,7 +59,7 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
   const std::optional<problem::ProblemDescription> structure = readStructure(options.structureFile, diagnostics, status);
   if (!structure) return status;
   std::string text;
-  if (const int error = readWholeFile(options.testsFile, text); error != 0) {
+  if (const int error = textio::readWholeFile(options.testsFile, text); error != 0) {
     say(diagnostics, "cannot read " + options.testsFile + ": " + textio::errorText(error));
     return BatchFailed;
   }

@@ -13,6 +13,7 @@
 #include "problem/problem_writer.h"
 #include "textio/cp437.h"
 #include "textio/file_channel.h"
+#include "textio/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
@@ -104,7 +105,7 @@ int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& outp
 
 int convertFile(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
   std::string text;
-  if (const int error = readWholeFile(options.inputFile, text); error != 0) {
+  if (const int error = textio::readWholeFile(options.inputFile, text); error != 0) {
     say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + textio::errorText(error));
     return BatchFailed;
   }

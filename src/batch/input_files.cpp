@@ -3,11 +3,11 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 
 #include "datafile/data_file_reading.h"
 #include "reports/results_formats.h"
 #include "textio/file_channel.h"
+#include "textio/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
@@ -33,11 +33,9 @@ std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadO
 
 }  // namespace
 
-std::string plainPath(const std::string& file) { return file.find('/') == std::string::npos ? "./" + file : file; }
-
 int inputKindOf(const std::string& file, InputKind& kind) {
   errno = 0;
-  std::ifstream in(plainPath(file), std::ios::binary);
+  std::ifstream in(textio::plainPath(file), std::ios::binary);
   if (!in) return errno != 0 ? errno : ENOENT;
   // A byte order mark may come first.
   std::string head(3, '\0');
@@ -53,15 +51,6 @@ int inputKindOf(const std::string& file, InputKind& kind) {
   return 0;
 }
 
-int readWholeFile(const std::string& file, std::string& text) {
-  errno = 0;
-  std::ifstream in(plainPath(file), std::ios::binary);
-  if (!in) return errno != 0 ? errno : ENOENT;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return errno != 0 ? errno : EIO;
-  return 0;
-}
-
 std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet) {
   return "lamso5: " + file + ": data set " + std::to_string(number) + " \"" + reports::titleText(dataSet.runTitle) +
          "\": ";
@@ -70,7 +59,7 @@ std::string dataSetPrefix(const std::string& file, int number, const ProblemData
 DataFileReading readDataFile(const std::string& file, const DataSetTaker& take) {
   DataFileReading reading;
   textio::FileChannel channel("batchInput", textio::DeviceContext{});
-  if (const int status = channel.openForReading(plainPath(file)); status != 0) {
+  if (const int status = channel.openForReading(textio::plainPath(file)); status != 0) {
     reading.openError = status;
     return reading;
   }

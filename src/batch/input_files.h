@@ -10,20 +10,12 @@
 
 namespace lamso5::batch {
 
-// The name as the file channel takes a plain path, with a "/": never a DOS
-// device ("nul.dat"), a drive prefix ("a:b.dat") or a name to match in
-// another letter case.
-std::string plainPath(const std::string& file);
-
 enum class InputKind { DataFile, ProblemFile };
 
 // What the file holds, from its first character other than blanks and line
 // ends ("{" or "[" for a problem file); 0, or the system's error number
 // when it would not open.
 int inputKindOf(const std::string& file, InputKind& kind);
-
-// The whole file; 0, or the system's error number.
-int readWholeFile(const std::string& file, std::string& text);
 
 // "lamso5: FILE: data set N "TITLE": ", before what is said of it.
 std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet);

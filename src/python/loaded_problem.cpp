@@ -2,11 +2,6 @@
 // analysis by the shared facade.
 #include "python/loaded_problem.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "datafile/data_file_reading.h"
 #include "problem/classic_conversion.h"
 #include "problem/problem_reader.h"
@@ -14,6 +9,7 @@
 #include "textio/channel_status.h"
 #include "textio/cp437.h"
 #include "textio/file_channel.h"
+#include "textio/plain_path.h"
 
 namespace lamso5::python {
 namespace {
@@ -63,7 +59,7 @@ std::string unreadable(const textio::FileChannel& channel, datafile::ReadOutcome
 
 std::vector<LoadedProblem> loadDataFile(const std::string& path) {
   textio::FileChannel channel("pythonInput", textio::DeviceContext{});
-  if (const int error = channel.openForReading(path); error != 0) throw OpenFailure{error, path};
+  if (const int error = channel.openForReading(textio::plainPath(path)); error != 0) throw OpenFailure{error, path};
   std::vector<LoadedProblem> problems;
   const datafile::DataFileStop stop =
       datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
@@ -76,12 +72,9 @@ std::vector<LoadedProblem> loadDataFile(const std::string& path) {
 }
 
 std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw OpenFailure{errno != 0 ? errno : ENOENT, path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw OpenFailure{EIO, path};
-  return std::move(text).str();
+  std::string text;
+  if (const int error = textio::readWholeFile(path, text); error != 0) throw OpenFailure{error, path};
+  return text;
 }
 
 }  // namespace

@@ -171,5 +171,13 @@ TEST_F(ProblemFilesTest, AProblemBeyondTheClassicLayoutIsNotConverted) {
   EXPECT_EQ(missing.diagnostics, "lamso5: cannot open missing.json: No such file or directory\n");
 }
 
+TEST_F(ProblemFilesTest, AFolderGivenToConvertIsNamedAsOneThatCannotBeOpened) {
+  std::filesystem::create_directory("folder.json");
+  const Converted folder = convert("folder.json");
+  EXPECT_EQ(folder.status, BatchFailed);
+  EXPECT_EQ(folder.output, "");
+  EXPECT_EQ(folder.diagnostics, "lamso5: cannot open folder.json: Is a directory\n");
+}
+
 }  // namespace
 }  // namespace lamso5::batch
