@@ -3,7 +3,9 @@
 // Each depth's kernels are tabulated once over the grid (one layer solution
 // per parameter, shared by every depth), each distance's Bessel products
 // once (shared by every depth), and every response is then seven dot
-// products. A depth's integral stops at the parameter where its kernels'
+// products. The tables are made and integrated a chunk of nodes at a time,
+// so that memory stays bounded however many depths are asked and however
+// far the points lie. A depth's integral stops at the parameter where its kernels'
 // e^(-m z) decay has brought the remaining contribution below the
 // tolerance, whatever the number of nodes that takes. On the surface (z =
 // 0) nothing decays, and just below it little does; there the top layer's
@@ -86,19 +88,22 @@ DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius,
   return plan;
 }
 
-// Table values an analysis may hold: 256 MB. The grid grows with the
-// farthest distance, and a point a million load radii away already needs
-// some millions of nodes at every depth.
+// What an analysis may ask for. The grid grows with the farthest
+// distance: a point a million load radii away needs some millions of
+// nodes. Node evaluations (a node at a depth or at a distance) of 2^30
+// take some tens of seconds; tables held whole, as a basin's are, stop at
+// 256 MB.
+constexpr double mostEvaluations = 1 << 30;
 constexpr double largestTable = 1 << 25;
 
-void refuseTablesTooLarge(double values, double farthest) {
-  if (values <= largestTable) return;
+void refuseTooFar(double needed, double allowed, const char* what, double farthest) {
+  if (needed <= allowed) return;
   char message[300];
   std::snprintf(message, sizeof message,
                 "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, "
-                "and the transform integrals would need %.3g table values, more than the %.3g allowed; "
-                "analyse fewer depths at a time, or the far points apart",
-                farthest, values, largestTable);
+                "and the transform integrals would need %.3g %s, more than the %.3g allowed; "
+                "analyse the far points apart",
+                farthest, needed, what, allowed);
   throw std::invalid_argument(message);
 }
 
@@ -262,166 +267,243 @@ void interpolateDeflectionKernels(LayerSystem& system, const std::vector<DepthKe
   }
 }
 
+// What every part of one integration shares: the plans of the depths, the
+// grid, and the keys each distance serves.
+struct Integration {
+  Integration(LayerSystem& s, const std::vector<DepthKey>& d, const std::vector<DistanceKey>& r,
+              const std::vector<ResponseKey>& k, Fields f)
+      : system(s), depths(d), distances(r), keys(k), fields(f) {}
+
+  LayerSystem& system;
+  const std::vector<DepthKey>& depths;
+  const std::vector<DistanceKey>& distances;
+  const std::vector<ResponseKey>& keys;
+  Fields fields;
+  double aMax = 0;
+  std::vector<DepthPlan> plans;
+  HankelGrid grid;
+  int nodeCount = 0;
+  std::vector<int> distanceNodes;  // nodes each distance needs: the most of any depth it is paired with
+  std::vector<std::vector<int>> keysOfDistance;
+
+  // Tables a depth holds; the vertical displacement alone is the first.
+  std::size_t tables() const { return fields == Fields::All ? TableCount : 1; }
+};
+
+void planIntegration(Integration& in, double tolerance) {
+  double rMax = 0;
+  for (const DistanceKey& d : in.distances) {
+    rMax = std::max(rMax, d.r);
+    in.aMax = std::max(in.aMax, d.radius);
+  }
+  double upper = 0;
+  for (const DepthKey& d : in.depths) {
+    in.plans.push_back(planDepth(in.system, d, in.aMax, tolerance, in.fields));
+    upper = std::max(upper, in.plans.back().cutoff);
+  }
+  if (upper > 0) {
+    const GridDescription description{rMax + in.aMax, featureLength(in.system, in.aMax), upper,
+                                      nodesForTolerance(tolerance)};
+    const double nodes = gridNodeCount(description);
+    const double depths = static_cast<double>(in.depths.size());
+    refuseTooFar(nodes * (depths + static_cast<double>(in.distances.size())), mostEvaluations, "node evaluations",
+                 rMax / in.aMax);
+    if (in.fields == Fields::VerticalDisplacementOnly)
+      refuseTooFar(nodes * depths, largestTable, "table values", rMax / in.aMax);
+    in.grid = buildGrid(description);
+    for (DepthPlan& p : in.plans) {
+      p.nodes = p.cutoff > 0 ? in.grid.nodesUpTo(p.cutoff) : 0;
+      in.nodeCount = std::max(in.nodeCount, p.nodes);
+    }
+  }
+  in.distanceNodes.assign(in.distances.size(), 0);
+  in.keysOfDistance.assign(in.distances.size(), {});
+  for (std::size_t i = 0; i < in.keys.size(); ++i) {
+    const ResponseKey& key = in.keys[i];
+    in.distanceNodes[key.distance] = std::max(in.distanceNodes[key.distance], in.plans[key.depth].nodes);
+    in.keysOfDistance[key.distance].push_back(static_cast<int>(i));
+  }
+}
+
+// Adds to `out` what the nodes [from, to) contribute, from their kernel
+// tables: depth d's table t holds node k at kernels[(d tables + t) stride
+// + k - from].
+void integrateNodes(const Integration& in, int from, int to, const double* kernels, std::size_t stride,
+                    std::vector<AxisymmetricResponse>& out) {
+  const bool all = in.fields == Fields::All;
+  const std::size_t width = to - from, firstOrder = all ? width : 0;
+  const HankelGrid& grid = in.grid;
+  std::vector<double> g0(width), j0(width), g1(firstOrder), g1r(firstOrder), j1(firstOrder);
+
+  // w_k J1(m_k a) for each load radius.
+  std::map<double, std::vector<double>> loadFactors;
+  for (const DistanceKey& d : in.distances) {
+    std::vector<double>& f = loadFactors[d.radius];
+    if (!f.empty() || width == 0) continue;
+    f.resize(width);
+    tabulateBessel(grid, d.radius, from, to, nullptr, f.data());
+    for (std::size_t k = 0; k < width; ++k) f[k] *= grid.weight[from + k];
+  }
+
+  for (std::size_t di = 0; di < in.distances.size(); ++di) {
+    const int end = std::min(to, in.distanceNodes[di]);
+    if (in.keysOfDistance[di].empty() || end <= from) continue;
+    const double r = in.distances[di].r, a = in.distances[di].radius;
+    const int n = end - from;
+    const double* load = loadFactors[a].data();
+    tabulateBessel(grid, r, from, end, j0.data(), all ? j1.data() : nullptr);
+    for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
+    if (all) {
+      if (r > 0) {
+        const double inverse = 1 / r;
+        for (int k = 0; k < n; ++k) {
+          g1[k] = load[k] * j1[k];
+          g1r[k] = g1[k] * inverse;
+        }
+      } else {
+        // J1(m r) / r tends to m / 2 on the axis.
+        for (int k = 0; k < n; ++k) {
+          g1[k] = 0;
+          g1r[k] = load[k] * grid.m[from + k] / 2;
+        }
+      }
+    }
+    for (int index : in.keysOfDistance[di]) {
+      const int d = in.keys[index].depth;
+      const int nd = std::min(in.plans[d].nodes, to) - from;
+      if (nd <= 0) continue;
+      const double* t = kernels + d * in.tables() * stride;
+      AxisymmetricResponse& res = out[index];
+      res.w += a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
+      if (!all) continue;
+      res.vertical += a * dot(t + Vertical * stride, g0.data(), nd);
+      res.shear += a * dot(t + Shear * stride, g1.data(), nd);
+      res.u += a * dot(t + RadialDisplacement * stride, g1.data(), nd);
+      const double hoop0 = dot(t + Hoop * stride, g0.data(), nd);
+      const double extra0 = dot(t + RadialExtra * stride, g0.data(), nd);
+      const double extra1 = dot(t + RadialExtraOverM * stride, g1r.data(), nd);
+      res.radial += a * (hoop0 + extra0 - extra1);
+      res.hoop += a * (hoop0 + extra1);
+    }
+  }
+}
+
+// The top layer's half-space, taken out of the kernels where planned,
+// added back in closed form.
+void addHalfSpaces(const Integration& in, std::vector<AxisymmetricResponse>& out) {
+  const Layer& top = in.system.layer(0);
+  for (std::size_t i = 0; i < in.keys.size(); ++i) {
+    const ResponseKey& key = in.keys[i];
+    if (!in.plans[key.depth].subtractHalfSpace) continue;
+    const double r = in.distances[key.distance].r, a = in.distances[key.distance].radius, z = in.depths[key.depth].z;
+    const AxisymmetricResponse h = z == 0 ? halfSpaceSurface(r, a, top.modulus, top.poisson)
+                                          : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson);
+    AxisymmetricResponse& res = out[i];
+    res.w += h.w;
+    if (in.fields != Fields::All) continue;
+    res.vertical += h.vertical;
+    res.shear += h.shear;
+    res.u += h.u;
+    res.radial += h.radial;
+    res.hoop += h.hoop;
+  }
+}
+
+// Nodes of one chunk of the full tables: whole pieces, with every depth's
+// tables and the layer coefficients of the chunk within 2^22 values (32
+// MB), however many depths and however far the points.
+int chunkNodes(const Integration& in) {
+  const double perNode = static_cast<double>(in.depths.size() * TableCount) + 4.0 * in.system.layerCount();
+  const int n = in.grid.nodesPerPiece;
+  return n * static_cast<int>(std::max(1.0, std::floor((1 << 22) / perNode / n)));
+}
+
+// Every field: the kernel tables chunk by chunk, each integrated as soon
+// as it is made.
+std::vector<AxisymmetricResponse> fieldResponses(const Integration& in) {
+  std::vector<AxisymmetricResponse> out(in.keys.size());
+  const int layers = in.system.layerCount(), chunk = chunkNodes(in);
+  std::vector<double> kernels;
+  std::vector<LayerCoefficients> coefficients;
+  for (int from = 0; from < in.nodeCount; from += chunk) {
+    const int to = std::min(in.nodeCount, from + chunk);
+    const std::size_t stride = to - from;
+    kernels.assign(in.depths.size() * TableCount * stride, 0.0);
+    coefficients.resize(stride * layers);
+    in.system.solveBatch(in.grid.m.data() + from, to - from, coefficients.data());
+    for (int k = from; k < to; ++k) {
+      const double m = in.grid.m[k];
+      for (std::size_t d = 0; d < in.depths.size(); ++d) {
+        if (k >= in.plans[d].nodes) continue;
+        const LayerCoefficients& c = coefficients[(k - from) * layers + in.depths[d].layer];
+        storeKernel(depthKernel(in.system, in.depths[d], in.plans[d], m, c), m,
+                    kernels.data() + d * TableCount * stride, stride, k - from);
+      }
+    }
+    integrateNodes(in, from, to, kernels.data(), stride, out);
+  }
+  addHalfSpaces(in, out);
+  return out;
+}
+
+// The surface deflection alone (a basin to fit): over the pieces of one
+// length the kernel is interpolated from far fewer parameters, first with
+// a bound from the smallest half-space deflection, then, should the basin
+// come out smaller than that bound assumed, again against the basin
+// itself. The tables are held whole (one per depth).
+std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, double tolerance) {
+  const HankelGrid& grid = in.grid;
+  const int nodeCount = in.nodeCount, layers = in.system.layerCount();
+  const std::size_t stride = nodeCount;
+  std::vector<double> kernels(in.depths.size() * stride, 0.0);
+  const int direct =
+      grid.uniformLength > 0 ? std::min(nodeCount, grid.firstUniformPiece * grid.nodesPerPiece) : nodeCount;
+  std::vector<LayerCoefficients> coefficients(static_cast<std::size_t>(direct) * layers);
+  in.system.solveBatch(grid.m.data(), direct, coefficients.data());
+  for (int k = 0; k < direct; ++k)
+    for (std::size_t d = 0; d < in.depths.size(); ++d) {
+      if (k >= in.plans[d].nodes) continue;
+      const LayerCoefficients& c = coefficients[k * layers + in.depths[d].layer];
+      kernels[d * stride + k] = depthDeflection(in.system, in.depths[d], in.plans[d], grid.m[k], c);
+    }
+
+  const double span = direct < nodeCount ? grid.m[nodeCount - 1] - grid.m[direct] : 0;
+  // |J1| <= 0.582: a kernel error e moves a deflection by at most a e 0.582 span.
+  auto kernelTolerance = [&](double deflection) { return 0.01 * tolerance * deflection / (0.582 * in.aMax * span); };
+  auto respond = [&] {
+    std::vector<AxisymmetricResponse> out(in.keys.size());
+    integrateNodes(in, 0, nodeCount, kernels.data(), stride, out);
+    addHalfSpaces(in, out);
+    return out;
+  };
+  if (direct == nodeCount) return respond();
+
+  double smallest = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < layers; ++i) {
+    const Layer& layer = in.system.layer(i);
+    smallest = std::min(smallest, halfSpaceSurface(0, in.aMax, layer.modulus, layer.poisson).w);
+  }
+  const double interpolatedAt = kernelTolerance(smallest);
+  interpolateDeflectionKernels(in.system, in.depths, in.plans, grid, direct, nodeCount, interpolatedAt, kernels.data(),
+                               stride);
+  std::vector<AxisymmetricResponse> out = respond();
+  double largest = 0;
+  for (const AxisymmetricResponse& r : out) largest = std::max(largest, std::fabs(r.w));
+  if (kernelTolerance(largest) >= interpolatedAt) return out;
+  interpolateDeflectionKernels(in.system, in.depths, in.plans, grid, direct, nodeCount, kernelTolerance(largest),
+                               kernels.data(), stride);
+  return respond();
+}
+
 }  // namespace
 
 std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, const std::vector<DepthKey>& depths,
                                                         const std::vector<DistanceKey>& distances,
                                                         const std::vector<ResponseKey>& keys, double tolerance,
                                                         Fields fields) {
-  double rMax = 0, aMax = 0;
-  for (const DistanceKey& d : distances) {
-    rMax = std::max(rMax, d.r);
-    aMax = std::max(aMax, d.radius);
-  }
-  std::vector<DepthPlan> plans;
-  double upper = 0;
-  for (const DepthKey& d : depths) {
-    plans.push_back(planDepth(system, d, aMax, tolerance, fields));
-    upper = std::max(upper, plans.back().cutoff);
-  }
-
-  // A depth's tables; the vertical displacement alone is the first.
-  const std::size_t tables = fields == Fields::All ? TableCount : 1;
-  HankelGrid grid;
-  int nodeCount = 0;
-  if (upper > 0) {
-    const GridDescription description{rMax + aMax, featureLength(system, aMax), upper, nodesForTolerance(tolerance)};
-    refuseTablesTooLarge(gridNodeCount(description) * static_cast<double>(depths.size() * tables), rMax / aMax);
-    grid = buildGrid(description);
-    for (DepthPlan& p : plans) {
-      p.nodes = p.cutoff > 0 ? grid.nodesUpTo(p.cutoff) : 0;
-      nodeCount = std::max(nodeCount, p.nodes);
-    }
-  }
-  const std::size_t stride = nodeCount;
-
-  // Kernel tables, depth by depth, table by table, node by node. Only the
-  // surface deflection wanted: over the pieces of one length the kernel is
-  // interpolated from far fewer parameters, first with a bound from the
-  // smallest half-space deflection, then, should the basin come out smaller
-  // than that bound assumed, again against the basin itself.
-  const std::size_t depthStride = tables * stride;
-  std::vector<double> kernels(depths.size() * depthStride, 0.0);
-  const int layers = system.layerCount();
-  const int direct = fields == Fields::VerticalDisplacementOnly && grid.uniformLength > 0
-                         ? std::min(nodeCount, grid.firstUniformPiece * grid.nodesPerPiece)
-                         : nodeCount;
-  std::vector<LayerCoefficients> coefficients(static_cast<std::size_t>(direct) * layers);
-  system.solveBatch(grid.m.data(), direct, coefficients.data());
-  for (int k = 0; k < direct; ++k) {
-    const double m = grid.m[k];
-    for (std::size_t d = 0; d < depths.size(); ++d) {
-      if (k >= plans[d].nodes) continue;
-      if (fields == Fields::VerticalDisplacementOnly) {
-        kernels[d * depthStride + k] =
-            depthDeflection(system, depths[d], plans[d], m, coefficients[k * layers + depths[d].layer]);
-        continue;
-      }
-      storeKernel(depthKernel(system, depths[d], plans[d], m, coefficients[k * layers + depths[d].layer]), m,
-                  kernels.data() + d * depthStride, stride, k);
-    }
-  }
-  const double span = direct < nodeCount ? grid.m[nodeCount - 1] - grid.m[direct] : 0;
-  // |J1| <= 0.582: a kernel error e moves a deflection by at most a e 0.582 span.
-  auto kernelTolerance = [&](double deflection) { return 0.01 * tolerance * deflection / (0.582 * aMax * span); };
-  double interpolatedAt = 0;
-  if (direct < nodeCount) {
-    double smallest = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < layers; ++i)
-      smallest = std::min(smallest, halfSpaceSurface(0, aMax, system.layer(i).modulus, system.layer(i).poisson).w);
-    interpolatedAt = kernelTolerance(smallest);
-    interpolateDeflectionKernels(system, depths, plans, grid, direct, nodeCount, interpolatedAt, kernels.data(), depthStride);
-  }
-
-  auto respond = [&] {
-    // Nodes each distance needs: the most of any depth it is paired with.
-    std::vector<int> distanceNodes(distances.size(), 0);
-    for (const ResponseKey& key : keys)
-      distanceNodes[key.distance] = std::max(distanceNodes[key.distance], plans[key.depth].nodes);
-
-    const std::size_t firstOrder = fields == Fields::All ? stride : 0;
-    std::vector<double> g0(stride), j0(stride), g1(firstOrder), g1r(firstOrder), j1(firstOrder);
-    std::vector<AxisymmetricResponse> out(keys.size());
-    std::vector<std::vector<int>> keysOfDistance(distances.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) keysOfDistance[keys[i].distance].push_back(static_cast<int>(i));
-
-    // w_k J1(m_k a) for each load radius, over all nodes.
-    std::map<double, std::vector<double>> loadFactors;
-    for (const DistanceKey& d : distances) {
-      std::vector<double>& f = loadFactors[d.radius];
-      if (!f.empty() || stride == 0) continue;
-      f.resize(stride);
-      tabulateBessel(grid, d.radius, nodeCount, nullptr, f.data());
-      for (int k = 0; k < nodeCount; ++k) f[k] *= grid.weight[k];
-    }
-
-    for (std::size_t di = 0; di < distances.size(); ++di) {
-      if (keysOfDistance[di].empty()) continue;
-      const double r = distances[di].r, a = distances[di].radius;
-      const int n = distanceNodes[di];
-      const double* load = loadFactors[a].data();
-      tabulateBessel(grid, r, n, j0.data(), fields == Fields::All ? j1.data() : nullptr);
-      for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
-      if (fields == Fields::All) {
-        if (r > 0) {
-          const double inverse = 1 / r;
-          for (int k = 0; k < n; ++k) {
-            g1[k] = load[k] * j1[k];
-            g1r[k] = g1[k] * inverse;
-          }
-        } else {
-          // J1(m r) / r tends to m / 2 on the axis.
-          for (int k = 0; k < n; ++k) {
-            g1[k] = 0;
-            g1r[k] = load[k] * grid.m[k] / 2;
-          }
-        }
-      }
-      for (int index : keysOfDistance[di]) {
-        const int d = keys[index].depth;
-        const int nd = plans[d].nodes;
-        const double* t = kernels.data() + d * depthStride;
-        AxisymmetricResponse& res = out[index];
-        res.w = a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
-        if (fields == Fields::All) {
-          res.vertical = a * dot(t + Vertical * stride, g0.data(), nd);
-          res.shear = a * dot(t + Shear * stride, g1.data(), nd);
-          res.u = a * dot(t + RadialDisplacement * stride, g1.data(), nd);
-          const double hoop0 = dot(t + Hoop * stride, g0.data(), nd);
-          const double extra0 = dot(t + RadialExtra * stride, g0.data(), nd);
-          const double extra1 = dot(t + RadialExtraOverM * stride, g1r.data(), nd);
-          res.radial = a * (hoop0 + extra0 - extra1);
-          res.hoop = a * (hoop0 + extra1);
-        }
-        if (plans[d].subtractHalfSpace) {
-          const Layer& top = system.layer(0);
-          const double z = depths[d].z;
-          const AxisymmetricResponse h = z == 0 ? halfSpaceSurface(r, a, top.modulus, top.poisson)
-                                                : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson);
-          res.w += h.w;
-          if (fields == Fields::All) {
-            res.vertical += h.vertical;
-            res.shear += h.shear;
-            res.u += h.u;
-            res.radial += h.radial;
-            res.hoop += h.hoop;
-          }
-        }
-      }
-    }
-  return out;
-  };
-  std::vector<AxisymmetricResponse> out = respond();
-  if (interpolatedAt > 0) {
-    double largest = 0;
-    for (const AxisymmetricResponse& r : out) largest = std::max(largest, std::fabs(r.w));
-    if (kernelTolerance(largest) < interpolatedAt) {
-      interpolateDeflectionKernels(system, depths, plans, grid, direct, nodeCount, kernelTolerance(largest),
-                                   kernels.data(), depthStride);
-      out = respond();
-    }
-  }
-  return out;
+  Integration in(system, depths, distances, keys, fields);
+  planIntegration(in, tolerance);
+  return fields == Fields::All ? fieldResponses(in) : deflectionResponses(in, tolerance);
 }
 
 }  // namespace lamso5::converged

@@ -9,6 +9,7 @@
 // place. Elsewhere the rational approximations of besselJ0 and besselJ1.
 #include "converged/grid_bessel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -69,12 +70,11 @@ void asymptoticPiece(const double* m, double r, int count, const double* c, cons
 
 }  // namespace
 
-void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, double* j1) {
+void tabulateBessel(const HankelGrid& grid, double r, int from, int to, double* j0, double* j1) {
   const int n = grid.nodesPerPiece;
-  int k = 0;
-  if (count <= 0) return;
+  if (to <= from) return;
   if (r == 0) {
-    for (; k < count; ++k) {
+    for (int k = 0; k < to - from; ++k) {
       if (j0) j0[k] = 1;
       if (j1) j1[k] = 0;
     }
@@ -83,17 +83,17 @@ void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, dou
   // Direct evaluation up to the first uniform piece that lies wholly in
   // the asymptotic range.
   int piece = grid.firstUniformPiece;
-  if (grid.uniformLength == 0) piece = count / n;
-  while (piece * n < count && grid.pieceStart[piece] * r < asymptoticFrom) ++piece;
-  const int direct = std::min(count, piece * n);
-  besselTable(grid.m.data(), r, direct, j0, j1);
-  k = direct;
-  if (k >= count) return;
+  if (grid.uniformLength == 0) piece = to / n;
+  while (piece * n < to && grid.pieceStart[piece] * r < asymptoticFrom) ++piece;
+  const int direct = std::min(to, piece * n);
+  if (direct > from) besselTable(grid.m.data() + from, r, direct - from, j0, j1);
+  const int first = std::max(from, direct) / n;  // `from` starts a piece
+  if (first * n >= to) return;
   const double turnCos = std::cos(grid.uniformLength * r), turnSin = std::sin(grid.uniformLength * r);
-  double c[32], s[32];
-  for (int p = piece; p * n < count; ++p) {
+  double c[maxNodesPerPiece], s[maxNodesPerPiece];
+  for (int p = first; p * n < to; ++p) {
     const int base = p * n;
-    if ((p - piece) % reseedEvery == 0) {
+    if ((p - first) % reseedEvery == 0) {
       for (int i = 0; i < n; ++i) {
         c[i] = std::cos(grid.m[base + i] * r);
         s[i] = std::sin(grid.m[base + i] * r);
@@ -105,8 +105,9 @@ void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, dou
         s[i] = s[i] * turnCos + ci * turnSin;
       }
     }
-    asymptoticPiece(grid.m.data() + base, r, std::min(n, count - base), c, s, j0 ? j0 + base : nullptr,
-                    j1 ? j1 + base : nullptr);
+    const int offset = base - from;
+    asymptoticPiece(grid.m.data() + base, r, std::min(n, to - base), c, s, j0 ? j0 + offset : nullptr,
+                    j1 ? j1 + offset : nullptr);
   }
 }
 

@@ -6,8 +6,9 @@
 
 namespace lamso5::converged {
 
-// j0[k] = J0(m_k r) and j1[k] = J1(m_k r) for k < count; j0 or j1 may be
-// null when that order is not needed.
-void tabulateBessel(const HankelGrid& grid, double r, int count, double* j0, double* j1);
+// j0[k - from] = J0(m_k r) and j1[k - from] = J1(m_k r) for the nodes
+// from <= k < to, `from` the first node of a piece; j0 or j1 may be null
+// when that order is not needed.
+void tabulateBessel(const HankelGrid& grid, double r, int from, int to, double* j0, double* j1);
 
 }  // namespace lamso5::converged

@@ -31,7 +31,7 @@ TEST(BesselFunctions, GridTablesAgreeAtEveryNode) {
     ASSERT_GT(count - grid.firstUniformPiece * nodes, 500) << "the test must reach the rotated phases";
     std::vector<double> j0(count), j1(count);
     for (double r : {0.0, 0.7, 150.0, 900.0, 1800.0}) {
-      tabulateBessel(grid, r, count, j0.data(), j1.data());
+      tabulateBessel(grid, r, 0, count, j0.data(), j1.data());
       for (int k = 0; k < count; ++k) {
         const double x = grid.m[k] * r;
         ASSERT_NEAR(j0[k], reference(0, x), 1e-14) << "r " << r << " m " << grid.m[k];

@@ -63,6 +63,25 @@ TEST(Convergence, APointGivesTheSameValueAloneOrAmongOthers) {
   expectSameFields(tail, alone, 1e-6 * 1.1, 1e-6);
 }
 
+// Three hundred depths and a point 20 m away hold the kernel tables in
+// chunks of the grid's nodes; a few of those depths asked with the depth
+// that sets the grid's reach give the same grid in one piece.
+TEST(Convergence, ManyDepthsGiveWhatAFewGiveOnTheSameGrid) {
+  Problem many;
+  many.structure = layers({{50, 3000, 0.35}, {300, 300, 0.35}, {0, 50, 0.40}});
+  many.loads = {{0, 0, 0.7, 150}};
+  Problem few = many;
+  for (int i = 0; i < 300; ++i)
+    for (double x : {0.0, 20000.0}) many.points.push_back({x, 0, 10.0 * i});
+  for (double z : {0.0, 50.0, 60.0, 1230.0, 2990.0})
+    for (double x : {0.0, 20000.0}) few.points.push_back({x, 0, z});
+  const Results all = analyze(many), some = analyze(few);
+  Results picked;
+  for (const Point& p : few.points)
+    picked.points.push_back(all.points[static_cast<std::size_t>(p.z / 10) * 2 + (p.x > 0)]);
+  expectSameFields(picked, some, 1e-12 * 0.7, 1e-12);
+}
+
 TEST(Convergence, TwoAnalysesAtOnceMatchThemOneByOne) {
   const Problem a = dualWheels(probes);
   Problem b = a;
