@@ -201,7 +201,7 @@ std::pair<int, int> ScreenModel::find(std::string_view wanted) const {
 std::string ScreenModel::dump() const {
   std::string s;
   for (int r = 1; r <= Rows; ++r) {
-    char label[8];
+    char label[16];  // room for any int, as the compiler cannot always see r's range
     std::snprintf(label, sizeof label, "%2d|", r);
     s += label + rowTrimmed(r) + "\n";
   }
