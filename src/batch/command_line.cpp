@@ -36,13 +36,22 @@ CLI::Option* addEngineOption(CLI::App& app, EngineOptions& options) {
       ->check(CLI::IsMember({"classic", "converged"}));
 }
 
+// CLI::Range would print its bounds as 0.000000 and 0.100000 and let "nan"
+// through, which every data set would then be refused for.
+std::string toleranceRange(const std::string& text) {
+  double value = 0;
+  const bool isNumber = CLI::detail::lexical_cast(text, value);
+  if (isNumber && value >= 1e-12 && value <= 0.1) return {};
+  return "Value " + text + " not in range 1e-12 to 0.1";
+}
+
 void addEngineOptions(CLI::App& app, EngineOptions& options) {
   addEngineOption(app, options);
   app.add_option("--tolerance", options.tolerance,
                  "the converged engine's tolerance, relative to\n"
                  "the largest load pressure and displacement\n"
                  "(default 1e-6)")
-      ->check(CLI::Range(1e-12, 0.1));
+      ->check(toleranceRange);
 }
 
 const std::map<std::string, BatchFormat> formatNames = {
