@@ -4,6 +4,9 @@ contour of a quantity over a vertical plane, and a backcalculation's fit
 against its measured basin. Each returns its Figure and,
 given a path, also writes it there."""
 
+import io
+import os
+
 import numpy as np
 
 from .result import QUANTITIES
@@ -19,9 +22,23 @@ def _figure(ax):
 
 
 def _finish(figure, path):
-    if path is not None:
+    if isinstance(path, (str, os.PathLike)):
+        _write(figure, path)
+    elif path is not None:
         figure.savefig(path, dpi=120)
     return figure
+
+
+def _write(figure, path):
+    # Left to itself, savefig adds ".png" to a name without a known suffix and
+    # so writes a file other than the one named. The picture is drawn in
+    # memory first, so one that cannot be drawn leaves the file as it was.
+    suffix = os.path.splitext(os.fspath(path))[1][1:].lower()
+    kind = suffix if suffix in figure.canvas.get_supported_filetypes() else "png"
+    picture = io.BytesIO()
+    figure.savefig(picture, format=kind, dpi=120)
+    with open(path, "wb") as file:
+        file.write(picture.getbuffer())
 
 
 def _label(result, name, words=None):

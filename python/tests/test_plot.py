@@ -88,6 +88,17 @@ def test_a_slanting_line_is_measured_from_its_end(dual_tires):
     plt.close(figure)
 
 
+def test_a_picture_goes_to_the_very_path_named_and_a_full_disk_is_an_error(result, tmp_path):
+    plt.close(plot.basin(result, path=tmp_path / "basin"))
+    plt.close(plot.basin(result, path=tmp_path / "basin.svg"))
+    written_image(tmp_path / "basin")
+    assert (tmp_path / "basin.svg").read_bytes().lstrip().startswith(b"<?xml")
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["basin", "basin.svg"]
+    with pytest.raises(OSError):
+        plot.basin(result, path="/dev/full")
+    plt.close("all")
+
+
 @pytest.mark.parametrize("call", [
     lambda r: plot.profile(r, "SZX"),
     lambda r: plot.section(r, "SZZ", y=99),
