@@ -10,6 +10,7 @@
 
 #include "interactive/answer_key.h"
 #include "interactive/output_close.h"
+#include "textio/cp437.h"
 #include "textio/file_names.h"
 #include "textio/record.h"
 
@@ -68,9 +69,19 @@ std::string shownName(const textio::FileChannel& channel) {
 
 FileName readFileName(terminal::Terminal& terminal) { return FileName(terminal.readLine(79)); }
 
+// The name in its 14 columns as typed: letters outside ASCII came as code
+// page 437 bytes, which the screen would not show.
+std::string shownTypedName(const FileName& name) {
+  const std::string_view field = name.view();
+  if (textio::isAscii(field)) return std::string(field);
+  std::string shown = textio::cp437FieldToUtf8(field);
+  shown.append(field.size() - (field.find_last_not_of(' ') + 1), ' ');
+  return shown;
+}
+
 void writeTryAgain(textio::RecordWriter& records, const FileName& name, const char* complaint) {
   records.emptyRecord();
-  records.write(joined({" ", name.view(), complaint}));
+  records.write(joined({" ", shownTypedName(name), complaint}));
 }
 
 void writeOpenError(textio::RecordWriter& records, const textio::Record& report) {

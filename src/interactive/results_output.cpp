@@ -67,12 +67,6 @@ const char* heldDataFile(const DataFileChannels& channels, const std::string& na
   return nullptr;
 }
 
-bool isAscii(std::string_view name) {
-  for (char c : name)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
                        const DataFileChannels* dataFiles) {
   for (;;) {
@@ -80,7 +74,7 @@ void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& result
     if (name.empty()) continue;
     // A typed name holds code page 437 bytes; the file system would take
     // them as UTF-8 and make another name of them than the one shown.
-    if (!isAscii(name)) {
+    if (!textio::isAscii(name)) {
       terminal.records().write(" " + textio::cp437FieldToUtf8(name) +
                                " CAN NOT BE USED: A FILE NAME MAY HOLD ONLY ASCII CHARACTERS");
       continue;

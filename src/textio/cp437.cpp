@@ -76,6 +76,12 @@ std::string utf8(char32_t c) {
 
 std::string cp437ToUtf8(std::uint8_t byte) { return utf8(cp437ToUnicode(byte)); }
 
+bool isAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 std::string cp437FieldToUtf8(std::string_view field) {
   while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
   std::string text;

@@ -19,6 +19,9 @@ int unicodeToCp437(char32_t character);
 std::string utf8(char32_t character);
 // UTF-8 text of a code page 437 byte.
 std::string cp437ToUtf8(std::uint8_t byte);
+// Whether every byte of the text is ASCII (below 128), so that code page 437
+// and UTF-8 read it alike.
+bool isAscii(std::string_view text);
 // A code page 437 text field as UTF-8: its trailing blanks dropped, every
 // byte other than printable ASCII as its glyph (as the screen shows it).
 std::string cp437FieldToUtf8(std::string_view field);

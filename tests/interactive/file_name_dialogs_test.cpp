@@ -95,16 +95,25 @@ TEST_F(FileNameDialogTest, AnInvalidNameIsAnsweredBelowABlankLine) {
       {askCreateFileName, "ENTER THE NAME OF THE DATA FILE TO BE CREATED:",
        " IS NOT A VALID DOS NAME.  PLEASE TRY AGAIN...", "NEW.DAT"},
   };
+  // The name as typed and as the message shows it in its 14 columns; letters
+  // outside ASCII are shown as typed, not as code page 437 bytes.
+  const std::pair<std::string, std::string> badNames[] = {{"DATA-1", "DATA-1        "},
+                                                           {"r\u00e9sum\u00e9.dat", "r\u00e9sum\u00e9.dat    "}};
   for (const auto& c : cases) {
-    console.text("DATA-1").enter().text(c.goodName).enter();
-    DataFileContext ctx = context();
-    c.dialog(ctx);
-    testsupport::ScreenModel screen;
-    screen.feed(console.takeOutput());
-    EXPECT_EQ(screen.rowTrimmed(22), std::string(c.prompt) + "DATA-1") << screen.dump();
-    EXPECT_EQ(screen.rowTrimmed(23), "") << c.prompt;
-    EXPECT_EQ(screen.rowTrimmed(24), std::string("DATA-1        ") + c.message) << c.prompt;
-    EXPECT_EQ(screen.rowTrimmed(25), std::string(c.prompt) + c.goodName) << c.prompt;
+    for (const auto& [typed, shown] : badNames) {
+      console.text(typed).enter().text(c.goodName).enter();
+      DataFileContext ctx = context();
+      c.dialog(ctx);
+      testsupport::ScreenModel screen;
+      screen.feed(console.takeOutput());
+      EXPECT_EQ(screen.rowTrimmed(22), std::string(c.prompt) + typed) << screen.dump();
+      EXPECT_EQ(screen.rowTrimmed(23), "") << c.prompt;
+      EXPECT_EQ(screen.rowTrimmed(24), shown + c.message) << c.prompt;
+      EXPECT_EQ(screen.rowTrimmed(25), std::string(c.prompt) + c.goodName) << c.prompt;
+      ctx.channels.modifyInput.close();
+      ctx.channels.dataOutput.close();
+      std::filesystem::remove("NEW.DAT");  // so that the create dialog takes it again
+    }
   }
 }
 
