@@ -298,6 +298,9 @@ std::vector<double> sensitivities(const std::vector<double>& jac, std::size_t se
   const Eigen::JacobiSVD<Eigen::MatrixXd> svd(j, Eigen::ComputeThinV);
   const Eigen::VectorXd& s = svd.singularValues();
   const Eigen::MatrixXd& v = svd.matrixV();
+  // With fewer sensors than parameters the thin decomposition leaves out
+  // the singular values that are zero: J^T J is singular then too.
+  if (s.size() < n) return std::vector<double>(n, std::numeric_limits<double>::infinity());
   std::vector<double> out(n, 0.0);
   const double smallest = s.size() > 0 ? s(0) * 1e-12 : 0;
   for (int c = 0; c < n; ++c)

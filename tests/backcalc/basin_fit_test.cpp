@@ -221,6 +221,18 @@ TEST(BasinFitTest, AThinLayerIsPoorlyDeterminedAndTheSubgradeIsNot) {
   EXPECT_FALSE(hasFlag(usual, FlagKind::PoorlyDetermined));
 }
 
+// Two sensors cannot settle three moduli, however well the basin is matched.
+TEST(BasinFitTest, FewerSensorsThanModuliLeaveEveryModulusPoorlyDetermined) {
+  const RoundTrip trip{"", threeLayers(), {1.5, 1.5, 1.5}, {}};
+  const std::vector<double> basin = basinOf(trip.truth);
+  const Drop twoSensors{"1+000", platePressure, plateRadius, {0, 200}, {basin[0], basin[1]}};
+  const Fit fit = fitBasin(fitStructureFor(trip), twoSensors);
+  for (int layer = 0; layer < 3; ++layer)
+    EXPECT_TRUE(std::find(fit.flags.begin(), fit.flags.end(), Flag{FlagKind::PoorlyDetermined, layer}) !=
+                fit.flags.end())
+        << "E" << layer + 1;
+}
+
 TEST(BasinFitTest, UnfittableInputsAreRefusedWithTheirReason) {
   const RoundTrip trip{"", threeLayers(), {1, 1, 1}, {}};
   const FitStructure good = fitStructureFor(trip);
