@@ -69,6 +69,7 @@ def test_bounds_hold_and_are_flagged():
     ({"radius": 0}, ValueError, "radius: 0 is not positive"),
     ({"deflections": [0.4, 0.3]}, ValueError, "deflections: 2 values for 9 offsets"),
     ({"deflections": [-0.1] * 9}, ValueError, "deflections: -0.1 is not positive"),
+    ({"offsets": [0, 200, 300, 450, 200, 900, 1200, 1500, 1800]}, ValueError, "offsets: 200 is given twice"),
     ({"structure": structure([3000, 300, 80], E1={"modulus_min": 4000})}, lamso5.ProblemError,
      "layers[1].modulus_min: 4000 MPa lies outside 0 (excluded) to the seed modulus 3000 MPa"),
     ({"structure": structure([3000, 300, 80], E1={"modulous": 1})}, lamso5.ProblemError,

@@ -2,6 +2,7 @@
 // library, with the command line's checks and messages.
 #include "python/backcalc_drop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -36,9 +37,13 @@ backcalc::Drop dropOf(const DropRequest& request, const problem::Units& units) {
     const double area = std::numbers::pi * drop.radius * drop.radius;
     drop.pressure = problem::forceInStressArea(positiveArgument("force", *request.force), units) / area;
   }
-  for (double offset : request.offsets)
-    if (!(std::isfinite(offset) && offset >= 0))
-      throw std::invalid_argument("offsets: " + shown(offset) + " is not zero or positive");
+  for (auto offset = request.offsets.begin(); offset != request.offsets.end(); ++offset) {
+    if (!(std::isfinite(*offset) && *offset >= 0))
+      throw std::invalid_argument("offsets: " + shown(*offset) + " is not zero or positive");
+    // As in a drop file, where a sensor column may not repeat an offset.
+    if (std::find(request.offsets.begin(), offset, *offset) != offset)
+      throw std::invalid_argument("offsets: " + shown(*offset) + " is given twice");
+  }
   for (double deflection : request.deflections) positiveArgument("deflections", deflection);
   drop.offsets = request.offsets;
   drop.deflections = request.deflections;
