@@ -96,6 +96,10 @@ int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& outp
     return BatchFailed;
   }
   if (unreadable) return BatchSomeRejected;
+  if (descriptions.empty()) {
+    say(diagnostics, "lamso5: " + options.inputFile + ": no data set; nothing converted");
+    return BatchSomeRejected;
+  }
   std::istringstream lines(problem::writeProblemFile(descriptions));
   for (std::string line; std::getline(lines, line);) output.write(line);
   return output.failed() ? BatchFailed : BatchAllAnalysed;

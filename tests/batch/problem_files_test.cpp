@@ -171,6 +171,18 @@ TEST_F(ProblemFilesTest, AProblemBeyondTheClassicLayoutIsNotConverted) {
   EXPECT_EQ(missing.diagnostics, "lamso5: cannot open missing.json: No such file or directory\n");
 }
 
+// A problem file must hold a problem, so an empty array would be a file
+// that neither analyze nor convert takes back.
+TEST_F(ProblemFilesTest, ADataFileWithoutDataSetsIsNotConverted) {
+  for (const char* blank : {"", "\r\n  \r\n\r\n"}) {
+    writeFile("blank.dat", blank);
+    const Converted none = convert("blank.dat");
+    EXPECT_EQ(none.status, BatchSomeRejected);
+    EXPECT_EQ(none.output, "");
+    EXPECT_EQ(none.diagnostics, "lamso5: blank.dat: no data set; nothing converted\n");
+  }
+}
+
 TEST_F(ProblemFilesTest, AFolderGivenToConvertIsNamedAsOneThatCannotBeOpened) {
   std::filesystem::create_directory("folder.json");
   const Converted folder = convert("folder.json");
