@@ -124,12 +124,15 @@ class Result:
 def table(results):
     """One long table of several results (as each one's to_pandas, one
     after the other), built at once: much faster than concatenating each
-    result's table. The units are the first result's."""
+    result's table. The units are the first result's: the values of results
+    in other units are converted to them, as in the command line's CSV."""
     import pandas as pd
 
     results = list(results)
     if not results:
         raise ValueError("a table needs at least one result")
+    first = results[0]
+    results = [r if r.units == first.units else Result(r._core.in_units_of(first._core)) for r in results]
     rows = [len(r.depths) * len(r.points) for r in results]
     columns = {
         "file": np.repeat(np.array([r.file for r in results], dtype=object), rows),
@@ -144,7 +147,6 @@ def table(results):
     for i, quantity in enumerate(QUANTITIES):
         columns[quantity] = values[i]
     frame = pd.DataFrame(columns, columns=list(CSV_COLUMNS), copy=False)
-    first = results[0]
     frame.attrs["units"] = {name: first.unit(name) for name in ("z", "x", "y") + QUANTITIES}
     frame.attrs["engine"] = first.engine
     return frame

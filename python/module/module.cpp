@@ -273,7 +273,14 @@ PYBIND11_MODULE(_lamso5, m) {
       .def("values", [](const CoreResult& r) { return python::valuesArray(r.results); })
       .def("depths", [](const CoreResult& r) { return python::depthsArray(r.results); })
       .def("layers", [](const CoreResult& r) { return python::layersArray(r.results); })
-      .def("points", [](const CoreResult& r) { return python::pointsArray(r.results); });
+      .def("points", [](const CoreResult& r) { return python::pointsArray(r.results); })
+      // The same result in the units of another, converted as the command
+      // line's CSV converts the rows of files in other units.
+      .def("in_units_of", [](const CoreResult& r, const CoreResult& other) {
+        CoreResult converted = r;
+        problem::convertResultUnits(converted.results, other.results.units);
+        return converted;
+      });
 
   m.def("load", [](const std::string& path) {
     std::vector<ProblemHandle> out;

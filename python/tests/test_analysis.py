@@ -27,7 +27,7 @@ def same_number(text, value, single):
 
 
 def assert_rows_are_the_command_lines(results, rows):
-    frame = pd.concat([result.to_pandas() for result in results], ignore_index=True)
+    frame = lamso5.table(results)
     assert rows and list(frame.columns) == list(rows[0])
     assert len(frame) == len(rows)
     precisions = [result.precision for result in results for _ in range(len(result.depths) * len(result.points))]
@@ -76,6 +76,16 @@ def test_the_classic_engine_in_si_units_gives_the_command_lines_csv_bit_for_bit(
     result = lamso5.analyze(lamso5.load(path)[0], engine="classic")
     assert result.units["stress"] == "MPa" and result.precision["values"] == "single"
     assert_rows_are_the_command_lines([result], rows)
+
+
+@pytest.mark.parametrize("names", [("dualtire-si.json", "dualtire.dat"), ("fwd.json", "rigidff.json", "slip.json")])
+def test_a_table_of_results_in_other_units_gives_them_in_the_first_ones_as_the_command_line_does(examples, names):
+    paths = [str(examples / name) for name in names]
+    rows, _ = command_line_csv(*paths)
+    results = [lamso5.analyze(problem) for path in paths for problem in lamso5.load(path)]
+    assert len({tuple(result.units.values()) for result in results}) == 2
+    assert_rows_are_the_command_lines(results, rows)
+    assert lamso5.table(results).attrs["units"] == results[0].to_pandas().attrs["units"]
 
 
 def test_classic_values_are_single_precision(examples):
@@ -177,7 +187,7 @@ def test_analyze_many_raises_or_returns_a_refusal_at_its_place(examples, dual_ti
 
 
 def test_one_table_of_many_results_is_their_tables_one_after_the_other(examples):
-    results = [lamso5.analyze(p) for name in ("basemods.json", "fivelayr.dat", "slip.json") for p in lamso5.load(examples / name)]
+    results = [lamso5.analyze(p) for name in ("basemods.json", "fivelayr.dat", "rigidnf.json") for p in lamso5.load(examples / name)]
     together = lamso5.table(results)
     expected = pd.concat([result.to_pandas() for result in results], ignore_index=True)
     pd.testing.assert_frame_equal(together, expected, check_exact=True)
