@@ -14,6 +14,7 @@ else CSV. The draws depend only on --seed and --count, so a run is repeatable.
 """
 
 import argparse
+import os
 import sys
 
 import numpy as np
@@ -109,6 +110,20 @@ def write_table(table, path):
         table.to_csv(path, index=False)
 
 
+def output_problem(path):
+    """Why the table could not be written to path, found before the sweep
+    rather than after it; None when nothing is known against it."""
+    folder = os.path.dirname(os.path.abspath(path))
+    if not os.path.isdir(folder):
+        return f"--output: there is no folder {folder}"
+    if path.endswith(".parquet"):
+        try:
+            import pyarrow  # noqa: F401
+        except ImportError:
+            return "--output: a .parquet table needs pyarrow; name a .csv file"
+    return None
+
+
 def default_output():
     try:
         import pyarrow  # noqa: F401
@@ -130,6 +145,8 @@ def main(argv=None):
     args = parser.parse_args(argv)
     if args.count < 1 or args.chunk < 1:
         parser.error("--count and --chunk take a number of structures, 1 or more")
+    if why := output_problem(args.output):
+        parser.error(why)
 
     from distributed import Client, LocalCluster
 
@@ -145,7 +162,11 @@ def main(argv=None):
         client.close()
         if cluster is not None:
             cluster.close()
-    write_table(table, args.output)
+    try:
+        write_table(table, args.output)
+    except OSError as error:
+        print(f"sweep.py: cannot write {args.output}: {error}", file=sys.stderr)
+        return 1
     print(f"{args.count} structures, {len(table)} rows: {args.output}")
     return 0
 

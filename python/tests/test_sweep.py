@@ -46,3 +46,12 @@ def test_a_sweep_on_a_two_worker_cluster_gives_the_sequential_table(sweep, tmp_p
     assert len(table) == 14 * 4 * 3
     for column in table.columns:
         assert np.array_equal(table[column].to_numpy(), expected[column].to_numpy()), column
+
+
+def test_an_output_that_cannot_be_written_is_named_before_the_sweep_or_after_it(sweep, tmp_path, capsys):
+    with pytest.raises(SystemExit) as stopped:
+        sweep.main(["--count", "1", "--quiet", "--output", str(tmp_path / "missing" / "sweep.csv")])
+    assert stopped.value.code == 2
+    assert f"--output: there is no folder {tmp_path / 'missing'}" in capsys.readouterr().err
+    assert sweep.main(["--count", "1", "--workers", "1", "--quiet", "--output", "/dev/full"]) == 1
+    assert "sweep.py: cannot write /dev/full: [Errno 28] No space left on device" in capsys.readouterr().err
