@@ -36,7 +36,7 @@ std::optional<problem::ProblemDescription> readStructure(const std::string& file
                          " problems; a structure for backcalculation is one problem");
     return std::nullopt;
   }
-  if (auto why = problem::convergedCannotRepresent(read.problems[0])) {
+  if (auto why = problem::convergedCannotFit(read.problems[0])) {
     say(diagnostics, file + ": " + *why);
     return std::nullopt;
   }

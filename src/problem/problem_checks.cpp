@@ -248,6 +248,14 @@ std::optional<std::string> unequalLoad(const ProblemDescription& description) {
   return std::nullopt;
 }
 
+std::optional<std::string> poissonAboveConvergedLimit(const ProblemDescription& description, std::string_view then) {
+  for (std::size_t i = 0; i < description.layers.size(); ++i)
+    if (description.layers[i].poisson > 0.5)
+      return memberPath(elementPath("layers", i), "poisson") + ": " + numberText(description.layers[i].poisson) +
+             ": the converged engine takes at most 0.5" + std::string(then);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FieldError> checkDescription(const ProblemDescription& description) { return Checker(description).run(); }
@@ -276,11 +284,11 @@ std::optional<std::string> classicCannotRepresent(const ProblemDescription& desc
 }
 
 std::optional<std::string> convergedCannotRepresent(const ProblemDescription& description) {
-  for (std::size_t i = 0; i < description.layers.size(); ++i)
-    if (description.layers[i].poisson > 0.5)
-      return memberPath(elementPath("layers", i), "poisson") + ": " + numberText(description.layers[i].poisson) +
-             ": the converged engine takes at most 0.5; use --engine classic";
-  return std::nullopt;
+  return poissonAboveConvergedLimit(description, "; use --engine classic");
+}
+
+std::optional<std::string> convergedCannotFit(const ProblemDescription& description) {
+  return poissonAboveConvergedLimit(description, ", and backcalculation runs on it");
 }
 
 }  // namespace lamso5::problem

@@ -31,5 +31,8 @@ std::optional<std::string> classicCannotRepresent(const ProblemDescription& desc
 // ("layers[2].poisson: 0.6: the converged engine takes at most 0.5; use
 // --engine classic").
 std::optional<std::string> convergedCannotRepresent(const ProblemDescription& description);
+// The same for a structure to backcalculate, which only the converged engine
+// fits (", and backcalculation runs on it" in place of the advice).
+std::optional<std::string> convergedCannotFit(const ProblemDescription& description);
 
 }  // namespace lamso5::problem

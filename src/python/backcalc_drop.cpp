@@ -63,7 +63,7 @@ problem::ProblemDescription structureFromJson(std::string_view text) {
 }
 
 DropFitOutcome backcalcDrop(const problem::ProblemDescription& structure, const DropRequest& request) {
-  if (auto why = problem::convergedCannotRepresent(structure)) throw ProblemFailure{"", *why, "structure: " + *why};
+  if (auto why = problem::convergedCannotFit(structure)) throw ProblemFailure{"", *why, "structure: " + *why};
   DropFitOutcome out;
   out.drop = dropOf(request, structure.units);
   const backcalc::FitStructure fit = backcalc::fitStructureOf(structure);
