@@ -3,6 +3,7 @@
 #include "problem/problem_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <set>
 
@@ -276,10 +277,12 @@ DepthDescription readDepth(const json& value, const std::string& path) {
   if (!value.is_object()) wrongType(path, "a number or {\"layer\": k, \"at\": \"top\" or \"bottom\"}", value);
   objectWith(value, path, "a layer depth", {"layer", "at"});
   const json& layer = required(value, path, "layer");
-  if (!layer.is_number_integer()) wrongType(memberPath(path, "layer"), "a whole number", layer);
+  if (!layer.is_number()) wrongType(memberPath(path, "layer"), "a whole number", layer);
+  const double k = layer.get<double>();
+  if (k != std::trunc(k)) refuse(memberPath(path, "layer"), numberText(k) + " is not a whole number");
+  if (k < 1) refuse(memberPath(path, "layer"), numberText(k) + ": layers are counted from 1, the top layer");
   LayerSelector selector;
-  const long long k = layer.get<long long>();
-  selector.layer = static_cast<int>(std::clamp<long long>(k, -1, 1000000));
+  selector.layer = static_cast<int>(std::min(k, 1e6));
   selector.at = word(required(value, path, "at"), memberPath(path, "at"), {"top", "bottom"}) == 0 ? LayerEnd::Top
                                                                                               : LayerEnd::Bottom;
   return selector;
