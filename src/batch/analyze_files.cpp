@@ -40,12 +40,21 @@ namespace {
 // Where the reader hands each item; false once the run is stopping.
 using ItemTaker = std::function<bool(BatchItem)>;
 
-BatchItem cannotOpen(const std::string& file, int fileIndex, int error) {
+// A file that gives nothing to analyse, named on the diagnostics.
+BatchItem fileItem(int fileIndex, int status, std::string message) {
   BatchItem item;
   item.fileIndex = fileIndex;
-  item.status = BatchFailed;
-  item.message = "lamso5: cannot open " + file + ": " + textio::errorText(error);
+  item.status = status;
+  item.message = std::move(message);
   return item;
+}
+
+BatchItem cannotOpen(const std::string& file, int fileIndex, int error) {
+  return fileItem(fileIndex, BatchFailed, "lamso5: cannot open " + file + ": " + textio::errorText(error));
+}
+
+BatchItem skippedFile(int fileIndex, std::string message) {
+  return fileItem(fileIndex, BatchSomeRejected, std::move(message) + "; the file is skipped");
 }
 
 // The reader of the inputs in order; the units of the first data set or
@@ -60,7 +69,9 @@ class InputReader {
     InputKind kind = InputKind::DataFile;
     if (const int error = inputKindOf(file, kind); error != 0) return take_(cannotOpen(file, fileIndex, error));
     if (kind == InputKind::ProblemFile) return readProblems(file, fileIndex);
+    bool anyDataSet = false;
     const DataFileReading reading = readDataFile(file, [&](DataFileEntry entry) {
+      anyDataSet = true;
       BatchItem item;
       item.fileIndex = fileIndex;
       item.number = entry.number;
@@ -73,6 +84,7 @@ class InputReader {
       return admit(std::move(item), problem::usUnits);
     });
     if (reading.openError != 0) return take_(cannotOpen(file, fileIndex, reading.openError));
+    if (!anyDataSet) return take_(skippedFile(fileIndex, "lamso5: " + file + ": no data set"));
     return !reading.stopped;
   }
 
@@ -81,13 +93,7 @@ class InputReader {
     std::string text;
     if (const int error = textio::readWholeFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
     problem::ReadResult read = problem::readProblemFile(text, file);
-    if (read.error) {
-      BatchItem item;
-      item.fileIndex = fileIndex;
-      item.status = BatchSomeRejected;
-      item.message = "lamso5: " + read.error->message() + "; the file is skipped";
-      return take_(std::move(item));
-    }
+    if (read.error) return take_(skippedFile(fileIndex, "lamso5: " + read.error->message()));
     for (problem::ProblemDescription& description : read.problems) {
       BatchItem item;
       item.fileIndex = fileIndex;

@@ -44,6 +44,8 @@ class BatchRunTest : public BatchTest {
 
     writeFile("blanks.dat", fileLines({acceptedDataSet("THEN BLANK LINES")}) + "\r\n   \r\n");
     writeFile("tail.dat", fileLines({acceptedDataSet("MORE BLANK LINES")}) + "\r\n\r\n \t\r\n\r\n\n");
+    writeFile("empty.dat", "");
+    writeFile("onlyblank.dat", "\r\n  \r\n");
     const std::string good = fileLines({acceptedDataSet("BEFORE A LONG LINE")});
     longLine_ = static_cast<int>(std::count(good.begin(), good.end(), '\n')) + 1;
     writeFile("long.dat", good + std::string(70000, '1') + "\r\n" + good);
@@ -82,6 +84,8 @@ TEST_F(BatchRunTest, ExitStatusSaysWhetherEverythingWasAnalysed) {
   } cases[] = {
       {{"blanks.dat"}, BatchAllAnalysed},
       {{"tail.dat"}, BatchAllAnalysed},  // blank lines at the end are no data set
+      {{"empty.dat"}, BatchSomeRejected},  // a file holding none is named, as an empty problem array is
+      {{"blanks.dat", "onlyblank.dat"}, BatchSomeRejected},
       {{"blanks.dat", "mixed.dat"}, BatchSomeRejected},
       {{"broken.dat"}, BatchSomeRejected},
       {{"short.dat"}, BatchSomeRejected},
