@@ -399,6 +399,31 @@ std::pair<int, int> lineAndColumn(std::string_view text, std::size_t byte) {
   return {line, static_cast<int>(offset - lineStart) + 1};
 }
 
+// The byte at which the parser gives up, found by parsing again without
+// building anything: a number too large for a double is reported without
+// its position otherwise.
+class FailurePosition : public json::json_sax_t {
+ public:
+  std::size_t byte = 0;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(json::number_integer_t) override { return true; }
+  bool number_unsigned(json::number_unsigned_t) override { return true; }
+  bool number_float(json::number_float_t, const json::string_t&) override { return true; }
+  bool string(json::string_t&) override { return true; }
+  bool binary(json::binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(json::string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const json::exception&) override {
+    byte = position;
+    return false;
+  }
+};
+
 // nlohmann's description of a parse error without its prefix and position.
 std::string parseErrorWords(const json::parse_error& error) {
   const std::string what = error.what();
@@ -451,6 +476,9 @@ ReadResult readProblemFile(std::string_view text, std::string_view fileName, Pur
   } catch (const json::exception& failure) {  // a number beyond the range of a double
     const std::string what = failure.what();
     error.what = what.substr(what.find("] ") + 2);
+    FailurePosition position;
+    json::sax_parse(text.begin(), text.end(), &position);
+    if (position.byte > 0) std::tie(error.line, error.column) = lineAndColumn(text, position.byte);
     result.error = error;
     return result;
   }

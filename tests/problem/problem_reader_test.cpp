@@ -163,7 +163,7 @@ std::vector<BadFile> badFiles() {
         BadFile{"PointsAndGrid", edited(twoLayers, R"("depths")", R"("grid": {"x": [0], "y": [0]}, "depths")"),
                 "bad.json: problem 1 \"Two layers\": grid: given beside \"points\"; give one of the two"},
         BadFile{"NumberTooLarge", edited(twoLayers, "3000", "1e999"),
-                "bad.json: number overflow parsing '1e999'"},
+                "bad.json:6:39: number overflow parsing '1e999'"},
         BadFile{"ClassicEngineAndAFrictionlessInterface",
                 edited(twoLayers, R"("loads")", R"("engine": "classic", "interfaces": [{"bond": "frictionless"}], "loads")"),
                 "bad.json: problem 1 \"Two layers\": engine: interfaces[1]: a frictionless interface: the classic "
