@@ -96,14 +96,23 @@ DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius,
 constexpr double mostEvaluations = 1 << 30;
 constexpr double largestTable = 1 << 25;
 
-void refuseTooFar(double needed, double allowed, const char* what, double farthest) {
+// The grid's length grows with the farthest distance and with the inverse
+// of the top layer's thickness: the message names whichever is the
+// greater in load radii.
+void refuseTooMuch(double needed, double allowed, const char* what, double farthest, double topThickness) {
   if (needed <= allowed) return;
   char message[300];
-  std::snprintf(message, sizeof message,
-                "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, "
-                "and the transform integrals would need %.3g %s, more than the %.3g allowed; "
-                "analyse the far points apart",
-                farthest, needed, what, allowed);
+  if (farthest >= 1 / topThickness)
+    std::snprintf(message, sizeof message,
+                  "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, "
+                  "and the transform integrals would need %.3g %s, more than the %.3g allowed; "
+                  "analyse the far points apart",
+                  farthest, needed, what, allowed);
+  else
+    std::snprintf(message, sizeof message,
+                  "the top layer is too thin against the load radius: %.3g load radii, for which the transform "
+                  "integrals would need %.3g %s, more than the %.3g allowed",
+                  topThickness, needed, what, allowed);
   throw std::invalid_argument(message);
 }
 
@@ -302,14 +311,19 @@ void planIntegration(Integration& in, double tolerance) {
     upper = std::max(upper, in.plans.back().cutoff);
   }
   if (upper > 0) {
-    const GridDescription description{rMax + in.aMax, featureLength(in.system, in.aMax), upper,
-                                      nodesForTolerance(tolerance)};
+    const double feature = featureLength(in.system, in.aMax);
+    if (!std::isfinite(feature))
+      throw std::invalid_argument(
+          "a layer is too thick and too stiff for the transform integrals: its thickness times its modulus over "
+          "the bottom layer's is beyond double precision");
+    const GridDescription description{rMax + in.aMax, feature, upper, nodesForTolerance(tolerance)};
     const double nodes = gridNodeCount(description);
     const double depths = static_cast<double>(in.depths.size());
-    refuseTooFar(nodes * (depths + static_cast<double>(in.distances.size())), mostEvaluations, "node evaluations",
-                 rMax / in.aMax);
+    const double farthest = rMax / in.aMax, top = in.system.bottom(0) / in.aMax;
+    refuseTooMuch(nodes * (depths + static_cast<double>(in.distances.size())), mostEvaluations, "node evaluations",
+                  farthest, top);
     if (in.fields == Fields::VerticalDisplacementOnly)
-      refuseTooFar(nodes * depths, largestTable, "table values", rMax / in.aMax);
+      refuseTooMuch(nodes * depths, largestTable, "table values", farthest, top);
     in.grid = buildGrid(description);
     for (DepthPlan& p : in.plans) {
       p.nodes = p.cutoff > 0 ? in.grid.nodesUpTo(p.cutoff) : 0;

@@ -50,6 +50,15 @@ void addLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, dou
   f.uz += pressure * r.w;
 }
 
+// A value that is not a number means the solve ran out of digits on a
+// structure the checks let through: refused rather than reported.
+void refuseNonFinite(bool finite) {
+  if (!finite)
+    throw std::invalid_argument(
+        "the converged engine lost its precision on this structure (a result is not a number); "
+        "check the layers' moduli and thicknesses");
+}
+
 }  // namespace
 
 Results analyze(const Problem& problem, const Options& options) {
@@ -93,6 +102,10 @@ Results analyze(const Problem& problem, const Options& options) {
     const Layer& layer = problem.structure.layers[pointLayer[p]];
     results.points.push_back({pointLayer[p], pointQuantities(field, layer.modulus, layer.poisson)});
   }
+  bool finite = true;
+  for (const PointResult& r : results.points)
+    for (double v : r.values) finite = finite && std::isfinite(v);
+  refuseNonFinite(finite);
   return results;
 }
 
@@ -112,7 +125,12 @@ std::vector<double> surfaceDeflections(const Structure& structure, const Load& l
   const std::vector<AxisymmetricResponse> responses = axisymmetricResponses(
       system, {DepthKey{0, 0.0}}, distances, keys, options.tolerance, Fields::VerticalDisplacementOnly);
   std::vector<double> out;
-  for (const AxisymmetricResponse& r : responses) out.push_back(load.pressure * r.w);
+  bool finite = true;
+  for (const AxisymmetricResponse& r : responses) {
+    out.push_back(load.pressure * r.w);
+    finite = finite && std::isfinite(out.back());
+  }
+  refuseNonFinite(finite);
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include "converged/problem_check.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "converged/converged_engine.h"
 
@@ -11,6 +12,31 @@ namespace {
 std::string layerName(int i) { return "layer " + std::to_string(i + 1); }
 
 bool positiveFinite(double x) { return std::isfinite(x) && x > 0; }
+
+// A layer far stiffer than one below it leaves the double-precision solve
+// with too few digits: measured, results converge to the tolerance up to a
+// ratio of 1e10 and lose it from 1e12 on (the reverse, soft over stiff,
+// holds to 1e17). A "rigid" layer is a rigid base.
+constexpr double stiffestAboveSofter = 1e10;
+
+std::optional<std::string> contrastProblem(const Structure& s) {
+  const int n = static_cast<int>(s.layers.size());
+  double softest = s.layers[n - 1].modulus;
+  int softestLayer = n - 1;
+  for (int i = n - 2; i >= 0; --i) {
+    if (s.layers[i].modulus > stiffestAboveSofter * softest) {
+      char ratio[32];
+      std::snprintf(ratio, sizeof ratio, "%.3g", s.layers[i].modulus / softest);
+      return layerName(i) + " is " + ratio + " times as stiff as " + layerName(softestLayer) +
+             " below it; the converged engine takes at most 1e10 (model a rigid layer as a rigid base)";
+    }
+    if (s.layers[i].modulus < softest) {
+      softest = s.layers[i].modulus;
+      softestLayer = i;
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -28,6 +54,7 @@ std::optional<std::string> structureProblem(const Structure& s) {
     const bool finite = i + 1 < n || s.bottom != Bottom::SemiInfinite;
     if (finite && !positiveFinite(l.thickness)) return "the thickness of " + layerName(i) + " must be positive";
   }
+  if (auto contrast = contrastProblem(s)) return contrast;
   for (std::size_t i = 0; i < s.interfaces.size(); ++i) {
     const Interface& f = s.interfaces[i];
     if (f.bond == Bond::Spring && !(std::isfinite(f.stiffness) && f.stiffness >= 0))

@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "converged_test_support.h"
 
@@ -101,6 +103,51 @@ TEST(Stability, PointsTooFarForTheTablesAreRefusedBeforeTheyExhaustMemory) {
   // A kilometre away is still analysed.
   p.points = {{0, 0, 0}, {1e6, 0, 0}};
   EXPECT_EQ(analyze(p).points.size(), 2u);
+}
+
+// Beyond what double precision can solve the engine refuses, and says why,
+// instead of reporting numbers that have lost their digits or are not
+// numbers at all; short of it, it still solves.
+TEST(Stability, StructuresBeyondDoublePrecisionAreRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    Structure structure;
+    const char* because;  // nullptr: analysed, every value finite
+  };
+  const Case cases[] = {
+      {"stiff over soft at 1e10", layers({{100, 6e11, 0.35}, {0, 60, 0.40}}), nullptr},
+      {"soft over stiff at 1e17", layers({{100, 60, 0.35}, {0, 6e18, 0.40}}), nullptr},
+      {"stiff over soft at 1e18", layers({{100, 6e19, 0.35}, {0, 60, 0.40}}),
+       "layer 1 is 1e+18 times as stiff as layer 2 below it"},
+      {"through a stiffer middle layer", layers({{100, 6e13, 0.35}, {200, 6e5, 0.35}, {0, 60, 0.40}}),
+       "layer 1 is 1e+12 times as stiff as layer 3 below it"},
+      {"modulus 1e307", layers({{100, 1e307, 0.35}, {0, 60, 0.40}}), "times as stiff as layer 2"},
+      {"a thick stiff layer", layers({{1e300, 6e9, 0.35}, {0, 60, 0.40}}), "too thick and too stiff"},
+      {"a top layer 1e-300 thick", layers({{1e-300, 3000, 0.35}, {0, 60, 0.40}}), "the top layer is too thin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Problem p;
+    p.structure = c.structure;
+    p.loads = {{0, 0, 0.7, 150}};
+    p.points = {{0, 0, 0}, {300, 0, 50}};
+    const std::optional<std::string> refused = checkProblem(p);
+    if (!c.because) {
+      ASSERT_FALSE(refused) << *refused;
+      for (const PointResult& r : analyze(p).points)
+        for (double v : r.values) EXPECT_TRUE(std::isfinite(v));
+      continue;
+    }
+    const std::string why = refused ? *refused : [&] {
+      try {
+        analyze(p);
+      } catch (const std::invalid_argument& e) {
+        return std::string(e.what());
+      }
+      return std::string("analysed");
+    }();
+    EXPECT_NE(why.find(c.because), std::string::npos) << why;
+  }
 }
 
 }  // namespace
