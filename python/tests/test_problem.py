@@ -2,6 +2,7 @@
 and messages as the problem file reader, round trips, pickling."""
 
 import json
+import os
 import pickle
 
 import numpy as np
@@ -102,6 +103,22 @@ def test_a_data_file_that_cannot_be_read_names_the_data_set_and_line(examples, t
         lamso5.load(broken)
     assert str(error.value).startswith(f"{broken}: data set 1 ")
     assert "DATA UNSUCCESSFULLY READ (line 3)" in str(error.value)
+
+
+@pytest.mark.parametrize("name", ["basemods.dat", "dualtire.json"])
+def test_a_file_read_through_a_pipe_gives_the_problems_the_file_gives(examples, name):
+    text = (examples / name).read_bytes()
+    assert len(text) < 65536, "written whole before reading: it must fit the pipe"
+    read_end, write_end = os.pipe()
+    try:
+        os.write(write_end, text)
+        os.close(write_end)
+        piped = lamso5.load(f"/dev/fd/{read_end}")
+    finally:
+        os.close(read_end)
+    from_file = lamso5.load(examples / name)
+    assert len(piped) == len(from_file) > 0
+    assert [p.to_dict() for p in piped] == [p.to_dict() for p in from_file]
 
 
 def test_a_missing_file_is_file_not_found(tmp_path):

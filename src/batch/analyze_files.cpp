@@ -66,11 +66,11 @@ class InputReader {
   // Every data set or problem of one file to take; false once the run is
   // stopping.
   bool readFile(const std::string& file, int fileIndex) {
-    InputKind kind = InputKind::DataFile;
-    if (const int error = inputKindOf(file, kind); error != 0) return take_(cannotOpen(file, fileIndex, error));
-    if (kind == InputKind::ProblemFile) return readProblems(file, fileIndex);
+    std::string text;
+    if (const int error = readInputFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
+    if (problem::looksLikeProblemFile(text)) return readProblems(file, text, fileIndex);
     bool anyDataSet = false;
-    const DataFileReading reading = readDataFile(file, [&](DataFileEntry entry) {
+    const DataFileReading reading = readDataFile(file, std::move(text), [&](DataFileEntry entry) {
       anyDataSet = true;
       BatchItem item;
       item.fileIndex = fileIndex;
@@ -83,15 +83,12 @@ class InputReader {
       }
       return admit(std::move(item), problem::usUnits);
     });
-    if (reading.openError != 0) return take_(cannotOpen(file, fileIndex, reading.openError));
     if (!anyDataSet) return take_(skippedFile(fileIndex, "lamso5: " + file + ": no data set"));
     return !reading.stopped;
   }
 
  private:
-  bool readProblems(const std::string& file, int fileIndex) {
-    std::string text;
-    if (const int error = textio::readWholeFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
+  bool readProblems(const std::string& file, const std::string& text, int fileIndex) {
     problem::ReadResult read = problem::readProblemFile(text, file);
     if (read.error) return take_(skippedFile(fileIndex, "lamso5: " + read.error->message()));
     for (problem::ProblemDescription& description : read.problems) {

@@ -71,6 +71,8 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
   BatchOptions& options = command.analyze;
   CLI::App* analyze = app.add_subcommand(
       "analyze", "analyse data files and problem files, no keyboard");
+  // The spelling the help text itself uses.
+  analyze->alias("analyse");
   analyze->add_option("FILE", options.inputFiles,
                       "data files and problem files, mixed freely;\n"
                       "a problem file starts with { or [")
@@ -228,11 +230,12 @@ Command parseCommandLine(const std::vector<std::string>& words) {
   if (help->count() > 0) {
     command.kind = CommandKind::Help;
     if (topic.empty()) {
-      command.text = app.help();
+      // app.help() would give the help of the help command, the one parsed.
+      command.text = app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
       return command;
     }
     for (const auto& [subcommand, kind] : commands)
-      if (subcommand->get_name() == topic) command.text = subcommand->help();
+      if (subcommand->check_name(topic)) command.text = subcommand->help();
     if (command.text.empty()) return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert, backcalc");
     return command;
   }

@@ -66,10 +66,11 @@ int problemsToDataFile(const std::string& text, const ConvertOptions& options, t
   return BatchAllAnalysed;
 }
 
-int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
+int dataFileToProblems(std::string text, const ConvertOptions& options, textio::RecordWriter& output,
+                       textio::ByteSink& diagnostics) {
   std::vector<problem::ProblemDescription> descriptions;
   bool unreadable = false;
-  const DataFileReading reading = readDataFile(options.inputFile, [&](DataFileEntry entry) {
+  readDataFile(options.inputFile, std::move(text), [&](DataFileEntry entry) {
     if (!entry.message.empty()) {
       say(diagnostics, entry.message);
       unreadable = true;
@@ -91,10 +92,6 @@ int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& outp
     descriptions.push_back(std::move(conversion.description));
     return true;
   });
-  if (reading.openError != 0) {
-    say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + textio::errorText(reading.openError));
-    return BatchFailed;
-  }
   if (unreadable) return BatchSomeRejected;
   if (descriptions.empty()) {
     say(diagnostics, "lamso5: " + options.inputFile + ": no data set; nothing converted");
@@ -109,12 +106,12 @@ int dataFileToProblems(const ConvertOptions& options, textio::RecordWriter& outp
 
 int convertFile(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
   std::string text;
-  if (const int error = textio::readWholeFile(options.inputFile, text); error != 0) {
+  if (const int error = readInputFile(options.inputFile, text); error != 0) {
     say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + textio::errorText(error));
     return BatchFailed;
   }
   if (problem::looksLikeProblemFile(text)) return problemsToDataFile(text, options, output, diagnostics);
-  return dataFileToProblems(options, output, diagnostics);
+  return dataFileToProblems(std::move(text), options, output, diagnostics);
 }
 
 }  // namespace lamso5::batch

@@ -1,9 +1,6 @@
 // Reading the commands' input files.
 #include "batch/input_files.h"
 
-#include <cerrno>
-#include <fstream>
-
 #include "datafile/data_file_reading.h"
 #include "reports/results_formats.h"
 #include "textio/file_channel.h"
@@ -33,22 +30,8 @@ std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadO
 
 }  // namespace
 
-int inputKindOf(const std::string& file, InputKind& kind) {
-  errno = 0;
-  std::ifstream in(textio::plainPath(file), std::ios::binary);
-  if (!in) return errno != 0 ? errno : ENOENT;
-  // A byte order mark may come first.
-  std::string head(3, '\0');
-  in.read(head.data(), 3);
-  if (head != "\xEF\xBB\xBF") {
-    in.clear();
-    in.seekg(0);
-  }
-  char c = 0;
-  while (in.get(c) && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
-  }
-  kind = in && (c == '{' || c == '[') ? InputKind::ProblemFile : InputKind::DataFile;
-  return 0;
+int readInputFile(const std::string& file, std::string& text) {
+  return textio::readWholeFile(textio::plainPath(file), text);
 }
 
 std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet) {
@@ -56,13 +39,10 @@ std::string dataSetPrefix(const std::string& file, int number, const ProblemData
          "\": ";
 }
 
-DataFileReading readDataFile(const std::string& file, const DataSetTaker& take) {
+DataFileReading readDataFile(const std::string& file, std::string text, const DataSetTaker& take) {
   DataFileReading reading;
   textio::FileChannel channel("batchInput", textio::DeviceContext{});
-  if (const int status = channel.openForReading(textio::plainPath(file)); status != 0) {
-    reading.openError = status;
-    return reading;
-  }
+  channel.openOnText(textio::plainPath(file), std::move(text));
   const datafile::DataFileStop stop =
       datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
         return take(DataFileEntry{number, dataSet, {}});

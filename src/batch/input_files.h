@@ -1,6 +1,6 @@
-// The commands' input files: plain paths, told apart by their contents
-// (data file or problem file), the data sets of a data file one by one and
-// the words that name a data set or say why it cannot be read.
+// The commands' input files: plain paths, each read once (a pipe cannot be
+// read again), the data sets of a data file one by one and the words that
+// name a data set or say why it cannot be read.
 #pragma once
 
 #include <functional>
@@ -9,13 +9,6 @@
 #include "model/problem_data.h"
 
 namespace lamso5::batch {
-
-enum class InputKind { DataFile, ProblemFile };
-
-// What the file holds, from its first character other than blanks and line
-// ends ("{" or "[" for a problem file); 0, or the system's error number
-// when it would not open.
-int inputKindOf(const std::string& file, InputKind& kind);
 
 // "lamso5: FILE: data set N "TITLE": ", before what is said of it.
 std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet);
@@ -32,10 +25,13 @@ struct DataFileEntry {
 using DataSetTaker = std::function<bool(DataFileEntry)>;
 
 struct DataFileReading {
-  int openError = 0;     // the channel's status when the file would not open (nothing was given)
   bool stopped = false;  // the taker said to stop
 };
 
-DataFileReading readDataFile(const std::string& file, const DataSetTaker& take);
+// The whole input file into text; 0, or the system's error number.
+int readInputFile(const std::string& file, std::string& text);
+
+// The data sets of the data file read into text.
+DataFileReading readDataFile(const std::string& file, std::string text, const DataSetTaker& take);
 
 }  // namespace lamso5::batch

@@ -57,9 +57,9 @@ std::string unreadable(const textio::FileChannel& channel, datafile::ReadOutcome
          std::to_string(channel.position() + 1) + ")";
 }
 
-std::vector<LoadedProblem> loadDataFile(const std::string& path) {
+std::vector<LoadedProblem> loadDataFile(const std::string& path, std::string text) {
   textio::FileChannel channel("pythonInput", textio::DeviceContext{});
-  if (const int error = channel.openForReading(textio::plainPath(path)); error != 0) throw OpenFailure{error, path};
+  channel.openOnText(textio::plainPath(path), std::move(text));
   std::vector<LoadedProblem> problems;
   const datafile::DataFileStop stop =
       datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
@@ -95,8 +95,8 @@ LoadedProblem problemFromJson(std::string_view text) {
 }
 
 std::vector<LoadedProblem> loadFile(const std::string& path) {
-  const std::string text = fileText(path);
-  if (!problem::looksLikeProblemFile(text)) return loadDataFile(path);
+  std::string text = fileText(path);
+  if (!problem::looksLikeProblemFile(text)) return loadDataFile(path, std::move(text));
   problem::ReadResult read = problem::readProblemFile(text, path);
   if (read.error) throw failureOf(*read.error);
   std::vector<LoadedProblem> problems;

@@ -172,8 +172,9 @@ struct FileChannel::Impl {
   }
 
   // Fills readAhead from the file; the bytes read (0 at the end), or -1
-  // with errno set.
+  // with errno set. A channel on text holds all of it already.
   ssize_t fill() {
+    if (fd < 0) return 0;
     char chunk[8192];
     ssize_t n;
     do {
@@ -304,6 +305,14 @@ int FileChannel::openForReading(std::string_view name) {
   impl_->mode = Impl::Mode::Reading;
   fileName_ = name;
   return systemStatus(0);
+}
+
+void FileChannel::openOnText(std::string_view name, std::string text) {
+  close();
+  impl_->readAhead = std::move(text);
+  impl_->mode = Impl::Mode::Reading;
+  fileName_ = name;
+  systemStatus(0);
 }
 
 int FileChannel::openForWriting(std::string_view name) {

@@ -45,6 +45,9 @@ class FileChannel {
   // Both close whatever the channel held first; they return the system's
   // error number, 0 when the channel opened.
   int openForReading(std::string_view name);
+  // Reads the lines of text already read in full, named as the file it
+  // came from: a pipe, which cannot be read a second time, is read once.
+  void openOnText(std::string_view name, std::string text);
   int openForWriting(std::string_view name);  // create, or replace
   // Like openForWriting, but an existing regular file (a symbolic link is
   // followed to it) is replaced only once records have reached the system:

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +89,8 @@ class BatchCommandTest : public ::testing::Test {
     int stdoutFlags = O_TRUNC;              // or O_APPEND
     bool closeStandardError = false;
     std::vector<std::pair<int, rlim_t>> limits = {};  // setrlimit resource, value
+    std::string stdinPath = "/dev/null";              // a file of the directory unless absolute
+    std::optional<std::string> pipedInput = {};       // instead: these bytes through a pipe
   };
 
   // Runs the program in the test directory.
@@ -98,12 +101,21 @@ class BatchCommandTest : public ::testing::Test {
   }
   Finished run(const std::vector<std::string>& args, const Setup& setup) {
     const std::string& stdoutPath = setup.stdoutPath;
+    int piped[2] = {-1, -1};
+    if (setup.pipedInput) {
+      // Written whole before the program starts: it must fit the pipe.
+      EXPECT_LT(setup.pipedInput->size(), 65536u);
+      if (pipe(piped) != 0 || ::write(piped[1], setup.pipedInput->data(), setup.pipedInput->size()) !=
+                                  static_cast<ssize_t>(setup.pipedInput->size()))
+        ADD_FAILURE() << "the input pipe could not be filled";
+      close(piped[1]);
+    }
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(directory_.c_str()) != 0) _exit(126);
       const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | setup.stdoutFlags, 0644);
       const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int none = open("/dev/null", O_RDONLY);
+      const int none = setup.pipedInput ? piped[0] : open(setup.stdinPath.c_str(), O_RDONLY);
       if (out < 0 || err < 0 || none < 0) _exit(126);
       dup2(none, 0);
       dup2(out, 1);
@@ -123,6 +135,7 @@ class BatchCommandTest : public ::testing::Test {
       execv(argv[0], argv.data());
       _exit(127);
     }
+    if (piped[0] >= 0) close(piped[0]);
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     Finished finished;
@@ -204,6 +217,58 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
   // The header and one row for each of 2 positions at 2 depths of 3 data sets.
   const std::string csv = run({"--analyze", "good.dat", "--format", "csv"}).out;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 2 * 2);
+}
+
+// A pipe can be read only once: every command gives for an input through
+// one what it gives for the same bytes in a file.
+TEST_F(BatchCommandTest, InputsThroughAPipeGiveWhatTheFileGives) {
+  const std::string examples = LAMSO5_EXAMPLES_FOLDER;
+  write("s.json", readFile(examples + "/backcalc/structure.json"));
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string outputFile;  // empty: standard output
+  } cases[] = {
+      {"data file", dataFileText(3, 2, 2), {"analyze", "/dev/stdin", "--format", "csv"}, ""},
+      {"problem file", twoLayerProblem, {"analyze", "/dev/stdin", "--format", "csv"}, ""},
+      {"data file to convert", dataFileText(2, 1, 1), {"convert", "/dev/stdin", "out.json"}, "out.json"},
+      {"problem file to convert", twoLayerProblem, {"convert", "/dev/stdin", "out.dat"}, "out.dat"},
+      {"deflection basins", readFile(examples + "/backcalc/drops.csv"), {"backcalc", "s.json", "/dev/stdin"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("in.txt", c.input);
+    const auto outputOf = [&](const Finished& finished) {
+      return c.outputFile.empty() ? finished.out : readFile(directory_ / c.outputFile);
+    };
+    Setup fromFile;
+    fromFile.stdinPath = "in.txt";
+    const Finished file = run(c.args, fromFile);
+    ASSERT_EQ(file.status, 0) << file.err;
+    const std::string expected = outputOf(file);
+    EXPECT_GT(expected.size(), 100u);
+    if (!c.outputFile.empty()) fs::remove(directory_ / c.outputFile);
+    Setup throughPipe;
+    throughPipe.pipedInput = c.input;
+    const Finished piped = run(c.args, throughPipe);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(outputOf(piped), expected);
+    if (!c.outputFile.empty()) fs::remove(directory_ / c.outputFile);
+  }
+}
+
+TEST_F(BatchCommandTest, AnalyseIsTheAnalyzeCommand) {
+  write("good.dat", dataFileText(2, 2, 2));
+  write("two.json", twoLayerProblem);
+  const Finished analyze = run({"analyze", "good.dat", "two.json", "--format", "csv"});
+  ASSERT_EQ(analyze.status, 0) << analyze.err;
+  const Finished analyse = run({"analyse", "good.dat", "two.json", "--format", "csv"});
+  EXPECT_EQ(analyse.status, 0);
+  EXPECT_EQ(analyse.err, "");
+  EXPECT_EQ(analyse.out, analyze.out);
+  EXPECT_NE(run({"help"}).out.find("\n  analyze, analyse "), std::string::npos) << "the commands list both names";
 }
 
 TEST_F(BatchCommandTest, OutputFileHoldsWhatStandardOutputWouldAndNothingIsLeftBeside) {
