@@ -11,6 +11,11 @@ namespace lamso5::textio {
 namespace {
 
 // Reads to the end of the descriptor; 0, or the system's error number.
+// Data and problem files are some kilobytes; a source without end
+// (/dev/zero, a runaway generator on a pipe) stops here instead of taking
+// all the memory there is.
+constexpr std::size_t largestInput = std::size_t{1} << 28;
+
 int readToEnd(int fd, std::string& text) {
   char block[65536];
   for (;;) {
@@ -20,6 +25,7 @@ int readToEnd(int fd, std::string& text) {
       if (errno == EINTR) continue;
       return errno;
     }
+    if (text.size() + static_cast<std::size_t>(got) > largestInput) return EFBIG;
     text.append(block, static_cast<std::size_t>(got));
   }
 }

@@ -64,7 +64,9 @@ TEST_F(PlainPathTest, AFileThatCannotBeReadGivesTheSystemsErrorNumber) {
   const struct {
     const char* name;
     int error;
-  } cases[] = {{"missing.dat", ENOENT}, {"folder", EISDIR}, {"", ENOENT}, {"missing/x.dat", ENOENT}};
+  } cases[] = {{"missing.dat", ENOENT}, {"folder", EISDIR}, {"", ENOENT}, {"missing/x.dat", ENOENT},
+               // A source without end stops at 256 MB instead of taking all memory.
+               {"/dev/zero", EFBIG}};
   for (const auto& c : cases) {
     std::string text = "left from before";
     EXPECT_EQ(readWholeFile(c.name, text), c.error) << '"' << c.name << '"';
