@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace lamso5::batch {
 namespace {
@@ -63,6 +65,14 @@ void addOutputOption(CLI::App& app, std::string& outputFile) {
       ->check([](const std::string& name) { return name.empty() ? std::string("needs a file name") : std::string(); });
 }
 
+// --format, taking the named formats only.
+void addFormatOption(CLI::App& app, BatchFormat& format, const std::string& description,
+                     const std::vector<std::string>& names) {
+  app.add_option_function<std::string>(
+         "--format", [&format](const std::string& name) { format = formatNames.at(name); }, description)
+      ->check(CLI::IsMember(names));
+}
+
 void addJobsOption(CLI::App& app, int& jobs, const std::string& description) {
   app.add_option("--jobs", jobs, description)->type_name("N")->check(CLI::Range(1, maxJobs));
 }
@@ -78,14 +88,12 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
                       "a problem file starts with { or [")
       ->required();
   addOutputOption(*analyze, options.outputFile);
-  analyze
-      ->add_option_function<std::string>(
-          "--format", [&options](const std::string& name) { options.format = formatNames.at(name); },
-          "report: the results file of the interactive\n"
-          "analysis (default); csv: one row per data set,\n"
-          "depth and position; json: one object per data\n"
-          "set with its completed input")
-      ->check(CLI::IsMember({"report", "csv", "json"}));
+  addFormatOption(*analyze, options.format,
+                  "report: the results file of the interactive\n"
+                  "analysis (default); csv: one row per data set,\n"
+                  "depth and position; json: one object per data\n"
+                  "set with its completed input",
+                  {"report", "csv", "json"});
   addJobsOption(*analyze, options.jobs, "analyse N data sets at a time (default: one\nper processor)");
   addEngineOptions(*analyze, command.engine);
   analyze->footer(std::string(exitStatusText));
@@ -121,12 +129,10 @@ CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
                        "columns named by their offsets (d0, d200, ...)")
       ->required();
   addOutputOption(*backcalc, options.outputFile);
-  backcalc
-      ->add_option_function<std::string>(
-          "--format", [&options](const std::string& name) { options.format = formatNames.at(name); },
-          "csv: one row per drop (default); json: one\n"
-          "object per drop")
-      ->check(CLI::IsMember({"csv", "json"}));
+  addFormatOption(*backcalc, options.format,
+                  "csv: one row per drop (default); json: one\n"
+                  "object per drop",
+                  {"csv", "json"});
   addJobsOption(*backcalc, options.jobs, "fit N drops at a time (default: one per\nprocessor)");
   backcalc->footer("Each drop's row gives the moduli, the RMS of the relative deflection\n"
                    "errors, the iterations, the flags (a modulus at a bound, poorly\n"
