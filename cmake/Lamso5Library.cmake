@@ -43,4 +43,7 @@ function(lamso5_test name)
   # A list in ENVIRONMENT does not survive test discovery, so the examples
   # folder reaches every test as a compile definition instead.
   target_compile_definitions(${name} PRIVATE LAMSO5_EXAMPLES_FOLDER="${PROJECT_SOURCE_DIR}/examples")
+  # The test's own source folder, for reference files beside it: __FILE__ is
+  # relative when ccache rewrites paths below its base_dir.
+  target_compile_definitions(${name} PRIVATE LAMSO5_TEST_SOURCE_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()

@@ -26,7 +26,7 @@ using testsupport::writeFile;
 
 namespace data = programdata;
 
-const std::filesystem::path referenceFolder = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path referenceFolder = LAMSO5_TEST_SOURCE_FOLDER;
 
 class RunTest : public ProgramTest {
  protected:
