@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "analysis/engine.h"
+#include "classic/engine.h"
 #include "converged/classic_conversion.h"
 #include "converged/converged_engine.h"
 
 namespace {
 
 using lamso5::ProblemDataSet;
-using lamso5::analysis::AnalysisWorkArea;
+using lamso5::classic::AnalysisWorkArea;
 
 void setLayers(ProblemDataSet& d, std::initializer_list<std::array<float, 3>> layers) {
   d.layerCount = static_cast<int>(layers.size());
@@ -83,7 +83,7 @@ void runAnalysis(benchmark::State& state, ProblemDataSet (*make)()) {
   const ProblemDataSet data = make();
   auto work = std::make_unique<AnalysisWorkArea>();
   for (auto _ : state) {
-    if (lamso5::analysis::runEngine(data, *work) != lamso5::analysis::InputError::None) {
+    if (lamso5::classic::runEngine(data, *work) != lamso5::classic::InputError::None) {
       state.SkipWithError("input rejected");
       break;
     }

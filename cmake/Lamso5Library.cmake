@@ -1,10 +1,12 @@
-# lamso5_library(NAME [DEPS ...] [EXCLUDE file...]): one static library from
-# every .cpp in the current folder but the excluded ones; a folder without
-# sources yet becomes a header-only target. DEPS are the folders this one may
-# include, as the README's folder graph allows (tools/check_layout.py checks
-# both).
-function(lamso5_library name)
+# lamso5_library(NAME [DEPS ...] [EXCLUDE file...]): one static library
+# lamso5_NAME (alias lamso5::NAME) from every .cpp in the current folder but
+# the excluded ones; a folder without sources yet becomes a header-only
+# target. DEPS are the folders this one may include, as the README's folder
+# graph allows (tools/check_layout.py checks both).
+function(lamso5_library folder_name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  set(name lamso5_${folder_name})
+  list(TRANSFORM ARG_DEPS PREPEND lamso5::)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
@@ -25,12 +27,14 @@ function(lamso5_library name)
     target_include_directories(${name} INTERFACE "${include_root}")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  add_library(lamso5::${folder_name} ALIAS ${name})
 endfunction()
 
 # lamso5_test(NAME DEPS ...): one GoogleTest program from every .cpp in the
-# current test folder.
+# current test folder, linked with the libraries lamso5::DEPS.
 function(lamso5_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  list(TRANSFORM ARG_DEPS PREPEND lamso5::)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()

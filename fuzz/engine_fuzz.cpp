@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "reports/depth_report.h"
-#include "analysis/engine.h"
-#include "reports/input_echo.h"
+#include "classic/engine.h"
 #include "interactive/results_menu.h"
+#include "reports/depth_report.h"
+#include "reports/input_echo.h"
 #include "fuzz_console.h"
 #include "terminal/terminal.h"
 
@@ -89,10 +89,10 @@ class NullSink : public textio::ByteSink {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lamso5;
   // The work area is large; one serves every input.
-  static const auto work = std::make_unique<analysis::AnalysisWorkArea>();
+  static const auto work = std::make_unique<classic::AnalysisWorkArea>();
   fuzz::ByteSource in(data, size);
   ProblemDataSet dataSet = fuzz::dataSetFrom(in);
-  if (analysis::runEngine(dataSet, *work) != analysis::InputError::None) return 0;
+  if (classic::runEngine(dataSet, *work) != classic::InputError::None) return 0;
 
   fuzz::NullSink sink;
   textio::RecordWriter report(sink, textio::Carriage::DiskFile);

@@ -9,10 +9,10 @@
 #include "converged/converged_engine.h"
 #include "fuzz_console.h"
 #include "problem/classic_conversion.h"
-#include "problem/converged_conversion.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
 #include "problem/problem_writer.h"
+#include "results/converged_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lamso5;
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(!reread.error && problem::writeProblemFile(reread.problems) == written);
   for (const problem::ProblemDescription& description : read.problems) {
     if (!problem::convergedCannotRepresent(description))
-      fuzz::require(!converged::checkProblem(problem::toConvergedProblem(description).problem));
+      fuzz::require(!converged::checkProblem(results::toConvergedProblem(description).problem));
     (void)problem::dataSetFromDescription(description, problem::ClassicTarget::DataFile);
   }
   return 0;

@@ -7,17 +7,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <stop_token>
 #include <system_error>
+#include <thread>
 
+#include "converged/problem_check.h"
 #include "python/backcalc_drop.h"
 #include "python/loaded_problem.h"
 #include "python/parallel_analysis.h"
-#include "converged/problem_check.h"
-#include "problem/analysis_results.h"
 #include "reports/results_formats.h"
+#include "results/analysis_results.h"
 #include "result_objects.h"
 
 namespace py = pybind11;
@@ -28,16 +33,16 @@ namespace {
 
 // An analysed problem and where it came from.
 struct CoreResult {
-  problem::AnalysisResults results;
+  results::AnalysisResults results;
   std::string file;
   int number = 1;
 };
 
 using ProblemHandle = std::shared_ptr<const LoadedProblem>;
 
-std::optional<problem::Engine> engineArgument(const std::optional<std::string>& name) {
+std::optional<results::Engine> engineArgument(const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
-  if (std::optional<problem::Engine> engine = problem::engineNamed(*name)) return engine;
+  if (std::optional<results::Engine> engine = results::engineNamed(*name)) return engine;
   throw py::value_error("engine: \"" + *name + "\" is not one of \"classic\" and \"converged\"");
 }
 
@@ -45,34 +50,67 @@ void checkTolerance(double tolerance) {
   if (const std::optional<std::string> why = converged::toleranceProblem({tolerance})) throw py::value_error(*why);
 }
 
-CoreResult resultOf(problem::AnalysisOutcome outcome, const LoadedProblem& problem) {
+CoreResult resultOf(results::AnalysisOutcome outcome, const LoadedProblem& problem) {
   if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
   return {std::move(*outcome.results), problem.file, problem.number};
 }
 
 CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance) {
-  const std::optional<problem::Engine> asked = engineArgument(engineName);
+  const std::optional<results::Engine> asked = engineArgument(engineName);
   checkTolerance(tolerance);
-  problem::AnalysisOutcome outcome;
+  results::AnalysisOutcome outcome;
   {
     py::gil_scoped_release unlocked;
     // Kept per thread: it is large, and every analysis overwrites it.
-    thread_local const std::unique_ptr<analysis::AnalysisWorkArea> work = std::make_unique<analysis::AnalysisWorkArea>();
+    thread_local const std::unique_ptr<classic::AnalysisWorkArea> work = std::make_unique<classic::AnalysisWorkArea>();
     outcome = python::analyzeLoaded(*problem, python::engineFor(*problem, asked), tolerance, *work);
   }
   return resultOf(std::move(outcome), *problem);
 }
 
+// Runs work on a thread of its own with the interpreter lock released, and
+// looks for a signal (Ctrl-C) every tenth of a second meanwhile: on one the
+// work is asked to stop, and once it has, the signal's exception
+// (KeyboardInterrupt) is raised.
+void runInterruptibly(const std::function<void(std::stop_token)>& work) {
+  std::stop_source stop;
+  std::exception_ptr failure;
+  std::promise<void> finished;
+  std::future<void> done = finished.get_future();
+  bool interrupted = false;
+  {
+    py::gil_scoped_release unlocked;
+    std::thread runner([&] {
+      try {
+        work(stop.get_token());
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      finished.set_value();
+    });
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      const py::gil_scoped_acquire locked;
+      if (PyErr_CheckSignals() != 0) {
+        interrupted = true;
+        stop.request_stop();
+        break;
+      }
+    }
+    runner.join();
+  }
+  if (interrupted) throw py::error_already_set();
+  if (failure) std::rethrow_exception(failure);
+}
+
 // Each problem's result, or the message of why it was not analysed.
 py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::optional<std::string>& engineName,
                      double tolerance, int jobs) {
-  const std::optional<problem::Engine> asked = engineArgument(engineName);
+  const std::optional<results::Engine> asked = engineArgument(engineName);
   checkTolerance(tolerance);
-  std::vector<problem::AnalysisOutcome> outcomes;
-  {
-    py::gil_scoped_release unlocked;
-    outcomes = python::analyzeAll(problems, asked, tolerance, jobs);
-  }
+  std::vector<results::AnalysisOutcome> outcomes;
+  runInterruptibly([&](std::stop_token stop) {
+    outcomes = python::analyzeAll(problems, asked, tolerance, jobs, std::move(stop));
+  });
   py::list out;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     if (outcomes[i].ok())
@@ -87,13 +125,13 @@ py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::opti
 // the benchmark sets the per-call cost of analyze against.
 double secondsPerAnalysis(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance,
                           int repeats) {
-  const problem::Engine engine = python::engineFor(*problem, engineArgument(engineName));
+  const results::Engine engine = python::engineFor(*problem, engineArgument(engineName));
   checkTolerance(tolerance);
   py::gil_scoped_release unlocked;
-  const auto work = std::make_unique<analysis::AnalysisWorkArea>();
+  const auto work = std::make_unique<classic::AnalysisWorkArea>();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < repeats; ++i) {
-    const problem::AnalysisOutcome outcome = python::analyzeLoaded(*problem, engine, tolerance, *work);
+    const results::AnalysisOutcome outcome = python::analyzeLoaded(*problem, engine, tolerance, *work);
     if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / std::max(1, repeats);
@@ -237,9 +275,9 @@ PYBIND11_MODULE(_lamso5, m) {
   py::register_exception_translator(translateFailures);
 
   py::list names;
-  for (std::string_view name : reports::resultColumnNames) names.append(std::string(name));
+  for (const results::QuantityInfo& quantity : results::quantities) names.append(std::string(quantity.name));
   m.attr("QUANTITIES") = py::tuple(names);
-  m.attr("DEFAULT_TOLERANCE") = problem::defaultTolerance;
+  m.attr("DEFAULT_TOLERANCE") = results::defaultTolerance;
 
   py::class_<LoadedProblem, std::shared_ptr<LoadedProblem>>(m, "CoreProblem")
       .def_static("from_json", [](const std::string& text) { return std::make_shared<LoadedProblem>(python::problemFromJson(text)); })
@@ -249,17 +287,17 @@ PYBIND11_MODULE(_lamso5, m) {
       .def_readonly("number", &LoadedProblem::number)
       .def_property_readonly("from_data_file", [](const LoadedProblem& p) { return p.dataSet.has_value(); })
       .def_property_readonly("default_engine",
-                             [](const LoadedProblem& p) { return std::string(problem::engineName(python::engineFor(p, std::nullopt))); })
+                             [](const LoadedProblem& p) { return std::string(results::engineName(python::engineFor(p, std::nullopt))); })
       .def(py::pickle([](const LoadedProblem& p) { return problemState(p); },
                       [](const py::tuple& state) { return std::const_pointer_cast<LoadedProblem>(problemFromState(state)); }));
 
   py::class_<CoreResult, std::shared_ptr<CoreResult>>(m, "CoreResult")
       .def_property_readonly("title", [](const CoreResult& r) { return r.results.title; })
-      .def_property_readonly("engine", [](const CoreResult& r) { return std::string(problem::engineName(r.results.engine)); })
+      .def_property_readonly("engine", [](const CoreResult& r) { return std::string(results::engineName(r.results.engine)); })
       .def_property_readonly("precision",
                              [](const CoreResult& r) {
-                               const auto name = [](problem::Precision p) {
-                                 return p == problem::Precision::Single ? "single" : "double";
+                               const auto name = [](results::Precision p) {
+                                 return p == results::Precision::Single ? "single" : "double";
                                };
                                py::dict out;
                                out["input"] = name(r.results.inputPrecision);
@@ -278,7 +316,7 @@ PYBIND11_MODULE(_lamso5, m) {
       // line's CSV converts the rows of files in other units.
       .def("in_units_of", [](const CoreResult& r, const CoreResult& other) {
         CoreResult converted = r;
-        problem::convertResultUnits(converted.results, other.results.units);
+        results::convertResultUnits(converted.results, other.results.units);
         return converted;
       });
 

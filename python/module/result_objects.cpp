@@ -29,35 +29,35 @@ py::array_t<T> readOnly(py::array_t<T> array) {
 
 }  // namespace
 
-py::array_t<double> valuesArray(const problem::AnalysisResults& results) {
+py::array_t<double> valuesArray(const results::AnalysisResults& results) {
   const py::ssize_t depths = static_cast<py::ssize_t>(results.depths.size());
   const py::ssize_t points = static_cast<py::ssize_t>(results.points.size());
-  py::array_t<double> array({static_cast<py::ssize_t>(converged::QuantityCount), depths, points});
+  py::array_t<double> array({static_cast<py::ssize_t>(results::quantityCount), depths, points});
   auto view = array.mutable_unchecked<3>();
   for (py::ssize_t d = 0; d < depths; ++d) {
     const auto& values = results.depths[d].values;
     for (py::ssize_t p = 0; p < points; ++p)
-      for (int q = 0; q < converged::QuantityCount; ++q)
-        view(q, d, p) = p < static_cast<py::ssize_t>(values.size()) ? values[p][q] : 0.0;
+      for (const results::QuantityInfo& quantity : results::quantities)
+        view(quantity.index, d, p) = p < static_cast<py::ssize_t>(values.size()) ? values[p].at(quantity.quantity) : 0.0;
   }
   return readOnly(std::move(array));
 }
 
-py::array_t<double> depthsArray(const problem::AnalysisResults& results) {
+py::array_t<double> depthsArray(const results::AnalysisResults& results) {
   py::array_t<double> array(static_cast<py::ssize_t>(results.depths.size()));
   std::transform(results.depths.begin(), results.depths.end(), array.mutable_data(),
-                 [](const problem::DepthResults& depth) { return depth.z; });
+                 [](const results::DepthResults& depth) { return depth.z; });
   return readOnly(std::move(array));
 }
 
-py::array_t<int> layersArray(const problem::AnalysisResults& results) {
+py::array_t<int> layersArray(const results::AnalysisResults& results) {
   py::array_t<int> array(static_cast<py::ssize_t>(results.depths.size()));
   std::transform(results.depths.begin(), results.depths.end(), array.mutable_data(),
-                 [](const problem::DepthResults& depth) { return depth.layer; });
+                 [](const results::DepthResults& depth) { return depth.layer; });
   return readOnly(std::move(array));
 }
 
-py::array_t<double> pointsArray(const problem::AnalysisResults& results) {
+py::array_t<double> pointsArray(const results::AnalysisResults& results) {
   py::array_t<double> array({static_cast<py::ssize_t>(results.points.size()), py::ssize_t{2}});
   auto view = array.mutable_unchecked<2>();
   for (std::size_t p = 0; p < results.points.size(); ++p) {
@@ -75,10 +75,10 @@ py::dict unitsDict(const problem::Units& units) {
   return out;
 }
 
-py::dict inputDict(const problem::AnalysisResults& results) {
+py::dict inputDict(const results::AnalysisResults& results) {
   py::list layers;
   for (std::size_t i = 0; i < results.layers.size(); ++i) {
-    const problem::ResultLayer& layer = results.layers[i];
+    const results::ResultLayer& layer = results.layers[i];
     py::dict entry;
     // The semi-infinite last layer has no thickness, as in a problem file.
     if (results.base || i + 1 < results.layers.size()) entry["thickness"] = layer.thickness;
@@ -107,7 +107,7 @@ py::dict inputDict(const problem::AnalysisResults& results) {
   }
   out["interfaces"] = interfaces;
   py::list loads;
-  for (const problem::ResultLoad& load : results.loads) {
+  for (const results::ResultLoad& load : results.loads) {
     py::dict entry;
     entry["x"] = load.x;
     entry["y"] = load.y;
@@ -126,7 +126,7 @@ py::dict inputDict(const problem::AnalysisResults& results) {
   }
   out["points"] = points;
   py::list depths;
-  for (const problem::DepthResults& depth : results.depths) {
+  for (const results::DepthResults& depth : results.depths) {
     py::dict entry;
     entry["z"] = depth.z;
     entry["layer"] = depth.layer;

@@ -5,20 +5,20 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include "problem/analysis_results.h"
+#include "results/analysis_results.h"
 
 namespace lamso5::python {
 
 // [quantity, depth, point], the 27 quantities in the classic order.
-pybind11::array_t<double> valuesArray(const problem::AnalysisResults& results);
-pybind11::array_t<double> depthsArray(const problem::AnalysisResults& results);
-pybind11::array_t<int> layersArray(const problem::AnalysisResults& results);
-pybind11::array_t<double> pointsArray(const problem::AnalysisResults& results);  // [point, x or y]
+pybind11::array_t<double> valuesArray(const results::AnalysisResults& results);
+pybind11::array_t<double> depthsArray(const results::AnalysisResults& results);
+pybind11::array_t<int> layersArray(const results::AnalysisResults& results);
+pybind11::array_t<double> pointsArray(const results::AnalysisResults& results);  // [point, x or y]
 
 // {"length": "mm", "stress": "MPa", "force": "kN"}
 pybind11::dict unitsDict(const problem::Units& units);
 // The layers, base, interfaces, loads (all three quantities), points and
 // depths as processed, with the problem file's keys.
-pybind11::dict inputDict(const problem::AnalysisResults& results);
+pybind11::dict inputDict(const results::AnalysisResults& results);
 
 }  // namespace lamso5::python

@@ -3,6 +3,8 @@ arrays, closed-form checks, errors, and many problems on several threads."""
 
 import json
 import math
+import os
+import signal
 import threading
 import time
 
@@ -184,6 +186,23 @@ def test_analyze_many_raises_or_returns_a_refusal_at_its_place(examples, dual_ti
     results = lamso5.analyze_many(problems, engine="classic", jobs=2, errors="return")
     assert isinstance(results[0], lamso5.Result) and isinstance(results[1], lamso5.AnalysisError)
     assert str(results[1]) == str(error.value)
+
+
+def test_ctrl_c_stops_analyze_many_between_problems(dual_tires):
+    # Some 30 seconds of work on two threads, interrupted after a fifth of a
+    # second: KeyboardInterrupt comes while most problems are still to do.
+    problem = lamso5.Problem.from_dict(dual_tires)
+    start = time.perf_counter()
+    lamso5.analyze_many([problem] * 100, jobs=1)
+    per_problem = (time.perf_counter() - start) / 100
+    problems = [problem] * max(1000, int(60 / per_problem))
+    timer = threading.Timer(0.2, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer.start()
+    began = time.perf_counter()
+    with pytest.raises(KeyboardInterrupt):
+        lamso5.analyze_many(problems, jobs=2)
+    timer.join()
+    assert time.perf_counter() - began < 10
 
 
 def test_one_table_of_many_results_is_their_tables_one_after_the_other(examples):

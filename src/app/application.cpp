@@ -61,7 +61,7 @@ Application::Application(terminal::Console& console, std::vector<std::string> co
       instructionsFiles_(std::move(instructionsFiles)),
       devices_{&console, "lp"},
       channels_(devices_, commandLineWords_),
-      workArea_(std::make_unique<analysis::AnalysisWorkArea>()) {}
+      workArea_(std::make_unique<classic::AnalysisWorkArea>()) {}
 
 int Application::readMenuSelection() {
   for (;;) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/work_area.h"
+#include "classic/work_area.h"
 #include "interactive/data_file_channels.h"
 #include "interactive/run_analysis.h"
 #include "model/problem_data.h"
@@ -68,7 +68,7 @@ class Application {
   textio::DeviceContext devices_;
   interactive::DataFileChannels channels_;
   // Large, so allocated once here and reused by every analysis.
-  std::unique_ptr<analysis::AnalysisWorkArea> workArea_;
+  std::unique_ptr<classic::AnalysisWorkArea> workArea_;
   interactive::EngineSetting engine_;
 };
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   try {
     // Plain words are the interactive program's fallback file names.
     lamso5::app::Application application(console, command.fallbackNames);
-    application.setEngine({command.engine.engine.value_or(lamso5::problem::Engine::Classic), command.engine.tolerance});
+    application.setEngine({command.engine.engine.value_or(lamso5::results::Engine::Classic), command.engine.tolerance});
     return application.runMainMenu();
   } catch (const lamso5::terminal::InputClosed&) {
     // The keys ran out before "5. Exit": end without a menu choice.

@@ -1,7 +1,7 @@
 // From a checked problem description to the fit's structure.
 #include "backcalc/fit_structure.h"
 
-#include "problem/converged_conversion.h"
+#include "results/converged_conversion.h"
 
 namespace lamso5::backcalc {
 
@@ -9,7 +9,7 @@ FitStructure fitStructureOf(const problem::ProblemDescription& description) {
   constexpr double modulusSpan = 100;
   constexpr double thicknessSpan = 10;
   FitStructure fit;
-  fit.seed = problem::toConvergedProblem(description).problem.structure;
+  fit.seed = results::toConvergedProblem(description).problem.structure;
   const problem::FitRanges given = description.fit.value_or(problem::FitRanges{});
   for (std::size_t i = 0; i < description.layers.size(); ++i) {
     const problem::LayerFit range = i < given.layers.size() ? given.layers[i] : problem::LayerFit{};

@@ -15,20 +15,20 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/engine.h"
-#include "batch/input_files.h"
-#include "batch/command_line.h"
-#include "batch/result_writer.h"
 #include "batch/batch_item.h"
-#include "problem/analyze_problem.h"
+#include "batch/command_line.h"
+#include "batch/input_files.h"
+#include "batch/result_writer.h"
+#include "classic/engine.h"
+#include "parallel/processor_count.h"
 #include "problem/problem_reader.h"
 #include "reports/depth_report.h"
-#include "reports/result_warning.h"
 #include "reports/input_echo.h"
+#include "reports/result_warning.h"
 #include "reports/results_formats.h"
+#include "results/analyze_problem.h"
 #include "textio/file_channel.h"
 #include "textio/plain_path.h"
-#include "textio/processor_count.h"
 #include "textio/string_sink.h"
 
 namespace lamso5::batch {
@@ -125,13 +125,13 @@ void readInputs(const ItemTaker& take, const std::vector<std::string>& files) {
 // The results file of the interactive analysis: the input echo, then the
 // report of every depth, with the warning of the classic engine's
 // self-check (work is the classic engine's work area of the analysis).
-void appendReport(std::string& out, const problem::AnalysisResults& results, const analysis::AnalysisWorkArea& work) {
+void appendReport(std::string& out, const results::AnalysisResults& results, const classic::AnalysisWorkArea& work) {
   textio::StringSink sink(out);
   textio::RecordWriter records(sink, textio::Carriage::DiskFile);
   reports::writeInputEcho(records, results);
   for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth) {
     reports::writeDepthReport(records, results, depth);
-    if (results.engine == problem::Engine::Classic) reports::writeResultWarning(records, work, depth);
+    if (results.engine == results::Engine::Classic) reports::writeResultWarning(records, work, depth);
   }
   records.finish();
 }
@@ -143,27 +143,27 @@ std::string describeItem(const BatchItem& item, const std::string& file) {
   return "lamso5: " + problem::ProblemError{file, description.position.index, description.position.count, description.title, "", ""}.message();
 }
 
-problem::AnalysisOutcome analyse(const BatchItem& item, const EngineOptions& options,
-                                 analysis::AnalysisWorkArea& work) {
+results::AnalysisOutcome analyse(const BatchItem& item, const EngineOptions& options,
+                                 classic::AnalysisWorkArea& work) {
   if (item.problem)
-    return problem::analyzeProblem(*item.problem, problem::engineFor(*item.problem, options.engine),
+    return results::analyzeProblem(*item.problem, results::engineFor(*item.problem, options.engine),
                                    options.tolerance, work);
-  return problem::analyzeDataSet(item.dataSet, options.engine.value_or(problem::Engine::Classic), options.tolerance,
+  return results::analyzeDataSet(item.dataSet, options.engine.value_or(results::Engine::Classic), options.tolerance,
                                  work);
 }
 
-void analyseItem(BatchItem& item, const BatchOptions& options, analysis::AnalysisWorkArea& work) {
+void analyseItem(BatchItem& item, const BatchOptions& options, classic::AnalysisWorkArea& work) {
   const std::string& file = options.inputFiles[item.fileIndex];
-  problem::AnalysisOutcome outcome = analyse(item, options.engine, work);
+  results::AnalysisOutcome outcome = analyse(item, options.engine, work);
   if (!outcome.ok()) {
     item.status = BatchSomeRejected;
     item.message = describeItem(item, file) + outcome.error + "; skipped";
     return;
   }
-  problem::AnalysisResults& results = *outcome.results;
+  results::AnalysisResults& results = *outcome.results;
   // Results the classic engine doubts are written, and the data set named
   // like one that was rejected.
-  if (results.engine == problem::Engine::Classic) {
+  if (results.engine == results::Engine::Classic) {
     if (const std::string warning = reports::resultWarningSummary(work); !warning.empty()) {
       item.status = BatchSomeRejected;
       item.message = describeItem(item, file) + warning;
@@ -173,7 +173,7 @@ void analyseItem(BatchItem& item, const BatchOptions& options, analysis::Analysi
   switch (options.format) {
     case BatchFormat::Report: appendReport(item.output, results, work); break;
     case BatchFormat::Csv:
-      problem::convertResultUnits(results, item.outputUnits);
+      results::convertResultUnits(results, item.outputUnits);
       reports::appendCsvRows(item.output, origin, results);
       break;
     case BatchFormat::Json: reports::appendJsonDataSet(item.output, origin, results); break;
@@ -248,7 +248,7 @@ class Crew {
     areas_.reserve(static_cast<std::size_t>(wanted));
     threads_.reserve(static_cast<std::size_t>(wanted) + 1);
     for (int i = 0; i < wanted; ++i) {
-      analysis::AnalysisWorkArea* area = allocateArea();
+      classic::AnalysisWorkArea* area = allocateArea();
       error = area == nullptr ? ENOMEM : start([this, i, area] {
         if (i < waitAtGate()) work(*area);
       });
@@ -279,9 +279,9 @@ class Crew {
   }
 
  private:
-  analysis::AnalysisWorkArea* allocateArea() {
+  classic::AnalysisWorkArea* allocateArea() {
     try {
-      areas_.push_back(std::make_unique<analysis::AnalysisWorkArea>());
+      areas_.push_back(std::make_unique<classic::AnalysisWorkArea>());
       return areas_.back().get();
     } catch (const std::bad_alloc&) {
       return nullptr;
@@ -304,7 +304,7 @@ class Crew {
       return ENOMEM;
     }
   }
-  void work(analysis::AnalysisWorkArea& area) {
+  void work(classic::AnalysisWorkArea& area) {
     guarded(queue_, failure_, [&] {
       while (std::optional<BatchItem> item = queue_.takeWork()) {
         try {
@@ -334,7 +334,7 @@ class Crew {
   BatchQueue& queue_;
   const BatchOptions& options_;
   RunFailure& failure_;
-  std::vector<std::unique_ptr<analysis::AnalysisWorkArea>> areas_;
+  std::vector<std::unique_ptr<classic::AnalysisWorkArea>> areas_;
   std::vector<std::thread> threads_;  // the reader first, then the workers
   std::mutex gateMutex_;
   std::condition_variable gateOpened_;
@@ -356,7 +356,7 @@ std::string workersNotStarted(int wanted, int error, int started) {
 // Everything in the calling thread: read, analyse and write each item in
 // turn.
 int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
-  const auto area = std::make_unique<analysis::AnalysisWorkArea>();
+  const auto area = std::make_unique<classic::AnalysisWorkArea>();
   writer.begin();
   readInputs(
       [&](BatchItem item) {
@@ -371,7 +371,7 @@ int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
 
 int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
                  bool showProgress) {
-  const int jobs = options.jobs > 0 ? options.jobs : textio::processorCount();
+  const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
   ResultWriter writer(output, options.format, diagnostics, showProgress);
   // Enough items in flight to keep every worker busy while the writer waits
   // for the oldest one; bounded, however large the input.

@@ -6,11 +6,11 @@
 #include "backcalc/fit_report.h"
 #include "backcalc/fit_structure.h"
 #include "batch/input_files.h"
+#include "parallel/processor_count.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
 #include "textio/channel_status.h"
 #include "textio/plain_path.h"
-#include "textio/processor_count.h"
 
 namespace lamso5::batch {
 namespace {
@@ -74,7 +74,7 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
       say(diagnostics, options.structureFile + ": station " + drop.station + ": " + *why);
       return BatchSomeRejected;
     }
-  const int jobs = options.jobs > 0 ? options.jobs : textio::processorCount();
+  const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
   const std::vector<backcalc::Fit> fits = backcalc::fitDrops(fit, drops.drops, jobs);
   writeReport(output, options.format == BatchFormat::Json ? backcalc::fitsJson(drops.drops, fits, structure->units)
                                                            : backcalc::fitsCsv(drops.drops, fits, structure->units));

@@ -31,7 +31,7 @@ class Formatter : public CLI::Formatter {
 CLI::Option* addEngineOption(CLI::App& app, EngineOptions& options) {
   return app
       .add_option_function<std::string>(
-          "--engine", [&options](const std::string& name) { options.engine = problem::engineNamed(name); },
+          "--engine", [&options](const std::string& name) { options.engine = results::engineNamed(name); },
           "classic (the default for data files) or\n"
           "converged (for problem files, unless the file\n"
           "names its engine)")

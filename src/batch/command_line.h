@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "problem/analysis_results.h"
-#include "problem/analyze_problem.h"
+#include "results/analysis_results.h"
+#include "results/analyze_problem.h"
 
 namespace lamso5::batch {
 
@@ -26,8 +26,8 @@ enum class BatchFormat { Report, Csv, Json };
 
 // How the problems are analysed, in the interactive program and in batch.
 struct EngineOptions {
-  std::optional<problem::Engine> engine;  // not given: classic for data files, the file's or converged for problem files
-  double tolerance = problem::defaultTolerance;
+  std::optional<results::Engine> engine;  // not given: classic for data files, the file's or converged for problem files
+  double tolerance = results::defaultTolerance;
 };
 
 struct BatchOptions {

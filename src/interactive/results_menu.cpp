@@ -25,28 +25,28 @@ struct TableSection {
 constexpr TableSection StressSections[] = {
     {{"                   Normal Stresses                Shear Stresses", ""},
      {"    XP     YP      SXX       SYY       SZZ     ", "   SXY        SXZ         SYZ"},
-     {analysis::NormalStresses, analysis::ShearStresses}},
+     {classic::NormalStresses, classic::ShearStresses}},
     {{"                Principal  -- Stresses       ", "      Shear Stresses"},
      {"    XP     YP      PS1       PS2       PS3     ", "   PSS1       PSS2        PSS3"},
-     {analysis::PrincipalStresses, analysis::PrincipalShearStresses}},
+     {classic::PrincipalStresses, classic::PrincipalShearStresses}},
 };
 
 constexpr TableSection StrainSections[] = {
     {{"                   Normal Strains                 Shear Strains", ""},
      {"    XP     YP      EXX       EYY       EZZ     ", "   EXY        EXZ         EYZ"},
-     {analysis::NormalStrains, analysis::ShearStrains}},
+     {classic::NormalStrains, classic::ShearStrains}},
     {{"                Principal --  Strains        ", "      Shear Strains"},
      {"    XP     YP      PE 1      PE 2      PE 3    ", "   PSE1       PSE2        PSE3"},
-     {analysis::PrincipalStrains, analysis::PrincipalShearStrains}},
+     {classic::PrincipalStrains, classic::PrincipalShearStrains}},
 };
 
 constexpr TableSection DisplacementSections[] = {
     {{"                      Displacements", ""},
      {"     XP     YP      UX        UY        UZ      ", ""},
-     {analysis::Displacements, -1}},
+     {classic::Displacements, -1}},
 };
 
-void writeSection(textio::RecordWriter& records, const analysis::AnalysisWorkArea& work, const analysis::DepthResult& result,
+void writeSection(textio::RecordWriter& records, const classic::AnalysisWorkArea& work, const classic::DepthResult& result,
                   const TableSection& section) {
   records.emptyRecord();
   records.write(Record().text(section.heading[0]).text(section.heading[1]));
@@ -59,14 +59,14 @@ void writeSection(textio::RecordWriter& records, const analysis::AnalysisWorkAre
     Record row = Record().x(1).f(work.pointX[p], 7, 2).f(work.pointY[p], 7, 2);
     for (int group : section.groups) {
       if (group < 0) continue;
-      for (int k = 0; k < analysis::ResultComponentCount; ++k) row.e(result.values[p][group][k], 10, 3).x(1);
+      for (int k = 0; k < classic::ResultComponentCount; ++k) row.e(result.values[p][group][k], 10, 3).x(1);
     }
     records.write(row);
   }
 }
 
 template <std::size_t N>
-void showTable(terminal::Terminal& terminal, const analysis::AnalysisWorkArea& work, const analysis::DepthResult& result,
+void showTable(terminal::Terminal& terminal, const classic::AnalysisWorkArea& work, const classic::DepthResult& result,
                const TableSection (&sections)[N]) {
   terminal.clearScreen();
   terminal.records().finish();  // the table starts its own lines on the new screen
@@ -75,8 +75,8 @@ void showTable(terminal::Terminal& terminal, const analysis::AnalysisWorkArea& w
 
 // The menu of a depth, and under its choices the warning of the engine's
 // self-check when it found the results doubtful.
-void writeMenu(textio::RecordWriter& records, const analysis::AnalysisWorkArea& work, int depthIndex) {
-  const analysis::DepthResult& result = work.depthResults[depthIndex];
+void writeMenu(textio::RecordWriter& records, const classic::AnalysisWorkArea& work, int depthIndex) {
+  const classic::DepthResult& result = work.depthResults[depthIndex];
   records.emptyRecord();
   records.write(Record().x(15).a("RESULTS MENU FOR LAMSO5 ", 24));
   records.write(Record().x(15).a("---------------------------", 27));
@@ -96,8 +96,8 @@ int readSelection(terminal::Terminal& terminal) { return readAnswerKey(terminal,
 
 }  // namespace
 
-void showResultsMenu(terminal::Terminal& terminal, const analysis::AnalysisWorkArea& work, int depthIndex) {
-  const analysis::DepthResult& result = work.depthResults[depthIndex];
+void showResultsMenu(terminal::Terminal& terminal, const classic::AnalysisWorkArea& work, int depthIndex) {
+  const classic::DepthResult& result = work.depthResults[depthIndex];
   terminal.clearScreen();
   terminal.records().finish();
   for (;;) {

@@ -2,7 +2,7 @@
 // X-Y position on the screen, as often as wanted, until the user goes on.
 #pragma once
 
-#include "analysis/work_area.h"
+#include "classic/work_area.h"
 #include "terminal/terminal.h"
 
 namespace lamso5::interactive {
@@ -10,6 +10,6 @@ namespace lamso5::interactive {
 // Shows the menu for work.depthResults[depthIndex] (0-based) and the table
 // chosen with 1, 2 or 3 (each table followed by the menu again); returns on
 // 4. Every other key is erased and ignored.
-void showResultsMenu(terminal::Terminal& terminal, const analysis::AnalysisWorkArea& work, int depthIndex);
+void showResultsMenu(terminal::Terminal& terminal, const classic::AnalysisWorkArea& work, int depthIndex);
 
 }  // namespace lamso5::interactive

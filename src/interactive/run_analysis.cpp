@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "reports/depth_report.h"
-#include "analysis/engine.h"
-#include "reports/input_echo.h"
-#include "reports/result_warning.h"
+#include "classic/engine.h"
 #include "interactive/results_menu.h"
 #include "interactive/results_output.h"
+#include "reports/depth_report.h"
+#include "reports/input_echo.h"
+#include "reports/result_warning.h"
 #include "textio/record.h"
 
 namespace lamso5::interactive {
@@ -25,10 +25,10 @@ void announceCalculations(textio::RecordWriter& records) {
 
 // The depths in ascending order: each one's results, its report on the
 // results output, handed to the system, then its menu on the screen.
-void presentDepths(terminal::Terminal& terminal, analysis::AnalysisWorkArea& work, OutputMode outputMode,
+void presentDepths(terminal::Terminal& terminal, classic::AnalysisWorkArea& work, OutputMode outputMode,
                    textio::FileChannel& resultsOut) {
   for (int depth = 0; depth < clampCount(work.depthCount, MaxDepths); ++depth) {
-    analysis::evaluatePointResults(work, depth);
+    classic::evaluatePointResults(work, depth);
     if (outputMode == OutputMode::ScreenAndResults) {
       reports::writeCheckedDepthReport(resultsOut.records(), work, depth);
       // In the file before the menu waits: an interruption there keeps it.
@@ -40,17 +40,17 @@ void presentDepths(terminal::Terminal& terminal, analysis::AnalysisWorkArea& wor
 
 // The converged engine's values in the work area's tables, where the
 // results menu and the depth report take them from.
-void keepDepthResults(const problem::DepthResults& depth, analysis::DepthResult& kept) {
+void keepDepthResults(const results::DepthResults& depth, classic::DepthResult& kept) {
   kept.depth = static_cast<float>(depth.z);
   kept.layerNumber = depth.layer;
   for (std::size_t p = 0; p < depth.values.size() && p < kept.values.size(); ++p)
-    for (int g = 0; g < analysis::ResultGroupCount; ++g)
-      for (int k = 0; k < analysis::ResultComponentCount; ++k)
-        kept.values[p][g][k] = static_cast<float>(depth.values[p][g * analysis::ResultComponentCount + k]);
+    for (int g = 0; g < classic::ResultGroupCount; ++g)
+      for (int k = 0; k < classic::ResultComponentCount; ++k)
+        kept.values[p][g][k] = static_cast<float>(depth.values[p].at(results::quantityInGroup(g, k)));
 }
 
-void presentConvergedDepths(terminal::Terminal& terminal, const problem::AnalysisResults& results,
-                            analysis::AnalysisWorkArea& work, OutputMode outputMode, textio::FileChannel& resultsOut) {
+void presentConvergedDepths(terminal::Terminal& terminal, const results::AnalysisResults& results,
+                            classic::AnalysisWorkArea& work, OutputMode outputMode, textio::FileChannel& resultsOut) {
   for (int depth = 0; depth < static_cast<int>(results.depths.size()) && depth < MaxDepths; ++depth) {
     keepDepthResults(results.depths[depth], work.depthResults[depth]);
     if (outputMode == OutputMode::ScreenAndResults) {
@@ -61,17 +61,17 @@ void presentConvergedDepths(terminal::Terminal& terminal, const problem::Analysi
   }
 }
 
-void writeEcho(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work, OutputMode outputMode,
+void writeEcho(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work, OutputMode outputMode,
                textio::FileChannel& resultsOut) {
   if (outputMode != OutputMode::ScreenAndResults) return;
   reports::writeInputEcho(resultsOut.records(), dataSet, work);
   resultsOut.flush();
 }
 
-void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
+void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
                       const EngineSetting& engine, OutputMode outputMode, textio::FileChannel& resultsOut) {
-  const problem::AnalysisOutcome outcome =
-      problem::analyzeDataSet(dataSet, problem::Engine::Converged, engine.tolerance, work);
+  const results::AnalysisOutcome outcome =
+      results::analyzeDataSet(dataSet, results::Engine::Converged, engine.tolerance, work);
   if (!outcome.ok()) return reportInputError(terminal, outcome.error);
   writeEcho(dataSet, work, outputMode, resultsOut);
   announceCalculations(terminal.records());
@@ -80,8 +80,8 @@ void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& dataSe
 
 }  // namespace
 
-void reportInputError(terminal::Terminal& terminal, analysis::InputError error) {
-  reportInputError(terminal, analysis::inputErrorMessage(error));
+void reportInputError(terminal::Terminal& terminal, classic::InputError error) {
+  reportInputError(terminal, classic::inputErrorMessage(error));
 }
 
 void reportInputError(terminal::Terminal& terminal, std::string_view why) {
@@ -103,19 +103,19 @@ void reportInputError(terminal::Terminal& terminal, std::string_view why) {
   pauseForReturn(terminal);
 }
 
-void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
+void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
                  const textio::DeviceContext& devices, const DataFileChannels* dataFiles, const EngineSetting& engine) {
   textio::FileChannel resultsOut("resultsOut", devices);
   const OutputMode outputMode = askResultsDestination(terminal, resultsOut, dataFiles);
-  if (const analysis::InputError error = analysis::validateInput(dataSet, work);
-      error != analysis::InputError::None) {
+  if (const classic::InputError error = classic::validateInput(dataSet, work);
+      error != classic::InputError::None) {
     reportInputError(terminal, error);
-  } else if (engine.engine == problem::Engine::Converged) {
+  } else if (engine.engine == results::Engine::Converged) {
     analyseConverged(terminal, dataSet, work, engine, outputMode, resultsOut);
   } else {
     writeEcho(dataSet, work, outputMode, resultsOut);
     announceCalculations(terminal.records());
-    analysis::computeResponses(work);
+    classic::computeResponses(work);
     presentDepths(terminal, work, outputMode, resultsOut);
   }
   closeResultsOutput(terminal, resultsOut);

@@ -3,12 +3,12 @@
 // main menu.
 #pragma once
 
-#include "analysis/input_error.h"
-#include "analysis/work_area.h"
+#include "classic/input_error.h"
+#include "classic/work_area.h"
 #include "interactive/data_file_channels.h"
 #include "model/problem_data.h"
-#include "problem/analysis_results.h"
-#include "problem/analyze_problem.h"
+#include "results/analysis_results.h"
+#include "results/analyze_problem.h"
 #include "terminal/terminal.h"
 #include "textio/file_channel.h"
 
@@ -16,8 +16,8 @@ namespace lamso5::interactive {
 
 // The engine the interactive analysis uses, and its tolerance.
 struct EngineSetting {
-  problem::Engine engine = problem::Engine::Classic;
-  double tolerance = problem::defaultTolerance;
+  results::Engine engine = results::Engine::Classic;
+  double tolerance = results::defaultTolerance;
 };
 
 // Runs one analysis of the data set. The work area is the caller's (it is
@@ -26,13 +26,13 @@ struct EngineSetting {
 // opened on a file that one of dataFiles' channels holds. With the
 // converged engine the screens and the results file keep their layout: the
 // same input check and echo, its values in their columns.
-void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work,
+void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
                  const textio::DeviceContext& devices, const DataFileChannels* dataFiles = nullptr,
                  const EngineSetting& engine = {});
 
 // The report of a rejected data set: "INPUT DATA ERROR", the message of
 // the input error, or the engine's reason, and the pause for Return.
-void reportInputError(terminal::Terminal& terminal, analysis::InputError error);
+void reportInputError(terminal::Terminal& terminal, classic::InputError error);
 void reportInputError(terminal::Terminal& terminal, std::string_view message);
 
 }  // namespace lamso5::interactive

@@ -115,15 +115,15 @@ std::string problemJson(const LoadedProblem& problem) {
   return problem::writeProblemFile({problem.description});
 }
 
-problem::Engine engineFor(const LoadedProblem& problem, std::optional<problem::Engine> asked) {
-  if (problem.dataSet) return asked.value_or(problem::Engine::Classic);
-  return problem::engineFor(problem.description, asked);
+results::Engine engineFor(const LoadedProblem& problem, std::optional<results::Engine> asked) {
+  if (problem.dataSet) return asked.value_or(results::Engine::Classic);
+  return results::engineFor(problem.description, asked);
 }
 
-problem::AnalysisOutcome analyzeLoaded(const LoadedProblem& problem, problem::Engine engine, double tolerance,
-                                       analysis::AnalysisWorkArea& work) {
-  if (problem.dataSet) return problem::analyzeDataSet(*problem.dataSet, engine, tolerance, work);
-  return problem::analyzeProblem(problem.description, engine, tolerance, work);
+results::AnalysisOutcome analyzeLoaded(const LoadedProblem& problem, results::Engine engine, double tolerance,
+                                       classic::AnalysisWorkArea& work) {
+  if (problem.dataSet) return results::analyzeDataSet(*problem.dataSet, engine, tolerance, work);
+  return results::analyzeProblem(problem.description, engine, tolerance, work);
 }
 
 }  // namespace lamso5::python

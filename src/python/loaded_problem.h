@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/work_area.h"
+#include "classic/work_area.h"
 #include "model/problem_data.h"
-#include "problem/analyze_problem.h"
 #include "problem/problem_description.h"
+#include "results/analyze_problem.h"
 
 namespace lamso5::python {
 
@@ -63,11 +63,11 @@ std::string problemJson(const LoadedProblem& problem);
 
 // The engine asked for, else the one a problem description names (the
 // converged engine when it names none); a data set: the classic engine.
-problem::Engine engineFor(const LoadedProblem& problem, std::optional<problem::Engine> asked);
+results::Engine engineFor(const LoadedProblem& problem, std::optional<results::Engine> asked);
 
 // The analysis as the command line makes it: a data set through the classic
 // input check (analyzeDataSet), a description through analyzeProblem.
-problem::AnalysisOutcome analyzeLoaded(const LoadedProblem& problem, problem::Engine engine, double tolerance,
-                                       analysis::AnalysisWorkArea& work);
+results::AnalysisOutcome analyzeLoaded(const LoadedProblem& problem, results::Engine engine, double tolerance,
+                                       classic::AnalysisWorkArea& work);
 
 }  // namespace lamso5::python

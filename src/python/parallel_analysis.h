@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "python/loaded_problem.h"
@@ -11,7 +12,10 @@
 namespace lamso5::python {
 
 // jobs <= 0: one thread per processor. Never more threads than problems.
-std::vector<problem::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const LoadedProblem>>& problems,
-                                                 std::optional<problem::Engine> engine, double tolerance, int jobs);
+// Once `stop` is requested no further problem starts; those not analysed
+// then have neither results nor an error.
+std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const LoadedProblem>>& problems,
+                                                 std::optional<results::Engine> engine, double tolerance, int jobs,
+                                                 std::stop_token stop = {});
 
 }  // namespace lamso5::python

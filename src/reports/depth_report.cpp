@@ -3,19 +3,19 @@
 
 #include <string>
 
-#include "problem/analyze_problem.h"
+#include "results/analyze_problem.h"
 #include "textio/record.h"
 
 namespace lamso5::reports {
 
 using textio::Record;
 
-const std::array<std::string_view, analysis::ResultGroupCount> resultGroupTitles = {
+const std::array<std::string_view, classic::ResultGroupCount> resultGroupTitles = {
     "NORMAL STRESSES", "SHEAR STRESSES", "PRINCIPAL STRESSES", "PRINCIPAL SHEAR STRESSES",
     "DISPLACEMENTS",   "NORMAL STRAINS", "SHEAR STRAINS",      "PRINCIPAL STRAINS",
     "PRINCIPAL SHEAR STRAINS"};
 
-const std::array<std::array<std::string_view, analysis::ResultComponentCount>, analysis::ResultGroupCount>
+const std::array<std::array<std::string_view, classic::ResultComponentCount>, classic::ResultGroupCount>
     resultComponentNames = {{{"SXX", "SYY", "SZZ"},
                              {"SXY", "SXZ", "SYZ"},
                              {"PS 1", "PS 2", "PS 3"},
@@ -36,7 +36,7 @@ Record& paddedText(Record& record, std::string_view text, int storedLength, int 
   return record.a(padded, w);
 }
 
-void writeDepthLine(textio::RecordWriter& out, const problem::DepthResults& depth) {
+void writeDepthLine(textio::RecordWriter& out, const results::DepthResults& depth) {
   out.emptyRecord();
   out.emptyRecord();
   // The text after the depth is ten characters, " LAYER NO," with its
@@ -44,7 +44,7 @@ void writeDepthLine(textio::RecordWriter& out, const problem::DepthResults& dept
   out.write(Record().x(6).text("Z=").f(depth.z, 7, 2).text(" LAYER NO,").i(depth.layer, 3));
 }
 
-void writePositions(textio::RecordWriter& out, const problem::AnalysisResults& results, std::size_t points) {
+void writePositions(textio::RecordWriter& out, const results::AnalysisResults& results, std::size_t points) {
   out.emptyRecord();
   out.write(Record().x(6).text("X          Y"));
   for (std::size_t p = 0; p < points; ++p)
@@ -52,33 +52,32 @@ void writePositions(textio::RecordWriter& out, const problem::AnalysisResults& r
   out.emptyRecord();
 }
 
-void writeGroup(textio::RecordWriter& out, const problem::DepthResults& depth, int group) {
+void writeGroup(textio::RecordWriter& out, const results::DepthResults& depth, int group) {
   out.emptyRecord();
   out.emptyRecord();
   Record title = Record().x(4);
   out.write(paddedText(title, resultGroupTitles[group], 30, 30));
-  for (int k = 0; k < analysis::ResultComponentCount; ++k) {
+  for (int k = 0; k < classic::ResultComponentCount; ++k) {
     Record line = Record().x(4);
     paddedText(line, resultComponentNames[group][k], 10, 5);
-    for (const converged::Quantities& values : depth.values)
-      line.e(values[group * analysis::ResultComponentCount + k], 11, 4);
+    for (const results::QuantityValues& values : depth.values) line.e(values.at(results::quantityInGroup(group, k)), 11, 4);
     out.write(line);
   }
 }
 
 }  // namespace
 
-void writeDepthReport(textio::RecordWriter& out, const problem::AnalysisResults& results, int depthIndex) {
-  const problem::DepthResults& depth = results.depths[depthIndex];
+void writeDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
+  const results::DepthResults& depth = results.depths[depthIndex];
   writeDepthLine(out, depth);
   writePositions(out, results, depth.values.size());
-  for (int group = 0; group < analysis::ResultGroupCount; ++group) writeGroup(out, depth, group);
+  for (int group = 0; group < classic::ResultGroupCount; ++group) writeGroup(out, depth, group);
 }
 
-void writeDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex) {
-  problem::AnalysisResults results;
+void writeDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex) {
+  results::AnalysisResults results;
   for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) results.points.push_back({work.pointX[p], work.pointY[p]});
-  results.depths.push_back(problem::classicDepthResults(work, depthIndex));
+  results.depths.push_back(results::classicDepthResults(work, depthIndex));
   writeDepthReport(out, results, 0);
 }
 

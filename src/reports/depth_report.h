@@ -6,24 +6,24 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/work_area.h"
-#include "problem/analysis_results.h"
+#include "classic/work_area.h"
+#include "results/analysis_results.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::reports {
 
 // Titles of the nine result groups (30 columns in the report), and the
 // names of their components, group by group (the first 5 columns are used).
-extern const std::array<std::string_view, analysis::ResultGroupCount> resultGroupTitles;
-extern const std::array<std::array<std::string_view, analysis::ResultComponentCount>, analysis::ResultGroupCount>
+extern const std::array<std::string_view, classic::ResultGroupCount> resultGroupTitles;
+extern const std::array<std::array<std::string_view, classic::ResultComponentCount>, classic::ResultGroupCount>
     resultComponentNames;
 
 // Writes the report of results.depths[depthIndex] (0-based) for its
 // positions: the "Z=" line with the layer number, the positions, and per
 // group its title and one line per component holding the value at every
 // position.
-void writeDepthReport(textio::RecordWriter& out, const problem::AnalysisResults& results, int depthIndex);
+void writeDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
 // The same for work.depthResults[depthIndex] of the classic engine.
-void writeDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex);
+void writeDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex);
 
 }  // namespace lamso5::reports

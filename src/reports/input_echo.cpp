@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "problem/analyze_problem.h"
+#include "results/analyze_problem.h"
 #include "textio/record.h"
 
 namespace lamso5::reports {
 namespace {
 
-using problem::AnalysisResults;
+using results::AnalysisResults;
 using textio::Record;
 
 constexpr std::array<std::string_view, 10> countWords = {
@@ -59,7 +59,7 @@ void writeTitle(textio::RecordWriter& out, const AnalysisResults& results) {
 
 // Number, modulus and Poisson's ratio, the columns every layer line shares,
 // followed by the 5 blanks before the thickness.
-Record layerColumns(const problem::ResultLayer& layer, int number) {
+Record layerColumns(const results::ResultLayer& layer, int number) {
   return Record().x(4).i(number, 3).f(layer.modulus, 14, 0).x(4).f(layer.poisson, 5, 3).x(5);
 }
 
@@ -118,7 +118,7 @@ void writeEachLoad(textio::RecordWriter& out, const AnalysisResults& results, co
   out.write(Record().x(4).a("LOAD", 4).x(4).a("X", 1).x(8).a("Y", 1).x(3).text("TOTAL LOAD  LOAD STRESS  LOAD RADIUS"));
   out.write(Record().x(14).text("(" + std::string(words.length.substr(1)) + ")").x(10).text("(" + std::string(words.force.substr(1)) + ")").x(9).text("(" + std::string(words.stress.substr(1)) + ")").x(9).text("(" + std::string(words.length.substr(1)) + ")"));
   for (std::size_t i = 0; i < results.loads.size(); ++i) {
-    const problem::ResultLoad& load = results.loads[i];
+    const results::ResultLoad& load = results.loads[i];
     out.write(Record().x(4).i(static_cast<long long>(i + 1), 3).x(1).f(load.x, 8, 3).x(1).f(load.y, 8, 3)
                   .f(load.load.force, 13, 2).f(load.load.pressure, 13, 2).f(load.load.radius, 13, 2));
   }
@@ -130,7 +130,7 @@ void writeLocations(textio::RecordWriter& out, const AnalysisResults& results) {
   out.emptyRecord();
   out.write(Record().x(4).text("DEPTH(S)"));
   Record depths = Record().x(4).text("Z=");
-  for (const problem::DepthResults& depth : results.depths) depths.f(depth.z, 7, 2);
+  for (const results::DepthResults& depth : results.depths) depths.f(depth.z, 7, 2);
   out.write(depths);
   out.write(Record().x(4).text("X-Y POINT(S)"));
   out.write(Record().x(6).text("X         Y"));
@@ -152,8 +152,8 @@ void writeInputEcho(textio::RecordWriter& out, const AnalysisResults& results) {
   writeLocations(out, results);
 }
 
-void writeInputEcho(textio::RecordWriter& out, const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
-  writeInputEcho(out, problem::classicResults(dataSet, work));
+void writeInputEcho(textio::RecordWriter& out, const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
+  writeInputEcho(out, results::classicResults(dataSet, work));
 }
 
 }  // namespace lamso5::reports

@@ -2,9 +2,9 @@
 // of the results output, before any result.
 #pragma once
 
-#include "analysis/work_area.h"
+#include "classic/work_area.h"
 #include "model/problem_data.h"
-#include "problem/analysis_results.h"
+#include "results/analysis_results.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::reports {
@@ -13,12 +13,12 @@ namespace lamso5::reports {
 // load with its derived value, the load positions, the depths as processed
 // and the X-Y positions, with the unit words of the record's units (IN,
 // LBS, PSI for US units).
-void writeInputEcho(textio::RecordWriter& out, const problem::AnalysisResults& results);
+void writeInputEcho(textio::RecordWriter& out, const results::AnalysisResults& results);
 
 // The same for a data set and the work area of an accepted validateInput:
 // the counts, the completed load and the depths come from the work area,
 // the title, the thicknesses and the total load from the data set.
 void writeInputEcho(textio::RecordWriter& out, const ProblemDataSet& dataSet,
-                    const analysis::AnalysisWorkArea& work);
+                    const classic::AnalysisWorkArea& work);
 
 }  // namespace lamso5::reports

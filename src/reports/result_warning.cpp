@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/result_check.h"
+#include "classic/result_check.h"
 #include "reports/depth_report.h"
 #include "textio/record.h"
 
@@ -29,11 +29,11 @@ std::string departure(std::string_view what, float value, float expected) {
   return text;
 }
 
-std::string surfaceStressReason(const analysis::AnalysisWorkArea& work) {
+std::string surfaceStressReason(const classic::AnalysisWorkArea& work) {
   return departure("SZZ UNDER A LOAD AT Z=0", work.surfaceCheck.verticalStress, -work.contactPressure);
 }
 
-std::string surfaceShearReason(const analysis::AnalysisWorkArea& work) {
+std::string surfaceShearReason(const classic::AnalysisWorkArea& work) {
   return departure("SHEAR UNDER THE LOAD AT Z=0", work.surfaceCheck.shearStress, 0.0f);
 }
 
@@ -41,8 +41,8 @@ constexpr std::string_view notFiniteReason = "SOME VALUES AT THIS DEPTH ARE NOT 
 
 }  // namespace
 
-std::vector<std::string> resultWarningLines(const analysis::AnalysisWorkArea& work, int depthIndex) {
-  const analysis::ResultDoubts doubts = analysis::resultDoubts(work, depthIndex);
+std::vector<std::string> resultWarningLines(const classic::AnalysisWorkArea& work, int depthIndex) {
+  const classic::ResultDoubts doubts = classic::resultDoubts(work, depthIndex);
   std::vector<std::string> lines;
   if (doubts.surfaceStress) lines.push_back(std::string(warningLead) + surfaceStressReason(work));
   if (doubts.surfaceShear) lines.push_back(std::string(warningLead) + surfaceShearReason(work));
@@ -51,27 +51,27 @@ std::vector<std::string> resultWarningLines(const analysis::AnalysisWorkArea& wo
   return lines;
 }
 
-void writeResultWarning(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex) {
+void writeResultWarning(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex) {
   const std::vector<std::string> lines = resultWarningLines(work, depthIndex);
   if (lines.empty()) return;
   out.emptyRecord();
   for (const std::string& line : lines) out.write(textio::Record().x(1).text(line));
 }
 
-void writeCheckedDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex) {
+void writeCheckedDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex) {
   writeDepthReport(out, work, depthIndex);
   writeResultWarning(out, work, depthIndex);
 }
 
-std::string resultWarningSummary(const analysis::AnalysisWorkArea& work) {
-  const analysis::ResultDoubts surface = analysis::resultDoubts(work, -1);
+std::string resultWarningSummary(const classic::AnalysisWorkArea& work) {
+  const classic::ResultDoubts surface = classic::resultDoubts(work, -1);
   std::string reasons;
   const auto add = [&](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
   if (surface.surfaceStress) add(surfaceStressReason(work));
   if (surface.surfaceShear) add(surfaceShearReason(work));
   std::string depths;
   for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d)
-    if (analysis::resultDoubts(work, d).notFinite) depths += (depths.empty() ? "" : ", ") + numberText(work.depthZ[d]);
+    if (classic::resultDoubts(work, d).notFinite) depths += (depths.empty() ? "" : ", ") + numberText(work.depthZ[d]);
   if (!depths.empty()) add("VALUES THAT ARE NOT NUMBERS AT Z = " + depths + " IN");
   if (reasons.empty()) return {};
   return std::string(warningLead) + reasons + ". " + std::string(advice);

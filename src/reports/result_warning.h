@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/work_area.h"
+#include "classic/work_area.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::reports {
@@ -14,19 +14,19 @@ namespace lamso5::reports {
 // The lines of the warning for depth depthIndex (0-based) of a computed
 // run, each "RESULTS MAY BE INACCURATE: " and a reason, then the advice;
 // none when the check found nothing.
-std::vector<std::string> resultWarningLines(const analysis::AnalysisWorkArea& work, int depthIndex);
+std::vector<std::string> resultWarningLines(const classic::AnalysisWorkArea& work, int depthIndex);
 
 // The warning lines, each as a record with one leading blank; nothing when
 // the check found nothing.
-void writeResultWarning(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex);
+void writeResultWarning(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex);
 
 // The report of a depth as a results file holds it: its tables, then its
 // warning.
-void writeCheckedDepthReport(textio::RecordWriter& out, const analysis::AnalysisWorkArea& work, int depthIndex);
+void writeCheckedDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex);
 
 // Every reason of a computed run in one line ("RESULTS MAY BE INACCURATE: "
 // and the reasons, the depths whose values are not numbers named, and the
 // advice); empty when the check found nothing.
-std::string resultWarningSummary(const analysis::AnalysisWorkArea& work);
+std::string resultWarningSummary(const classic::AnalysisWorkArea& work);
 
 }  // namespace lamso5::reports

@@ -4,15 +4,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "problem/analyze_problem.h"
+#include "results/analyze_problem.h"
 #include "textio/cp437.h"
 
 namespace lamso5::reports {
-
-const std::array<std::string_view, analysis::ResultGroupCount * analysis::ResultComponentCount> resultColumnNames = {
-    "SXX", "SYY", "SZZ", "SXY", "SXZ", "SYZ", "PS1", "PS2", "PS3",
-    "PSS1", "PSS2", "PSS3", "UX", "UY", "UZ", "EXX", "EYY", "EZZ",
-    "EXY", "EXZ", "EYZ", "PE1", "PE2", "PE3", "PSE1", "PSE2", "PSE3"};
 
 namespace {
 
@@ -47,7 +42,7 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
 // A JSON writer for one results record: its numbers in their precision.
 class JsonRecord {
  public:
-  JsonRecord(std::string& out, const problem::AnalysisResults& results) : out_(out), results_(results) {}
+  JsonRecord(std::string& out, const results::AnalysisResults& results) : out_(out), results_(results) {}
 
   void write(const DataSetOrigin& origin) {
     out_ += "{\"file\":";
@@ -55,7 +50,7 @@ class JsonRecord {
     out_ += ",\"number\":" + std::to_string(origin.number) + ",\"title\":";
     appendJsonString(out_, results_.title);
     out_ += ",\"engine\":";
-    appendJsonString(out_, problem::engineName(results_.engine));
+    appendJsonString(out_, results::engineName(results_.engine));
     out_ += ",\"units\":{\"length\":";
     appendJsonString(out_, problem::unitName(results_.units.length));
     out_ += ",\"stress\":";
@@ -75,11 +70,11 @@ class JsonRecord {
   }
 
  private:
-  void number(double value, problem::Precision precision) {
+  void number(double value, results::Precision precision) {
     out_ += std::isfinite(value) ? numberText(value, precision) : "null";
   }
   // "name": value
-  void member(std::string_view name, double value, problem::Precision precision) {
+  void member(std::string_view name, double value, results::Precision precision) {
     appendJsonString(out_, name);
     out_ += ':';
     number(value, precision);
@@ -189,7 +184,7 @@ class JsonRecord {
     out_ += lineEnd;
   }
 
-  void writeDepth(const problem::DepthResults& depth) {
+  void writeDepth(const results::DepthResults& depth) {
     out_ += "  {";
     inputMember("z", depth.z);
     out_ += ",\"layer\":" + std::to_string(depth.layer) + ",\"positions\":[";
@@ -197,9 +192,9 @@ class JsonRecord {
       out_ += lineEnd;
       out_ += "   ";
       position(results_.points[p].x, results_.points[p].y);
-      for (std::size_t column = 0; column < resultColumnNames.size(); ++column) {
+      for (const results::QuantityInfo& quantity : results::quantities) {
         out_ += ',';
-        member(resultColumnNames[column], depth.values[p][column], results_.valuePrecision);
+        member(quantity.name, depth.values[p].at(quantity.quantity), results_.valuePrecision);
       }
       out_ += p + 1 < depth.values.size() ? "}," : "}";
     }
@@ -216,15 +211,16 @@ class JsonRecord {
   }
 
   std::string& out_;
-  const problem::AnalysisResults& results_;
+  const results::AnalysisResults& results_;
 };
 
-// The unit of a result column: stresses, then displacements; strains none.
-std::string_view columnUnit(std::size_t column, const problem::Units& units) {
-  constexpr std::size_t stressCount = 12;
-  constexpr std::size_t displacementEnd = 15;
-  if (column < stressCount) return problem::unitName(units.stress);
-  if (column < displacementEnd) return problem::unitName(units.length);
+// The unit of a quantity's column; a strain has none.
+std::string_view columnUnit(const results::QuantityInfo& quantity, const problem::Units& units) {
+  switch (quantity.unit) {
+    case results::UnitKind::Stress: return problem::unitName(units.stress);
+    case results::UnitKind::Length: return problem::unitName(units.length);
+    case results::UnitKind::None: break;
+  }
   return {};
 }
 
@@ -246,8 +242,8 @@ std::string floatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string numberText(double value, problem::Precision precision) {
-  if (precision == problem::Precision::Single) return floatText(static_cast<float>(value));
+std::string numberText(double value, results::Precision precision) {
+  if (precision == results::Precision::Single) return floatText(static_cast<float>(value));
   if (std::isnan(value)) return "nan";
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -258,43 +254,43 @@ std::string csvHeader(const problem::Units& units) {
   const std::string_view length = problem::unitName(units.length);
   std::string header = "file,dataset,title," + withUnit("z", length) + ",layer," + withUnit("x", length) + "," +
                        withUnit("y", length);
-  for (std::size_t column = 0; column < resultColumnNames.size(); ++column) {
+  for (const results::QuantityInfo& quantity : results::quantities) {
     header += ',';
-    header += withUnit(resultColumnNames[column], columnUnit(column, units));
+    header += withUnit(quantity.name, columnUnit(quantity, units));
   }
   header += lineEnd;
   return header;
 }
 
-void appendCsvRows(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results) {
+void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results) {
   std::string prefix;
   appendQuoted(prefix, origin.file);
   prefix += ',' + std::to_string(origin.number) + ',';
   appendQuoted(prefix, results.title);
   const auto input = [&](double value) { return numberText(value, results.inputPrecision); };
-  for (const problem::DepthResults& depth : results.depths) {
+  for (const results::DepthResults& depth : results.depths) {
     for (std::size_t p = 0; p < depth.values.size(); ++p) {
       out += prefix;
       out += ',' + input(depth.z) + ',' + std::to_string(depth.layer);
       out += ',' + input(results.points[p].x) + ',' + input(results.points[p].y);
-      for (double value : depth.values[p]) out += ',' + numberText(value, results.valuePrecision);
+      for (double value : depth.values[p].inOrder()) out += ',' + numberText(value, results.valuePrecision);
       out += lineEnd;
     }
   }
 }
 
-void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results) {
+void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results) {
   JsonRecord(out, results).write(origin);
 }
 
 void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                   const analysis::AnalysisWorkArea& work) {
-  appendCsvRows(out, origin, problem::classicResults(dataSet, work));
+                   const classic::AnalysisWorkArea& work) {
+  appendCsvRows(out, origin, results::classicResults(dataSet, work));
 }
 
 void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                       const analysis::AnalysisWorkArea& work) {
-  appendJsonDataSet(out, origin, problem::classicResults(dataSet, work));
+                       const classic::AnalysisWorkArea& work) {
+  appendJsonDataSet(out, origin, results::classicResults(dataSet, work));
 }
 
 void appendJsonString(std::string& out, std::string_view text) {

@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/work_area.h"
+#include "classic/work_area.h"
 #include "model/problem_data.h"
-#include "problem/analysis_results.h"
 #include "problem/units.h"
+#include "results/analysis_results.h"
 
 namespace lamso5::reports {
-
-// The 27 result columns in report order, group by group: SXX .. PSE3.
-extern const std::array<std::string_view, analysis::ResultGroupCount * analysis::ResultComponentCount> resultColumnNames;
 
 // Where a data set came from: the file as named, and its number (from 1)
 // within that file.
@@ -36,27 +33,27 @@ std::string floatText(float value);
 
 // A number of a results record in its precision: the shortest text that
 // reads back to the same float or double.
-std::string numberText(double value, problem::Precision precision);
+std::string numberText(double value, results::Precision precision);
 
 // The CSV header line: file,dataset,title,z,layer,x,y and the 27 columns,
 // each with its unit in brackets ("z [in]", "SXX [psi]"; strains have none).
 std::string csvHeader(const problem::Units& units = problem::usUnits);
 // One row per depth and position of an analysed problem. The file and the
 // title are always quoted.
-void appendCsvRows(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results);
+void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results);
 
 // The JSON object of one analysed problem, without a line end after it:
 // file, number, title, engine, units, the input as the check completed it
 // and the results by depth and position. Values that are not numbers are
 // null.
-void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const problem::AnalysisResults& results);
+void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results);
 
 // The same for a data set the classic engine accepted and computed (the
 // work area of runEngine on it).
 void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                   const analysis::AnalysisWorkArea& work);
+                   const classic::AnalysisWorkArea& work);
 void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                       const analysis::AnalysisWorkArea& work);
+                       const classic::AnalysisWorkArea& work);
 // A JSON string literal of UTF-8 text; bytes that are not UTF-8 become
 // U+FFFD.
 void appendJsonString(std::string& out, std::string_view text);

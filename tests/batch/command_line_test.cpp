@@ -11,7 +11,7 @@
 namespace lamso5::batch {
 namespace {
 
-using problem::Engine;
+using results::Engine;
 
 struct Case {
   std::vector<std::string> words;
@@ -23,7 +23,7 @@ struct Case {
   int jobs = 0;
   std::string output = "";
   std::optional<Engine> engine = std::nullopt;
-  double tolerance = problem::defaultTolerance;
+  double tolerance = results::defaultTolerance;
 };
 
 const Case cases[] = {

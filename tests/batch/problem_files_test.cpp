@@ -85,15 +85,15 @@ TEST_F(ProblemFilesTest, CsvRowsAreInTheUnitsOfTheFirstFileTheHeaderNames) {
   // The second position of dualtire.json is x = 6.75 in.
   const BatchRun inInches = runBatch(optionsFor({example("dualtire.json")}, BatchFormat::Json));
   const double x = Json::parse(inInches.output).at(0).at("input").at("points").at(1).at("x");
-  EXPECT_NE(usRows[1].find("," + reports::numberText(x * 25.4, problem::Precision::Double) + ","), std::string::npos)
+  EXPECT_NE(usRows[1].find("," + reports::numberText(x * 25.4, results::Precision::Double) + ","), std::string::npos)
       << usRows[1];
 }
 
 TEST_F(ProblemFilesTest, TheEngineOptionAppliesToDataFilesAndProblemFiles) {
   BatchOptions options = optionsFor({example("dualtire.dat"), example("fwd.json")}, BatchFormat::Json);
-  options.engine.engine = problem::Engine::Converged;
+  options.engine.engine = results::Engine::Converged;
   const Json converged = Json::parse(runBatch(options).output);
-  options.engine.engine = problem::Engine::Classic;
+  options.engine.engine = results::Engine::Classic;
   const Json classic = Json::parse(runBatch(options).output);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(converged.at(i).at("engine"), "converged");
@@ -108,7 +108,7 @@ TEST_F(ProblemFilesTest, TheEngineOptionAppliesToDataFilesAndProblemFiles) {
 TEST_F(ProblemFilesTest, AProblemThatCannotBeAnalysedIsNamedWithItsFileAndReason) {
   writeFile("broken.json", "{\n  \"format\": \"lamso5-problem/1\",\n  \"layers\": [\n");
   BatchOptions options = optionsFor({example("slip.json"), "broken.json", example("dualtire.dat")}, BatchFormat::Csv);
-  options.engine.engine = problem::Engine::Classic;
+  options.engine.engine = results::Engine::Classic;
   const BatchRun run = runBatch(options);
   EXPECT_EQ(run.status, BatchSomeRejected);
   EXPECT_NE(run.diagnostics.find("lamso5: " + example("slip.json") + ": problem 1 \"Wearing course slipping on the binder course\": "),

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine.h"
+#include "classic/engine.h"
 #include "converged/classic_conversion.h"
 #include "converged/converged_engine.h"
 #include "support/data_set_files.h"
@@ -40,8 +40,8 @@ TEST(ClassicAgreement, EveryExampleDataSetAgreesWithTheClassicEngine) {
       const std::optional<Problem> problem = problemFromDataSet(original);
       ASSERT_TRUE(problem.has_value());
       ProblemDataSet classicInput = original;
-      auto work = std::make_unique<analysis::AnalysisWorkArea>();
-      ASSERT_EQ(analysis::runEngine(classicInput, *work), analysis::InputError::None);
+      auto work = std::make_unique<classic::AnalysisWorkArea>();
+      ASSERT_EQ(classic::runEngine(classicInput, *work), classic::InputError::None);
       const Results results = analyze(*problem);
       const int positions = work->pointCount, depths = work->depthCount;
       ASSERT_EQ(results.points.size(), static_cast<std::size_t>(positions * depths));

@@ -3,11 +3,11 @@
 // LAMSO5_REGENERATE_EXAMPLES=1 writes them anew from these data sets.
 #include <memory>
 
-#include "analysis/engine.h"
+#include "classic/engine.h"
 #include "datafile/data_set_reader.h"
 #include "datafile/data_set_writer.h"
-#include "interactive/data_file_fixture.h"
 #include "datafile/sample_data_sets.h"
+#include "interactive/data_file_fixture.h"
 #include "support/input_error_print.h"
 
 namespace lamso5::datafile {
@@ -53,7 +53,7 @@ TEST_F(ExampleFileTest, SampleFilesAreExactlyWhatTheWriterMakes) {
 }
 
 TEST_F(ExampleFileTest, SampleFilesReadBackAndPassTheAnalysisInputCheck) {
-  auto work = std::make_unique<analysis::AnalysisWorkArea>();
+  auto work = std::make_unique<classic::AnalysisWorkArea>();
   for (const ExampleFile& example : exampleFiles()) {
     ASSERT_EQ(channels().modifyInput.openForReading((examples_ / example.fileName).string()), 0)
         << example.fileName;
@@ -61,7 +61,7 @@ TEST_F(ExampleFileTest, SampleFilesReadBackAndPassTheAnalysisInputCheck) {
       dataSet = ProblemDataSet();
       ASSERT_EQ(interactive::readDataSet(channels().modifyInput, dataSet, terminal), ReadOutcome::Read);
       EXPECT_EQ(dataSet, expected) << example.fileName;
-      EXPECT_EQ(analysis::validateInput(dataSet, *work), analysis::InputError::None)
+      EXPECT_EQ(classic::validateInput(dataSet, *work), classic::InputError::None)
           << example.fileName << ": " << expected.runTitle.view();
     }
     dataSet = ProblemDataSet();

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/engine.h"
+#include "classic/engine.h"
 #include "interactive/program_data_sets.h"
 #include "interactive/run_analysis.h"
 #include "support/program_fixture.h"
@@ -42,12 +42,12 @@ class ConvergedRunTest : public ProgramTest {
   };
 
   // Saves to a results file and goes through every depth's menu.
-  Run analyse(ProblemDataSet dataSet, problem::Engine engine, int depths) {
+  Run analyse(ProblemDataSet dataSet, results::Engine engine, int depths) {
     testsupport::ScriptedConsole keys;
     terminal::Terminal term(keys);
     keys.text("Y").text("results.txt").enter();
     for (int d = 0; d < depths; ++d) keys.text("4");
-    runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {engine, problem::defaultTolerance});
+    runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {engine, results::defaultTolerance});
     EXPECT_EQ(keys.remainingInput(), 0u);
     return {keys.output(), readFile("results.txt")};
   }
@@ -56,10 +56,10 @@ class ConvergedRunTest : public ProgramTest {
 TEST_F(ConvergedRunTest, ScreensAndResultsFileKeepTheirLayout) {
   for (const ProblemDataSet& dataSet : {data::halfSpace(), data::rigidBase(), data::dualTiresTenPositions()}) {
     SCOPED_TRACE(std::string(dataSet.runTitle.view()));
-    ASSERT_EQ(analysis::validateInput(dataSet, work), analysis::InputError::None);
+    ASSERT_EQ(classic::validateInput(dataSet, work), classic::InputError::None);
     const int depths = work.depthCount;  // those above a rigid base
-    const Run classic = analyse(dataSet, problem::Engine::Classic, depths);
-    const Run converged = analyse(dataSet, problem::Engine::Converged, depths);
+    const Run classic = analyse(dataSet, results::Engine::Classic, depths);
+    const Run converged = analyse(dataSet, results::Engine::Converged, depths);
     ASSERT_FALSE(converged.resultsFile.empty());
     EXPECT_NE(converged.resultsFile, classic.resultsFile) << "the converged engine's own values";
     EXPECT_EQ(layoutOf(converged.resultsFile), layoutOf(classic.resultsFile));
@@ -70,11 +70,11 @@ TEST_F(ConvergedRunTest, ScreensAndResultsFileKeepTheirLayout) {
 TEST_F(ConvergedRunTest, TheSurfaceDeflectionOfAHalfSpaceIsTheClosedForm) {
   // 2 (1 - nu^2) p a / E under the centre of a uniform circular load.
   const ProblemDataSet dataSet = data::halfSpace();
-  analyse(dataSet, problem::Engine::Converged, 4);
+  analyse(dataSet, results::Engine::Converged, 4);
   const double exact = 2 * (1 - 0.35 * 0.35) * 100 * 6 / 30000.0;
-  const analysis::DepthResult& surface = work.depthResults[0];
+  const classic::DepthResult& surface = work.depthResults[0];
   EXPECT_EQ(surface.depth, 0.0f);
-  EXPECT_NEAR(surface.values[0][analysis::Displacements][2], exact, 1e-5 * exact);
+  EXPECT_NEAR(surface.values[0][classic::Displacements][2], exact, 1e-5 * exact);
 }
 
 TEST_F(ConvergedRunTest, AProblemTheConvergedEngineRefusesIsReportedAsAnInputError) {
@@ -83,7 +83,7 @@ TEST_F(ConvergedRunTest, AProblemTheConvergedEngineRefusesIsReportedAsAnInputErr
   testsupport::ScriptedConsole keys;
   terminal::Terminal term(keys);
   keys.text("Y").text("refused.txt").enter().text("x").enter();
-  runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {problem::Engine::Converged});
+  runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {results::Engine::Converged});
   EXPECT_EQ(keys.remainingInput(), 0u);
   testsupport::ScreenModel s;
   s.feed(keys.output());

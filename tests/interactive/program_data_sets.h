@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "analysis/engine_test_data.h"
+#include "classic/engine_test_data.h"
 
 namespace lamso5::interactive::programdata {
 
@@ -17,7 +17,7 @@ inline ProblemDataSet titled(ProblemDataSet dataSet, std::string_view title) {
 // load of 100 psi whose total load the input check derives; the depths are
 // given out of order.
 inline ProblemDataSet halfSpace() {
-  return titled(analysis::testdata::makeDataSet({{30000, 0.35f, 0}}, "  ", {0, 100, 6}, {{0, 0}}, {{0, 0}, {9, 0}},
+  return titled(classic::testdata::makeDataSet({{30000, 0.35f, 0}}, "  ", {0, 100, 6}, {{0, 0}}, {{0, 0}, {9, 0}},
                                       {12, 0, 6, 3}),
                 "HALF-SPACE CHECK");
 }
@@ -25,14 +25,14 @@ inline ProblemDataSet halfSpace() {
 // Three layers on a rigid base without friction: the depth below the base
 // is dropped.
 inline ProblemDataSet rigidBase() {
-  return titled(analysis::testdata::makeDataSet({{400000, 0.35f, 4}, {30000, 0.4f, 10}, {7500, 0.45f, 48}}, "NF",
+  return titled(classic::testdata::makeDataSet({{400000, 0.35f, 4}, {30000, 0.4f, 10}, {7500, 0.45f, 48}}, "NF",
                                       {9000, 80, 0}, {{0, 0}}, {{0, 0}, {10, 0}}, {0, 4, 14, 62, 70}),
                 "RIGID BASE NO FRICT.");
 }
 
 // Dual tires on three layers, ten positions across and between the tires.
 inline ProblemDataSet dualTiresTenPositions() {
-  return titled(analysis::testdata::makeDataSet({{400000, 0.35f, 6}, {30000, 0.4f, 12}, {7500, 0.45f, 0}}, "  ",
+  return titled(classic::testdata::makeDataSet({{400000, 0.35f, 6}, {30000, 0.4f, 12}, {7500, 0.45f, 0}}, "  ",
                                       {4500, 80, 0}, {{0, 0}, {13.5f, 0}},
                                       {{0, 0}, {1.5f, 0}, {3, 0}, {4.5f, 0}, {6.75f, 0}, {9, 0}, {13.5f, 0},
                                        {0, 4}, {6.75f, 4}, {20, 10}},

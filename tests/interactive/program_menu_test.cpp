@@ -21,18 +21,18 @@ using testsupport::ScriptedConsole;
 
 // -(100 g + 10 k + p) for group g, component k (both from 1) and position p
 // (from 0): three digits, exact in the E10.3 form.
-void fillDepth(analysis::AnalysisWorkArea& work, int depthIndex, int points) {
+void fillDepth(classic::AnalysisWorkArea& work, int depthIndex, int points) {
   work.pointCount = points;
   for (int p = 0; p < points; ++p) {
     work.pointX[p] = 1.5f * static_cast<float>(p);
     work.pointY[p] = -2.25f * static_cast<float>(p);
   }
-  analysis::DepthResult& result = work.depthResults[depthIndex];
+  classic::DepthResult& result = work.depthResults[depthIndex];
   result.depth = 3.5f;
   result.layerNumber = 2;
   for (int p = 0; p < points; ++p)
-    for (int g = 0; g < analysis::ResultGroupCount; ++g)
-      for (int k = 0; k < analysis::ResultComponentCount; ++k)
+    for (int g = 0; g < classic::ResultGroupCount; ++g)
+      for (int k = 0; k < classic::ResultComponentCount; ++k)
         result.values[p][g][k] = -static_cast<float>(100 * (g + 1) + 10 * (k + 1) + p);
 }
 

@@ -316,7 +316,7 @@ TEST_F(RunTest, OnTheConsoleEachReportComesBeforeItsMenu) {
 // after that depth's tables.
 TEST_F(RunTest, DoubtfulResultsAreFollowedByTheWarningOnScreenAndInTheFile) {
   const ProblemDataSet thickTop = data::titled(
-      analysis::testdata::makeDataSet({{400000, 0.35f, 200}, {30000, 0.4f, 12}, {7500, 0.45f, 0}}, "  ",
+      classic::testdata::makeDataSet({{400000, 0.35f, 200}, {30000, 0.4f, 12}, {7500, 0.45f, 0}}, "  ",
                                       {4500, 80, 0}, {{0, 0}}, {{0, 0}, {10, 0}}, {0, 5}),
       "TOP LAYER 200 IN");
   const std::string warning[] = {

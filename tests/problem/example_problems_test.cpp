@@ -6,9 +6,9 @@
 
 #include "converged/converged_engine.h"
 #include "problem/classic_conversion.h"
-#include "problem/converged_conversion.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
+#include "results/converged_conversion.h"
 #include "support/file_bytes.h"
 
 namespace lamso5::problem {
@@ -66,7 +66,7 @@ TEST(ExampleProblemsTest, EveryExampleIsAProblemTheConvergedEngineAccepts) {
     ASSERT_FALSE(result.error) << result.error->message();
     for (const ProblemDescription& description : result.problems) {
       EXPECT_EQ(convergedCannotRepresent(description), std::nullopt) << name;
-      EXPECT_EQ(converged::checkProblem(toConvergedProblem(description).problem), std::nullopt) << name;
+      EXPECT_EQ(converged::checkProblem(results::toConvergedProblem(description).problem), std::nullopt) << name;
     }
   }
 }

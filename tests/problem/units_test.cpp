@@ -8,7 +8,7 @@
 
 #include "converged/converged_engine.h"
 #include "problem/classic_conversion.h"
-#include "problem/converged_conversion.h"
+#include "results/converged_conversion.h"
 #include "problem_text.h"
 
 namespace lamso5::problem {
@@ -78,12 +78,12 @@ TEST(UnitsTest, EveryUnitSystemGivesTheSameClassicDataSet) {
 // problem is the US one with lengths x 25.4 and stresses x 0.006894757...,
 // the load radius (completed from force and pressure) included.
 TEST(UnitsTest, TheConvergedProblemIsInTheFilesLengthAndStress) {
-  const converged::Problem us = toConvergedProblem(readValid(usDualTires)).problem;
+  const converged::Problem us = results::toConvergedProblem(readValid(usDualTires)).problem;
   for (const char* text : {siDualTires, mixedDualTires}) {
     const ProblemDescription description = readValid(text);
     const double length = millimetresPer(LengthUnit::Inch) / millimetresPer(description.units.length);
     const double stress = pascalsPer(StressUnit::Psi) / pascalsPer(description.units.stress);
-    const converged::Problem p = toConvergedProblem(description).problem;
+    const converged::Problem p = results::toConvergedProblem(description).problem;
     auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
     ASSERT_EQ(p.structure.layers.size(), us.structure.layers.size());
     for (std::size_t i = 0; i < p.structure.layers.size(); ++i) {
@@ -108,17 +108,19 @@ TEST(UnitsTest, TheConvergedProblemIsInTheFilesLengthAndStress) {
 // The promise: the same structure in SI and US units gives the same
 // results once they are converted.
 TEST(UnitsTest, TheConvergedEngineGivesTheSameResultsInEveryUnitSystem) {
-  const ConvergedConversion us = toConvergedProblem(readValid(usDualTires));
+  const results::ConvergedConversion us = results::toConvergedProblem(readValid(usDualTires));
   const converged::Results usResults = converged::analyze(us.problem);
   for (const char* text : {siDualTires, mixedDualTires}) {
     const ProblemDescription description = readValid(text);
-    const ConvergedConversion converted = toConvergedProblem(description);
+    const results::ConvergedConversion converted = results::toConvergedProblem(description);
     const converged::Results results = converged::analyze(converted.problem);
     ASSERT_EQ(results.points.size(), usResults.points.size());
     for (std::size_t i = 0; i < results.points.size(); ++i) {
       EXPECT_EQ(results.points[i].layer, converted.origins[i].layer - 1) << i;
       EXPECT_EQ(results.points[i].layer, usResults.points[i].layer) << i;
-      const converged::Quantities inUs = quantitiesInUnits(results.points[i].values, description.units, usUnits);
+      const results::QuantityValues converted =
+          results::quantitiesInUnits(results::QuantityValues(results.points[i].values), description.units, usUnits);
+      const converged::Quantities& inUs = converted.inOrder();
       const converged::Quantities& expected = usResults.points[i].values;
       // Within the engine's tolerance of the largest stress (80 psi), and of
       // the largest displacement or strain of the point.

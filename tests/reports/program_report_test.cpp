@@ -20,7 +20,7 @@ using testsupport::StringSink;
 
 // A two-layer system on a semi-infinite subgrade, two loads, three depths
 // and two positions, as an accepted input check leaves it.
-void fillTwoLayerSystem(ProblemDataSet& dataSet, analysis::AnalysisWorkArea& work) {
+void fillTwoLayerSystem(ProblemDataSet& dataSet, classic::AnalysisWorkArea& work) {
   dataSet.runTitle.assign("TWO LAYER TEST");
   dataSet.thickness = {6.0f, 0.0f};
   work.totalLoad = 9000.0f;
@@ -40,7 +40,7 @@ void fillTwoLayerSystem(ProblemDataSet& dataSet, analysis::AnalysisWorkArea& wor
   work.pointY = {0.0f, 100.0f};
 }
 
-std::vector<std::string> echoLines(const ProblemDataSet& dataSet, const analysis::AnalysisWorkArea& work) {
+std::vector<std::string> echoLines(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
   StringSink sink;
   textio::RecordWriter out(sink, textio::Carriage::DiskFile);
   writeInputEcho(out, dataSet, work);
@@ -135,21 +135,21 @@ float patternValue(int group, int component, int point) {
   return -static_cast<float>(100 * (group + 1) + 10 * (component + 1) + point);
 }
 
-void fillDepthResult(analysis::AnalysisWorkArea& work, int depthIndex, float depth, int layer, int points) {
+void fillDepthResult(classic::AnalysisWorkArea& work, int depthIndex, float depth, int layer, int points) {
   work.pointCount = points;
   for (int p = 0; p < points; ++p) {
     work.pointX[p] = 1.5f * static_cast<float>(p);
     work.pointY[p] = -2.25f * static_cast<float>(p);
   }
-  analysis::DepthResult& result = work.depthResults[depthIndex];
+  classic::DepthResult& result = work.depthResults[depthIndex];
   result.depth = depth;
   result.layerNumber = layer;
   for (int p = 0; p < points; ++p)
-    for (int g = 0; g < analysis::ResultGroupCount; ++g)
-      for (int k = 0; k < analysis::ResultComponentCount; ++k) result.values[p][g][k] = patternValue(g, k, p);
+    for (int g = 0; g < classic::ResultGroupCount; ++g)
+      for (int k = 0; k < classic::ResultComponentCount; ++k) result.values[p][g][k] = patternValue(g, k, p);
 }
 
-std::vector<std::string> depthLines(const analysis::AnalysisWorkArea& work, int depthIndex) {
+std::vector<std::string> depthLines(const classic::AnalysisWorkArea& work, int depthIndex) {
   StringSink sink;
   textio::RecordWriter out(sink, textio::Carriage::DiskFile);
   writeDepthReport(out, work, depthIndex);
@@ -197,8 +197,8 @@ TEST_F(ReportTest, DepthReportWithTenPositionsHas119CharacterLines) {
   EXPECT_EQ(lines[19],
             "    SXX   -.1100E+03 -.1110E+03 -.1120E+03 -.1130E+03 -.1140E+03"
             " -.1150E+03 -.1160E+03 -.1170E+03 -.1180E+03 -.1190E+03");
-  for (int group = 0; group < analysis::ResultGroupCount; ++group)
-    for (int k = 0; k < analysis::ResultComponentCount; ++k)
+  for (int group = 0; group < classic::ResultGroupCount; ++group)
+    for (int k = 0; k < classic::ResultComponentCount; ++k)
       EXPECT_EQ(lines[19 + 6 * group + k].size(), 119u) << "group " << group << " component " << k;
   EXPECT_EQ(lines[19 + 6 * 8 + 2].substr(108), " -.9390E+03");
 }

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/engine.h"
-#include "reports/results_formats.h"
-#include "interactive/run_analysis.h"
 #include "batch/batch_fixture.h"
+#include "classic/engine.h"
+#include "interactive/run_analysis.h"
+#include "reports/results_formats.h"
 #include "support/data_set_files.h"
 #include "support/input_error_print.h"
 #include "support/scripted_console.h"
@@ -87,7 +87,7 @@ struct Analysed {
   std::string file;
   int number = 0;
   ProblemDataSet dataSet;  // as the input check left it (derived total load)
-  std::unique_ptr<analysis::AnalysisWorkArea> work = std::make_unique<analysis::AnalysisWorkArea>();
+  std::unique_ptr<classic::AnalysisWorkArea> work = std::make_unique<classic::AnalysisWorkArea>();
 };
 
 std::vector<Analysed> analysedSamples() {
@@ -99,7 +99,7 @@ std::vector<Analysed> analysedSamples() {
       a.file = file;
       a.number = ++number;
       a.dataSet = d;
-      EXPECT_EQ(analysis::runEngine(a.dataSet, *a.work), analysis::InputError::None) << file << " " << number;
+      EXPECT_EQ(classic::runEngine(a.dataSet, *a.work), classic::InputError::None) << file << " " << number;
     }
   }
   EXPECT_GE(all.size(), 8u) << "the sample files hold at least eight data sets";
@@ -132,7 +132,7 @@ TEST_F(BatchFormatTest, CsvRowsAreTheEngineResultsOfEverySampleDataSet) {
             "EXX,EYY,EZZ,EXY,EXZ,EYZ,PE1,PE2,PE3,PSE1,PSE2,PSE3");
   std::size_t row = 1;
   for (const Analysed& a : analysedSamples()) {
-    const analysis::AnalysisWorkArea& work = *a.work;
+    const classic::AnalysisWorkArea& work = *a.work;
     for (int d = 0; d < work.depthCount; ++d) {
       for (int p = 0; p < work.pointCount; ++p, ++row) {
         ASSERT_LT(row, lines.size()) << "rows missing from " << a.file;
@@ -161,7 +161,7 @@ std::string interactiveResultsFile(const ProblemDataSet& dataSet, int depths) {
   console.text("Y").text("results.txt").enter();
   for (int d = 0; d < depths; ++d) console.text("4");
   terminal::Terminal terminal(console);
-  auto work = std::make_unique<analysis::AnalysisWorkArea>();
+  auto work = std::make_unique<classic::AnalysisWorkArea>();
   interactive::runAnalysis(terminal, dataSet, *work, textio::DeviceContext{&console});
   EXPECT_EQ(console.remainingInput(), 0u);
   return readFile("results.txt");
@@ -191,7 +191,7 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
   bool derivedOne = false;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Analysed& a = samples[i];
-    const analysis::AnalysisWorkArea& work = *a.work;
+    const classic::AnalysisWorkArea& work = *a.work;
     const Json& set = document.at(i);
     EXPECT_EQ(set.at("file"), a.file);
     EXPECT_EQ(set.at("number"), a.number);
@@ -231,7 +231,7 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
         EXPECT_TRUE(sameFloat(position.at("x"), work.pointX[p]));
         EXPECT_TRUE(sameFloat(position.at("y"), work.pointY[p]));
         for (int c = 0; c < 27; ++c)
-          EXPECT_TRUE(sameFloat(position.at(reports::resultColumnNames[c]),
+          EXPECT_TRUE(sameFloat(position.at(std::string(results::quantities[c].name)),
                                 work.depthResults[d].values[p][c / 3][c % 3]));
       }
     }
@@ -273,8 +273,8 @@ TEST_F(BatchFormatTest, TitlesAndFileNamesAreQuotedAndEscaped) {
 
 TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJsonAndUnsignedInCsv) {
   ProblemDataSet dataSet = acceptedDataSet("NOT A NUMBER");
-  auto work = std::make_unique<analysis::AnalysisWorkArea>();
-  ASSERT_EQ(analysis::runEngine(dataSet, *work), analysis::InputError::None);
+  auto work = std::make_unique<classic::AnalysisWorkArea>();
+  ASSERT_EQ(classic::runEngine(dataSet, *work), classic::InputError::None);
   auto& values = work->depthResults[0].values[0][0];
   values[0] = std::numeric_limits<float>::quiet_NaN();
   values[1] = std::numeric_limits<float>::infinity();

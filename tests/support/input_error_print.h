@@ -3,12 +3,12 @@
 
 #include <ostream>
 
-#include "analysis/input_error.h"
+#include "classic/input_error.h"
 
-namespace lamso5::analysis {
+namespace lamso5::classic {
 
 inline void PrintTo(InputError error, std::ostream* out) {
   *out << (error == InputError::None ? std::string_view("accepted") : inputErrorMessage(error));
 }
 
-}  // namespace lamso5::analysis
+}  // namespace lamso5::classic

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/work_area.h"
+#include "classic/work_area.h"
 #include "support/file_bytes.h"
-#include "support/scripted_console.h"
 #include "support/screen_model.h"
+#include "support/scripted_console.h"
 #include "support/temp_dir.h"
 #include "terminal/terminal.h"
 
@@ -36,8 +36,8 @@ class ProgramTest : public ::testing::Test {
 
   ScriptedConsole console;
   terminal::Terminal terminal{console};
-  std::unique_ptr<analysis::AnalysisWorkArea> workArea = std::make_unique<analysis::AnalysisWorkArea>();
-  analysis::AnalysisWorkArea& work = *workArea;
+  std::unique_ptr<classic::AnalysisWorkArea> workArea = std::make_unique<classic::AnalysisWorkArea>();
+  classic::AnalysisWorkArea& work = *workArea;
 };
 
 }  // namespace lamso5::testsupport

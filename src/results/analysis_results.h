@@ -1,0 +1,73 @@
+// The results of one analysed problem, whichever engine computed them: the
+// input as the check completed it, and per depth and point the 27
+// quantities in the classic order, all in the problem's units.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "problem/problem_description.h"
+#include "results/quantities.h"
+
+namespace lamso5::results {
+
+enum class Engine { Classic, Converged };
+
+// "classic", "converged".
+std::string_view engineName(Engine engine);
+std::optional<Engine> engineNamed(std::string_view name);
+
+enum class Precision { Single, Double };
+
+struct ResultLayer {
+  double thickness = 0;  // as given; 0 or the data set's value for a semi-infinite last layer
+  double modulus = 0;
+  double poisson = 0;
+};
+
+struct ResultLoad {
+  double x = 0;
+  double y = 0;
+  problem::LoadTriple load;  // all three quantities, the missing one derived
+};
+
+// The results of one depth: where it was evaluated and, per point, the 27
+// quantities SXX .. PSE3.
+struct DepthResults {
+  double z = 0;
+  int layer = 1;  // from 1
+  std::vector<QuantityValues> values;  // one per point
+};
+
+struct AnalysisResults {
+  std::string title;       // UTF-8, without trailing blanks
+  std::string reportTitle;  // the bytes the report's echo shows (a data set's 20, code page 437)
+  problem::Units units = problem::usUnits;
+  Engine engine = Engine::Classic;
+  // Single: the numbers are 32-bit floats (the classic data set's input,
+  // the classic engine's values; converted to the problem's units where
+  // those are not US units), written as the shortest text that reads back
+  // to the same float. Double: the shortest that reads back to the double.
+  Precision inputPrecision = Precision::Double;
+  Precision valuePrecision = Precision::Double;
+
+  std::vector<ResultLayer> layers;  // top to bottom
+  std::optional<problem::RigidBase> base;
+  double baseDepth = 0;  // of the rigid base below the surface
+  std::vector<problem::InterfaceDescription> interfaces;  // empty: every interface bonded
+  std::vector<ResultLoad> loads;
+  std::vector<problem::PointDescription> points;
+  std::vector<DepthResults> depths;  // in the order evaluated
+
+  // Whether every load has the same force, pressure and radius (always so
+  // for a classic data set).
+  bool identicalLoads() const;
+};
+
+// The record in other units: every length, stress, force, stiffness and
+// value converted, the strains as they are, the precisions kept.
+void convertResultUnits(AnalysisResults& results, const problem::Units& to);
+
+}  // namespace lamso5::results

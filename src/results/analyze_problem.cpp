@@ -1,0 +1,193 @@
+// The analysis of one problem by either engine, and the results record
+// filled from each engine's output.
+#include "results/analyze_problem.h"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "classic/engine.h"
+#include "converged/classic_conversion.h"
+#include "converged/converged_engine.h"
+#include "problem/classic_conversion.h"
+#include "problem/problem_checks.h"
+#include "results/converged_conversion.h"
+#include "textio/cp437.h"
+
+namespace lamso5::results {
+
+using problem::ProblemDescription;
+
+Engine engineFor(const ProblemDescription& description, std::optional<Engine> asked) {
+  if (asked) return *asked;
+  return description.engine == problem::EngineChoice::Classic ? Engine::Classic : Engine::Converged;
+}
+
+namespace {
+
+AnalysisOutcome refused(std::string why) { return {std::nullopt, std::move(why)}; }
+
+struct ConvergedSolution {
+  std::optional<converged::Results> results;
+  std::string whyNot;
+};
+
+// The converged engine's refusals: its checks, and points so far from the
+// loads that its tables would not fit in memory, which only the analysis
+// itself can tell.
+ConvergedSolution solveConverged(const converged::Problem& problem, double tolerance) {
+  if (std::optional<std::string> why = converged::checkProblem(problem)) return {std::nullopt, std::move(*why)};
+  try {
+    return {converged::analyze(problem, {tolerance}), {}};
+  } catch (const std::invalid_argument& e) {
+    return {std::nullopt, e.what()};
+  }
+}
+
+// The layers, base, load and positions of an accepted data set, and its
+// depths as processed, without values yet.
+AnalysisResults classicInput(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
+  AnalysisResults out;
+  out.title = textio::cp437FieldToUtf8(dataSet.runTitle.view());
+  out.reportTitle = std::string(dataSet.runTitle.view());
+  out.inputPrecision = Precision::Single;
+  for (int i = 0; i < clampCount(work.layerCount, MaxLayers); ++i)
+    out.layers.push_back({dataSet.thickness[i], work.modulus[i], work.poissonRatio[i]});
+  if (solver::hasRigidBase(work.bottom)) {
+    out.base = problem::RigidBase{work.bottom == solver::StructureBottom::RigidFullFriction ? problem::BaseFriction::Full
+                                                                                           : problem::BaseFriction::None};
+    if (work.finiteLayerCount > 0) out.baseDepth = work.bottomDepth[clampCount(work.finiteLayerCount, MaxLayers) - 1];
+  }
+  const problem::LoadTriple load{work.totalLoad, work.contactPressure, work.loadRadius};
+  for (int l = 0; l < clampCount(work.loadCount, MaxLoads); ++l) out.loads.push_back({work.loadX[l], work.loadY[l], load});
+  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) out.points.push_back({work.pointX[p], work.pointY[p]});
+  for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d) {
+    DepthResults depth;
+    depth.z = work.depthZ[d];
+    out.depths.push_back(std::move(depth));
+  }
+  return out;
+}
+
+// The report's title field: 20 columns, a longer title in full.
+std::string reportTitleOf(const std::string& title) {
+  std::string padded = title;
+  if (padded.size() < FixedText<20>::size()) padded.resize(FixedText<20>::size(), ' ');
+  return padded;
+}
+
+AnalysisOutcome classicProblem(const ProblemDescription& description, classic::AnalysisWorkArea& work) {
+  if (const std::optional<std::string> why = problem::classicCannotRepresent(description)) return refused(*why);
+  problem::DataSetConversion conversion = problem::dataSetFromDescription(description, problem::ClassicTarget::Engine);
+  if (!conversion.ok()) return refused(conversion.whyNot);
+  AnalysisOutcome outcome = analyzeDataSet(conversion.dataSet, Engine::Classic, defaultTolerance, work);
+  if (!outcome.ok()) return outcome;
+  outcome.results->title = description.title;
+  outcome.results->reportTitle = reportTitleOf(description.title);
+  convertResultUnits(*outcome.results, description.units);
+  return outcome;
+}
+
+AnalysisOutcome convergedProblem(const ProblemDescription& description, double tolerance) {
+  if (const std::optional<std::string> why = problem::convergedCannotRepresent(description)) return refused(*why);
+  const ConvergedConversion conversion = toConvergedProblem(description);
+  const ConvergedSolution solution = solveConverged(conversion.problem, tolerance);
+  if (!solution.results) return refused(solution.whyNot);
+  const converged::Results& solved = *solution.results;
+
+  AnalysisResults out;
+  out.title = description.title;
+  out.reportTitle = reportTitleOf(description.title);
+  out.units = description.units;
+  out.engine = Engine::Converged;
+  for (const problem::LayerDescription& layer : description.layers) out.layers.push_back({layer.thickness.value_or(0), layer.modulus, layer.poisson});
+  out.base = description.base;
+  if (description.base) out.baseDepth = problem::layerBottoms(description).back();
+  out.interfaces = description.interfaces;
+  for (const problem::LoadDescription& load : description.loads) out.loads.push_back({load.x, load.y, load.completed});
+  out.points = problem::expandedPoints(description);
+  out.depths.resize(description.depths.size());
+  for (std::size_t i = 0; i < conversion.origins.size(); ++i) {
+    const EvaluationOrigin& origin = conversion.origins[i];
+    DepthResults& depth = out.depths[origin.depth];
+    depth.z = conversion.problem.points[i].z;
+    depth.layer = solved.points[i].layer + 1;
+    depth.values.emplace_back(solved.points[i].values);
+  }
+  return {std::move(out), {}};
+}
+
+// The converged engine on an accepted data set: the same structure, load,
+// positions and depths (ascending, none below a rigid base).
+AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults input, double tolerance) {
+  const std::optional<converged::Problem> problem = converged::problemFromDataSet(dataSet);
+  if (!problem) return refused("the converged engine cannot take this data set");
+  const std::size_t pointCount = input.points.size();
+  if (problem->points.size() != pointCount * input.depths.size())
+    return refused("the converged engine's depths differ from the input check's");
+  const ConvergedSolution solution = solveConverged(*problem, tolerance);
+  if (!solution.results) return refused(solution.whyNot);
+  const converged::Results& solved = *solution.results;
+  input.engine = Engine::Converged;
+  for (std::size_t d = 0; d < input.depths.size(); ++d) {
+    DepthResults& depth = input.depths[d];
+    for (std::size_t p = 0; p < pointCount; ++p) depth.values.emplace_back(solved.points[d * pointCount + p].values);
+    if (pointCount > 0) depth.layer = solved.points[d * pointCount].layer + 1;
+  }
+  return {std::move(input), {}};
+}
+
+}  // namespace
+
+DepthResults classicDepthResults(const classic::AnalysisWorkArea& work, int depthIndex) {
+  const classic::DepthResult& result = work.depthResults[depthIndex];
+  DepthResults depth;
+  depth.z = result.depth;
+  depth.layer = result.layerNumber;
+  static_assert(classic::ResultGroupCount == reportGroupCount && classic::ResultComponentCount == reportGroupSize);
+  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) {
+    QuantityValues values;
+    for (int g = 0; g < reportGroupCount; ++g)
+      for (int k = 0; k < reportGroupSize; ++k) values.at(quantityInGroup(g, k)) = result.values[p][g][k];
+    depth.values.push_back(values);
+  }
+  return depth;
+}
+
+AnalysisResults classicResults(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
+  AnalysisResults out = classicInput(dataSet, work);
+  out.valuePrecision = Precision::Single;
+  for (std::size_t d = 0; d < out.depths.size(); ++d) {
+    const double z = out.depths[d].z;  // as processed, also before the depth is evaluated
+    out.depths[d] = classicDepthResults(work, static_cast<int>(d));
+    out.depths[d].z = z;
+  }
+  return out;
+}
+
+AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, double tolerance,
+                               classic::AnalysisWorkArea& work) {
+  using classic::InputError;
+  if (engine == Engine::Classic) {
+    if (const InputError error = classic::runEngine(dataSet, work); error != InputError::None)
+      return refused(std::string(classic::inputErrorMessage(error)));
+    return {classicResults(dataSet, work), {}};
+  }
+  if (const InputError error = classic::validateInput(dataSet, work); error != InputError::None)
+    return refused(std::string(classic::inputErrorMessage(error)));
+  return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance);
+}
+
+AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance,
+                               classic::AnalysisWorkArea& work) {
+  if (engine == Engine::Classic) return classicProblem(description, work);
+  return convergedProblem(description, tolerance);
+}
+
+AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance) {
+  if (engine == Engine::Converged) return convergedProblem(description, tolerance);
+  const auto work = std::make_unique<classic::AnalysisWorkArea>();
+  return classicProblem(description, *work);
+}
+
+}  // namespace lamso5::results
