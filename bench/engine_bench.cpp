@@ -133,6 +133,25 @@ void deflectionBasin(benchmark::State& state) {
   }
 }
 
+// (d) the same basin through the classic engine: the structure in inches
+// and psi, the nine sensors as positions at the surface.
+ProblemDataSet classicBasinDataSet() {
+  constexpr float mm = 1 / 25.4f, mpa = 145.0377f;
+  ProblemDataSet d;
+  setLayers(d, {{3000 * mpa, 0.30f, 150 * mm}, {200 * mpa, 0.35f, 600 * mm}, {40 * mpa, 0.40f, 0}});
+  d.loadCount = 1;
+  const float offsets[] = {0, 200, 300, 450, 600, 900, 1200, 1500, 1800};
+  d.pointCount = 9;
+  for (int i = 0; i < 9; ++i) d.pointX[i] = offsets[i] * mm;
+  d.depthCount = 1;
+  d.depthZ[0] = 0;
+  d.contactPressure = 0.707f * mpa;
+  d.loadRadius = 150 * mm;
+  return d;
+}
+
+void classicBasin(benchmark::State& state) { runAnalysis(state, classicBasinDataSet); }
+
 BENCHMARK_CAPTURE(runAnalysis, single_layer, singleLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runAnalysis, three_layers_dual_tyres, dualTyres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runAnalysis, five_layers_rigid_base_ten_loads, fiveLayersOnRigidBase)->Unit(benchmark::kMillisecond);
@@ -141,5 +160,6 @@ BENCHMARK_CAPTURE(runConverged, three_layers_dual_tyres, dualTyres)->Unit(benchm
 BENCHMARK_CAPTURE(runConverged, five_layers_rigid_base_ten_loads, fiveLayersOnRigidBase)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runConverged, thick_top_layer, thickTopLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(deflectionBasin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(classicBasin)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
