@@ -88,31 +88,31 @@ DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius,
   return plan;
 }
 
-// What an analysis may ask for. The grid grows with the farthest
-// distance: a point a million load radii away needs some millions of
-// nodes. Node evaluations (a node at a depth or at a distance) of 2^30
-// take some tens of seconds; tables held whole, as a basin's are, stop at
-// 256 MB.
+// What an analysis may ask for besides memory: node evaluations (a node at
+// a depth or at a distance) of 2^30 take some tens of seconds.
 constexpr double mostEvaluations = 1 << 30;
-constexpr double largestTable = 1 << 25;
+
+// Why an analysis is refused: the demand that exceeds its limit ("MB of
+// memory", "node evaluations").
+struct Excess {
+  double needed = 0, allowed = 0;
+  const char* unit = "";
+};
 
 // The grid's length grows with the farthest distance and with the inverse
 // of the top layer's thickness: the message names whichever is the
-// greater in load radii.
-void refuseTooMuch(double needed, double allowed, const char* what, double farthest, double topThickness) {
-  if (needed <= allowed) return;
-  char message[300];
-  if (farthest >= 1 / topThickness)
-    std::snprintf(message, sizeof message,
-                  "the points lie too far from the loads: the farthest is %.3g load radii from a load centre, "
-                  "and the transform integrals would need %.3g %s, more than the %.3g allowed; "
-                  "analyse the far points apart",
-                  farthest, needed, what, allowed);
+// greater in load radii, with the point and load behind it.
+[[noreturn]] void refuse(const Excess& e, const std::string& culprit, double radii, double topThickness) {
+  char demand[200];
+  std::snprintf(demand, sizeof demand, "the transform integrals would need %.3g %s, more than the %.3g %s an "
+                "analysis may take", e.needed, e.unit, e.allowed, e.unit);
+  char message[600];
+  if (radii >= 1 / topThickness)
+    std::snprintf(message, sizeof message, "the points lie too far from the loads: %s (%.3g load radii), and %s; "
+                  "analyse the far points apart", culprit.c_str(), radii, demand);
   else
-    std::snprintf(message, sizeof message,
-                  "the top layer is too thin against the load radius: %.3g load radii, for which the transform "
-                  "integrals would need %.3g %s, more than the %.3g allowed",
-                  topThickness, needed, what, allowed);
+    std::snprintf(message, sizeof message, "the top layer is too thin against the load radius: %s, %.3g times the "
+                  "top layer's thickness, and %s", culprit.c_str(), 1 / topThickness, demand);
   throw std::invalid_argument(message);
 }
 
@@ -299,9 +299,45 @@ struct Integration {
   std::size_t tables() const { return fields == Fields::All ? TableCount : 1; }
 };
 
-void planIntegration(Integration& in, double tolerance) {
+// Nodes of one chunk of the full tables: whole pieces, with every depth's
+// tables and the layer coefficients of the chunk within 2^22 values (32
+// MB), however many depths and however far the points.
+int chunkNodes(std::size_t depths, int layers, int nodesPerPiece) {
+  const double perNode = static_cast<double>(depths * TableCount) + 4.0 * layers;
+  return nodesPerPiece * static_cast<int>(std::max(1.0, std::floor((1 << 22) / perNode / nodesPerPiece)));
+}
+
+// The bytes an integration over `nodes` grid nodes holds at its peak: the
+// grid (node, weight, piece starts), the kernel tables and layer
+// coefficients (chunked for every field, whole for a basin) and the
+// Bessel products of one chunk.
+double bytesNeeded(const Integration& in, const GridDescription& description) {
+  std::vector<double> radii;
+  for (const DistanceKey& d : in.distances)
+    if (std::find(radii.begin(), radii.end(), d.radius) == radii.end()) radii.push_back(d.radius);
+  const double nodes = gridNodeCount(description), n = description.nodesPerPiece;
+  const double depths = static_cast<double>(in.depths.size()), layers = in.system.layerCount();
+  const double bessel = 5 + static_cast<double>(radii.size());
+  const double grid = nodes * (2 + 1 / n);
+  double tables = 0;
+  if (in.fields == Fields::All) {
+    const double chunk = std::min(nodes, static_cast<double>(chunkNodes(in.depths.size(), in.system.layerCount(),
+                                                                        description.nodesPerPiece)));
+    tables = chunk * (depths * static_cast<double>(TableCount) + 4 * layers + bessel);
+  } else {
+    // Layer coefficients of the graded pieces alone: the rest are interpolated.
+    tables = nodes * (depths + bessel) + gradedNodeCount(description) * 4 * layers;
+  }
+  return (grid + tables) * sizeof(double);
+}
+
+void planIntegration(Integration& in, double tolerance, const DistanceNames& names) {
   double rMax = 0;
-  for (const DistanceKey& d : in.distances) {
+  int farthest = 0, widest = 0;
+  for (std::size_t i = 0; i < in.distances.size(); ++i) {
+    const DistanceKey& d = in.distances[i];
+    if (d.r > rMax) farthest = static_cast<int>(i);
+    if (d.radius > in.aMax) widest = static_cast<int>(i);
     rMax = std::max(rMax, d.r);
     in.aMax = std::max(in.aMax, d.radius);
   }
@@ -318,12 +354,22 @@ void planIntegration(Integration& in, double tolerance) {
           "the bottom layer's is beyond double precision");
     const GridDescription description{rMax + in.aMax, feature, upper, nodesForTolerance(tolerance)};
     const double nodes = gridNodeCount(description);
-    const double depths = static_cast<double>(in.depths.size());
-    const double farthest = rMax / in.aMax, top = in.system.bottom(0) / in.aMax;
-    refuseTooMuch(nodes * (depths + static_cast<double>(in.distances.size())), mostEvaluations, "node evaluations",
-                  farthest, top);
-    if (in.fields == Fields::VerticalDisplacementOnly)
-      refuseTooMuch(nodes * depths, largestTable, "table values", farthest, top);
+    const double evaluations = nodes * static_cast<double>(in.depths.size() + in.distances.size());
+    constexpr double megabyte = 1 << 20;
+    const double megabytes = bytesNeeded(in, description) / megabyte;
+    const Excess excess = megabytes > analysisMemoryBudget / megabyte
+                              ? Excess{megabytes, analysisMemoryBudget / megabyte, "MB of memory"}
+                              : Excess{evaluations, mostEvaluations, "node evaluations"};
+    if (excess.needed > excess.allowed) {
+      const double radii = rMax / in.aMax, top = in.system.bottom(0) / in.aMax;
+      char plain[80];
+      if (radii >= 1 / top) {
+        std::snprintf(plain, sizeof plain, "a distance of %.3g", rMax);
+        refuse(excess, names.distance ? names.distance(farthest) : plain, radii, top);
+      }
+      std::snprintf(plain, sizeof plain, "a load of radius %.3g", in.aMax);
+      refuse(excess, names.load ? names.load(widest) : plain, radii, top);
+    }
     in.grid = buildGrid(description);
     for (DepthPlan& p : in.plans) {
       p.nodes = p.cutoff > 0 ? in.grid.nodesUpTo(p.cutoff) : 0;
@@ -423,20 +469,11 @@ void addHalfSpaces(const Integration& in, std::vector<AxisymmetricResponse>& out
   }
 }
 
-// Nodes of one chunk of the full tables: whole pieces, with every depth's
-// tables and the layer coefficients of the chunk within 2^22 values (32
-// MB), however many depths and however far the points.
-int chunkNodes(const Integration& in) {
-  const double perNode = static_cast<double>(in.depths.size() * TableCount) + 4.0 * in.system.layerCount();
-  const int n = in.grid.nodesPerPiece;
-  return n * static_cast<int>(std::max(1.0, std::floor((1 << 22) / perNode / n)));
-}
-
 // Every field: the kernel tables chunk by chunk, each integrated as soon
 // as it is made.
 std::vector<AxisymmetricResponse> fieldResponses(const Integration& in) {
   std::vector<AxisymmetricResponse> out(in.keys.size());
-  const int layers = in.system.layerCount(), chunk = chunkNodes(in);
+  const int layers = in.system.layerCount(), chunk = chunkNodes(in.depths.size(), layers, in.grid.nodesPerPiece);
   std::vector<double> kernels;
   std::vector<LayerCoefficients> coefficients;
   for (int from = 0; from < in.nodeCount; from += chunk) {
@@ -514,9 +551,9 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, dou
 std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, const std::vector<DepthKey>& depths,
                                                         const std::vector<DistanceKey>& distances,
                                                         const std::vector<ResponseKey>& keys, double tolerance,
-                                                        Fields fields) {
+                                                        Fields fields, const DistanceNames& names) {
   Integration in(system, depths, distances, keys, fields);
-  planIntegration(in, tolerance);
+  planIntegration(in, tolerance, names);
   return fields == Fields::All ? fieldResponses(in) : deflectionResponses(in, tolerance);
 }
 

@@ -3,6 +3,8 @@
 // surface half-space taken out and added back in closed form.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "converged/half_space_surface.h"
@@ -28,11 +30,26 @@ struct ResponseKey {
 
 enum class Fields { All, VerticalDisplacementOnly };
 
+// The most memory one analysis may take, however many run at once: its grid
+// and tables grow with the distance from a load to the farthest point, and
+// a problem that would need more is refused before anything is allocated.
+inline constexpr double analysisMemoryBudget = 256.0 * (1 << 20);
+
+// What lies behind a distance key, for a refusal's message: its distance
+// ("point 2 is 1e+09 from load 1") or its load ("load 1, of radius 1e+09").
+// Without them the distance or the radius alone is named.
+struct DistanceNames {
+  std::function<std::string(int distance)> distance, load;
+};
+
 // Responses (per unit pressure) for every key, in order. The grid and the
-// layer solutions are shared by all of them.
+// layer solutions are shared by all of them. Throws std::invalid_argument
+// naming the farthest distance (or the widest load) when the integrals
+// would take more than the memory budget or some tens of seconds.
 std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, const std::vector<DepthKey>& depths,
                                                         const std::vector<DistanceKey>& distances,
                                                         const std::vector<ResponseKey>& keys, double tolerance,
-                                                        Fields fields = Fields::All);
+                                                        Fields fields = Fields::All,
+                                                        const DistanceNames& names = {});
 
 }  // namespace lamso5::converged

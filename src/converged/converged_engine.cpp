@@ -5,6 +5,7 @@
 #include "converged/converged_engine.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -71,12 +72,16 @@ Results analyze(const Problem& problem, const Options& options) {
   std::map<std::pair<double, double>, int> distanceIndex;
   std::map<std::pair<int, int>, int> keyIndex;
   std::vector<int> pointLayer, pointKeys;  // pointKeys: point-major, load-minor
-  for (const Point& p : problem.points) {
-    const int layer = layerOfDepth(bottoms, p.z, p.side);
+  std::vector<std::pair<std::size_t, std::size_t>> distanceSource;  // the first (point, load) of each distance
+  for (std::size_t p = 0; p < problem.points.size(); ++p) {
+    const Point& point = problem.points[p];
+    const int layer = layerOfDepth(bottoms, point.z, point.side);
     pointLayer.push_back(layer);
-    const int depth = indexOf(depthIndex, std::pair{layer, p.z});
-    for (const Load& l : problem.loads) {
-      const int distance = indexOf(distanceIndex, std::pair{std::hypot(p.x - l.x, p.y - l.y), l.radius});
+    const int depth = indexOf(depthIndex, std::pair{layer, point.z});
+    for (std::size_t l = 0; l < problem.loads.size(); ++l) {
+      const Load& load = problem.loads[l];
+      const int distance = indexOf(distanceIndex, std::pair{std::hypot(point.x - load.x, point.y - load.y), load.radius});
+      if (distance == static_cast<int>(distanceSource.size())) distanceSource.emplace_back(p, l);
       pointKeys.push_back(indexOf(keyIndex, std::pair{distance, depth}));
     }
   }
@@ -87,8 +92,21 @@ Results analyze(const Problem& problem, const Options& options) {
   std::vector<ResponseKey> keys(keyIndex.size());
   for (const auto& [key, i] : keyIndex) keys[i] = {key.first, key.second};
 
+  DistanceNames names;
+  names.distance = [&](int distance) {
+    const auto [p, l] = distanceSource[distance];
+    char name[120];
+    std::snprintf(name, sizeof name, "point %zu is %.3g from load %zu", p + 1, distances[distance].r, l + 1);
+    return std::string(name);
+  };
+  names.load = [&](int distance) {
+    const std::size_t l = distanceSource[distance].second;
+    char name[120];
+    std::snprintf(name, sizeof name, "load %zu has a radius of %.3g", l + 1, problem.loads[l].radius);
+    return std::string(name);
+  };
   const std::vector<AxisymmetricResponse> responses =
-      axisymmetricResponses(system, depths, distances, keys, options.tolerance);
+      axisymmetricResponses(system, depths, distances, keys, options.tolerance, Fields::All, names);
 
   Results results;
   const std::size_t loadCount = problem.loads.size();
@@ -122,8 +140,19 @@ std::vector<double> surfaceDeflections(const Structure& structure, const Load& l
     keys.push_back({static_cast<int>(distances.size()), 0});
     distances.push_back({r, load.radius});
   }
+  DistanceNames names;
+  names.distance = [&](int distance) {
+    char name[120];
+    std::snprintf(name, sizeof name, "sensor %d lies %.3g from the load centre", distance + 1, offsets[distance]);
+    return std::string(name);
+  };
+  names.load = [&](int) {
+    char name[120];
+    std::snprintf(name, sizeof name, "the load has a radius of %.3g", load.radius);
+    return std::string(name);
+  };
   const std::vector<AxisymmetricResponse> responses = axisymmetricResponses(
-      system, {DepthKey{0, 0.0}}, distances, keys, options.tolerance, Fields::VerticalDisplacementOnly);
+      system, {DepthKey{0, 0.0}}, distances, keys, options.tolerance, Fields::VerticalDisplacementOnly, names);
   std::vector<double> out;
   bool finite = true;
   for (const AxisymmetricResponse& r : responses) {

@@ -122,6 +122,10 @@ double gridNodeCount(const GridDescription& description) {
   return (static_cast<double>(layout.gradedStarts.size()) + layout.uniformCount) * description.nodesPerPiece;
 }
 
+double gradedNodeCount(const GridDescription& description) {
+  return static_cast<double>(layPieces(description).gradedStarts.size()) * description.nodesPerPiece;
+}
+
 HankelGrid buildGrid(const GridDescription& description) {
   const PieceLayout layout = layPieces(description);
   HankelGrid grid;
@@ -131,6 +135,7 @@ HankelGrid buildGrid(const GridDescription& description) {
     grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
     grid.uniformLength = layout.longest;
     const auto count = static_cast<std::size_t>(layout.uniformCount);
+    grid.pieceStart.reserve(grid.pieceStart.size() + count);
     for (std::size_t p = 0; p < count; ++p) grid.pieceStart.push_back(layout.uniformFrom + p * layout.longest);
   }
   const Rule& rule = ruleOf(description.nodesPerPiece);

@@ -39,6 +39,8 @@ HankelGrid buildGrid(const GridDescription& description);
 // The number of nodes buildGrid would lay, without laying them (a point
 // far from the loads asks for more than any memory holds).
 double gridNodeCount(const GridDescription& description);
+// Of those, the nodes of the graded pieces, before the pieces of one length.
+double gradedNodeCount(const GridDescription& description);
 
 // Gauss-Legendre nodes and weights on [-1, 1], ascending.
 void gaussLegendre(int n, std::vector<double>& nodes, std::vector<double>& weights);

@@ -105,6 +105,43 @@ TEST(Stability, PointsTooFarForTheTablesAreRefusedBeforeTheyExhaustMemory) {
   EXPECT_EQ(analyze(p).points.size(), 2u);
 }
 
+// Each analysis holds at most 256 MB whatever the distance: a 100 mm layer
+// under a 1 mm load with a point 1e9 away, or a load of radius 1e9, would
+// need gigabytes and is refused at once with the point (or the load) and
+// the distance named; 1e7 away is still analysed.
+TEST(Stability, AProblemBeyondTheMemoryBudgetIsRefusedNamingThePointOrTheLoad) {
+  struct Case {
+    const char* name;
+    Load load;
+    double x;             // the second point's distance from the load
+    const char* because;  // nullptr: analysed
+  };
+  const Case cases[] = {
+      {"a point 1e7 away", {0, 0, 0.7, 1}, 1e7, nullptr},
+      {"a point 1e9 away", {0, 0, 0.7, 1}, 1e9, "point 2 is 1e+09 from load 1 (1e+09 load radii)"},
+      {"a point 5e9 away", {0, 0, 0.7, 1}, 5e9, "point 2 is 5e+09 from load 1"},
+      {"a load of radius 1e9", {0, 0, 0.7, 1e9}, 0, "load 1 has a radius of 1e+09, 1e+07 times the top layer's"},
+  };
+  const Structure structure = layers({{100, 3000, 0.35}, {0, 60, 0.40}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Problem p;
+    p.structure = structure;
+    p.loads = {c.load};
+    p.points = {{0, 0, 0}, {c.x, 0, 0}};
+    if (!c.because) {
+      EXPECT_EQ(analyze(p).points.size(), 2u);
+      continue;
+    }
+    EXPECT_THAT([&] { analyze(p); }, ::testing::ThrowsMessage<std::invalid_argument>(::testing::AllOf(
+                                         ::testing::HasSubstr(c.because),
+                                         ::testing::HasSubstr("more than the 256 MB of memory an analysis may take"))));
+  }
+  // A basin names its sensor.
+  EXPECT_THAT([&] { surfaceDeflections(structure, {0, 0, 0.7, 1}, {0, 300, 1e9}); },
+              ::testing::ThrowsMessage<std::invalid_argument>(::testing::HasSubstr("sensor 3 lies 1e+09 from the load")));
+}
+
 // Beyond what double precision can solve the engine refuses, and says why,
 // instead of reporting numbers that have lost their digits or are not
 // numbers at all; short of it, it still solves.
