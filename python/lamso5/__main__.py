@@ -1,64 +1,133 @@
-"""python3 -m lamso5 plot PROBLEM [--basin FILE] [--profile QUANTITY] [--section QUANTITY]
+"""python3 -m lamso5 plot FILE --kind basin|profile|section [--quantity Q] --output OUT
 
-Analyses a problem of a problem file or classic data file and writes the
-pictures: the deflection basin, a quantity against depth at a point
-(profile-QUANTITY.png) and a quantity over the vertical plane of the points
-(section-QUANTITY.png)."""
+Draws one picture of a problem of a problem file or classic data file,
+evaluated densely with the converged engine: the surface deflection basin,
+a quantity against depth at a point, or a quantity over the vertical plane
+through the loads."""
 
 import argparse
-import pathlib
 import sys
 
+KINDS = ("basin", "profile", "section")
 
-def _arguments(argv):
-    parser = argparse.ArgumentParser(prog="python3 -m lamso5", description="lamso5 from Python")
-    commands = parser.add_subparsers(dest="command", required=True)
-    plot = commands.add_parser("plot", help="write pictures of a problem's results")
-    plot.add_argument("problem", help="a problem file or classic data file")
+# The options of the earlier form, each with the words that replace it.
+_EARLIER = {
+    "--basin": "--kind basin --output FILE",
+    "--profile": "--kind profile --quantity Q --output FILE",
+    "--section": "--kind section --quantity Q --output FILE",
+    "--output-dir": "--output FILE",
+}
+
+
+class _Parser(argparse.ArgumentParser):
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        self.exit(2, f"{self.prog}: {message}\n")
+
+
+def _arguments():
+    parser = _Parser(prog="python3 -m lamso5", description="lamso5 from Python")
+    commands = parser.add_subparsers(dest="command", required=True, parser_class=_Parser)
+    plot = commands.add_parser(
+        "plot", help="draw a picture of a problem",
+        description="Draws one picture of a problem, evaluated densely with the converged engine. "
+                    "Lengths and stresses are in the problem's units, strains in microstrain; "
+                    "stresses and strains are positive in tension, z and UZ downward.")
+    plot.add_argument("problem", metavar="FILE", help="a problem file or classic data file")
+    plot.add_argument("--kind", required=True, choices=KINDS,
+                      help="basin: surface deflection along a line from the loads; profile: QUANTITY "
+                           "against depth; section: QUANTITY over the vertical plane through the loads")
+    plot.add_argument("--quantity", metavar="Q",
+                      help="the quantity of a profile or section (SZZ, EXX, ...); a basin draws UZ")
+    plot.add_argument("--output", required=True, metavar="OUT",
+                      help="the picture's file; its suffix (.png, .svg, .pdf) picks the format; - writes "
+                           "PNG to standard output")
     plot.add_argument("--number", type=int, default=1, help="which problem of the file, from 1 (default 1)")
-    plot.add_argument("--engine", choices=("classic", "converged"), help="the engine (default: as analyze)")
-    plot.add_argument("--basin", metavar="FILE", help="write the deflection basin to FILE")
-    plot.add_argument("--profile", metavar="QUANTITY", action="append", default=[],
-                      help="write QUANTITY against depth to profile-QUANTITY.png")
-    plot.add_argument("--point", type=int, default=1, help="the point of the profile, from 1 (default 1)")
-    plot.add_argument("--section", metavar="QUANTITY", action="append", default=[],
-                      help="write QUANTITY over the vertical plane to section-QUANTITY.png")
-    plot.add_argument("--output-dir", default=".", help="where profile and section pictures go (default .)")
-    return parser, parser.parse_args(argv)
+    plot.add_argument("--point", type=int, default=1,
+                      help="profile: at the problem's point number N, from 1 (default 1)")
+    plot.add_argument("--y", type=float,
+                      help="basin and section: the line or plane at this y (default: the first load's)")
+    plot.add_argument("--distance", type=float,
+                      help="basin: how far beyond the last load (default: 12 load radii); section: how far "
+                           "beyond the loads on either side (default: 6 load radii)")
+    plot.add_argument("--depth", type=float,
+                      help="profile and section: how deep (default: the rigid base, else 1.5 times the "
+                           "last interface's depth, at least 6 load radii)")
+    return parser, plot
+
+
+def _refuse_earlier_options(argv):
+    for argument in argv:
+        option = argument.split("=")[0]
+        if option in _EARLIER:
+            return f"{option} is no longer an option; write {_EARLIER[option]}"
+    return None
+
+
+def _drawing(args, plot, problem):
+    from lamso5 import plot as pictures
+
+    if args.kind == "basin":
+        return lambda output: pictures.basin(problem, path=output, distance=args.distance, y=args.y)
+    if args.kind == "profile":
+        return lambda output: pictures.profile(problem, args.quantity, point=args.point - 1, path=output,
+                                               depth=args.depth)
+    return lambda output: pictures.section(problem, args.quantity, y=args.y, path=output,
+                                           distance=args.distance, depth=args.depth)
+
+
+def _check(args, plot):
+    from lamso5 import picture
+
+    if args.kind == "basin":
+        if args.quantity not in (None, "UZ"):
+            plot.error(f"--quantity {args.quantity}: a basin draws the surface deflection UZ; "
+                       f"draw {args.quantity} with --kind profile or --kind section")
+        if args.depth is not None:
+            plot.error("--depth: a basin lies at the surface; --depth is for --kind profile or section")
+        return
+    if args.quantity is None:
+        plot.error(f"--kind {args.kind} needs --quantity Q, for example --quantity SZZ")
+    try:
+        picture.quantity(args.quantity)
+    except KeyError as error:
+        plot.error(f"--quantity: {error.args[0]}")
 
 
 def main(argv=None):
-    parser, args = _arguments(argv)
+    argv = sys.argv[1:] if argv is None else list(argv)
+    parser, plot = _arguments()
+    earlier = _refuse_earlier_options(argv)
+    if earlier and argv[:1] == ["plot"]:
+        plot.error(earlier)
+    args = parser.parse_args(argv)
+    _check(args, plot)
     import matplotlib
 
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
     import lamso5
-    from lamso5 import plot
 
     try:
         problems = lamso5.load(args.problem)
         if not 1 <= args.number <= len(problems):
-            parser.error(f"--number: {args.problem} holds {len(problems)} problem(s)")
-        result = lamso5.analyze(problems[args.number - 1], engine=args.engine)
-        if not 1 <= args.point <= len(result.points):
-            parser.error(f"--point: the problem has {len(result.points)} point(s)")
-        folder = pathlib.Path(args.output_dir)
-        written = []
-        if args.basin:
-            written.append((plot.basin, (result,), args.basin))
-        for quantity in args.profile:
-            written.append((plot.profile, (result, quantity, args.point - 1), folder / f"profile-{quantity}.png"))
-        for quantity in args.section:
-            written.append((plot.section, (result, quantity), folder / f"section-{quantity}.png"))
-        if not written:
-            parser.error("name a picture: --basin FILE, --profile QUANTITY or --section QUANTITY")
-        for draw, arguments, path in written:
-            plt.close(draw(*arguments, path=path))
-            print(path)
+            plot.error(f"--number {args.number}: {args.problem} holds {len(problems)} problem(s)")
+        problem = problems[args.number - 1]
+        if args.kind == "profile":
+            count = len(lamso5.plot.problem_points(problem.to_dict()))
+            if not 1 <= args.point <= count:
+                plot.error(f"--point {args.point}: the problem has {count} point(s)")
+        draw = _drawing(args, plot, problem)
+        if args.output == "-":
+            plt.close(draw(sys.stdout.buffer))
+            sys.stdout.buffer.flush()
+        else:
+            plt.close(draw(args.output))
+            print(args.output)
     except (OSError, ValueError, KeyError) as error:
-        print(f"lamso5: {error}", file=sys.stderr)
+        message = error.args[0] if isinstance(error, KeyError) and error.args else error
+        print(f"lamso5: {message}", file=sys.stderr)
         return 1
     return 0
 

@@ -1,69 +1,119 @@
-"""Pictures of results with matplotlib: the deflection basin along a line of
-points, a quantity against depth with the layers marked, and a filled
-contour of a quantity over a vertical plane, and a backcalculation's fit
-against its measured basin. Each returns its Figure and,
-given a path, also writes it there."""
+"""Pictures with matplotlib: the surface deflection basin, a quantity against
+depth through the layers, a quantity over a vertical section, and a
+backcalculation's fit against its measured basin.
 
-import io
-import os
+Given a problem (a Problem or a dict with a problem file's keys), basin,
+profile and section evaluate their own dense set of points and depths with
+the converged engine; given a Result they draw its points and depths. Each
+returns its Figure and, given a path, also writes it there. The parts they
+share (labels with unit and sign, strains in microstrain, the depth axis,
+the load footprints) are in lamso5.picture."""
 
 import numpy as np
 
-from .result import QUANTITIES
+from . import picture
+from .result import Result
+
+# How densely a problem is evaluated when no numbers are given.
+BASIN_POINTS = 121
+PROFILE_DEPTHS_PER_LAYER = 40
+SECTION_COLUMNS = 97
+SECTION_DEPTHS = 72
 
 
-def _figure(ax):
-    import matplotlib.pyplot as plt
+# --- Evaluating a problem densely --------------------------------------------
 
-    if ax is not None:
-        return ax.figure, ax
-    figure, ax = plt.subplots(figsize=(7, 4.5), layout="constrained")
-    return figure, ax
+def _problem_dict(source):
+    from . import Problem
 
-
-def _finish(figure, path):
-    if isinstance(path, (str, os.PathLike)):
-        _write(figure, path)
-    elif path is not None:
-        figure.savefig(path, dpi=120)
-    return figure
+    if isinstance(source, Problem):
+        return source.to_dict()
+    if isinstance(source, dict):
+        return Problem.from_dict(source).to_dict()  # checked, so faults name their key
+    raise TypeError(f"a Result, a Problem or a dict with a problem file's keys is expected, not "
+                    f"{type(source).__name__}")
 
 
-def _write(figure, path):
-    # Left to itself, savefig adds ".png" to a name without a known suffix and
-    # so writes a file other than the one named. The picture is drawn in
-    # memory first, so one that cannot be drawn leaves the file as it was.
-    suffix = os.path.splitext(os.fspath(path))[1][1:].lower()
-    kind = suffix if suffix in figure.canvas.get_supported_filetypes() else "png"
-    picture = io.BytesIO()
-    figure.savefig(picture, format=kind, dpi=120)
-    with open(path, "wb") as file:
-        file.write(picture.getbuffer())
+def _analyzed(problem, points, depths, engine):
+    from . import analyze
+
+    dense = {key: value for key, value in problem.items() if key not in ("points", "grid", "depths", "engine")}
+    dense.update(points, depths=depths)
+    return analyze(dense, engine=engine)
 
 
-def _label(result, name, words=None):
-    unit = result.unit(name)
-    text = f"{words} {name}" if words else name
-    return f"{text} [{unit}]" if unit else f"{text} (strain)"
+def _structure(problem, engine):
+    """The problem's input as the check completes it (loads with force,
+    pressure and radius; layer thicknesses), from one point at one depth."""
+    load = problem["loads"][0]
+    return _analyzed(problem, {"points": [{"x": load["x"], "y": load["y"]}]}, [0], engine)
 
 
-def _quantity(quantity):
-    if quantity not in QUANTITIES:
-        raise KeyError(f"{quantity!r} is not one of {', '.join(QUANTITIES)}")
-    return quantity
+def problem_points(problem):
+    """The (x, y) of each point of a problem dict, its "points" or its "grid"
+    (x outer, y inner)."""
+    if "points" in problem:
+        return [(p["x"], p["y"]) for p in problem["points"]]
+    return [(x, y) for x in problem["grid"]["x"] for y in problem["grid"]["y"]]
 
+
+def _nice(value):
+    """value rounded up to a multiple of half its power of ten (1145 to
+    1500, 573 to 600)."""
+    step = 10.0 ** np.floor(np.log10(value)) / 2
+    return float(np.ceil(value / step * (1 - 1e-12)) * step)
+
+
+def _largest_radius(probe):
+    return max(load["radius"] for load in probe.input["loads"])
+
+
+def _bottom_of_picture(probe, depth):
+    """How deep a profile or section reaches: the depth given, else the
+    rigid base, else half as deep again as the last interface and at least
+    six load radii."""
+    if depth is not None:
+        if not float(depth) > 0:
+            raise ValueError(f"depth: {float(depth):g} is not a depth below the surface; give a positive one")
+        return float(depth)
+    bottoms = probe.layer_bottoms()
+    if probe.input["base"] is not None:
+        return bottoms[-1]
+    return _nice(max(1.5 * (bottoms[-1] if bottoms else 0.0), 6 * _largest_radius(probe)))
+
+
+def _layer_depths(probe, bottom, counts):
+    """Depths through each layer reached above ``bottom``, each layer from
+    its top to its bottom (both named by layer, so that an interface is
+    evaluated on both of its sides), ``counts[k]`` depths in layer k+1."""
+    tops = [0.0] + probe.layer_bottoms()
+    depths = []
+    for number, top in enumerate(tops, start=1):
+        if top >= bottom:
+            break
+        ends = number < len(tops) and tops[number] <= bottom
+        end = tops[number] if ends else bottom
+        inside = np.linspace(top, end, max(counts[number - 1], 3))[1:-1]
+        depths.append({"layer": number, "at": "top"})
+        depths += [float(z) for z in inside if z - top > 1e-3 * (end - top)]
+        depths.append({"layer": number, "at": "bottom"} if ends else float(end))
+    return depths
+
+
+# --- The basin ---------------------------------------------------------------
 
 def _along_line(points):
-    """Each point's position along the straight line through them and the
-    name of that coordinate: x when they share their y, y when they share
-    their x, else the distance from the end point that has the smallest x
-    (then y). A ValueError when they do not lie on one straight line."""
+    """Each point's position along the straight line through them, the name
+    of that coordinate, and the line's origin and direction (position =
+    (point - origin) . direction): x when they share their y, y when they
+    share their x, else the distance from the end point that has the
+    smallest x (then y). A ValueError when they do not lie on one line."""
     if len(points) < 2:
         raise ValueError("a line needs at least two points")
     if np.all(points[:, 1] == points[0, 1]):
-        return points[:, 0].copy(), "x"
+        return points[:, 0].copy(), "x", np.array([0.0, points[0, 1]]), np.array([1.0, 0.0])
     if np.all(points[:, 0] == points[0, 0]):
-        return points[:, 1].copy(), "y"
+        return points[:, 1].copy(), "y", np.array([points[0, 0], 0.0]), np.array([0.0, 1.0])
     start = points[np.lexsort((points[:, 1], points[:, 0]))[0]]
     offsets = points - start
     far = offsets[np.argmax(np.hypot(*offsets.T))]
@@ -71,68 +121,144 @@ def _along_line(points):
     across = np.abs(offsets[:, 0] * far[1] - offsets[:, 1] * far[0]) / length
     if np.any(across > 1e-9 * length):
         raise ValueError("the points do not lie on one straight line")
-    return offsets @ far / length, "distance along the line of points"
+    return offsets @ far / length, "distance along the line of points", start, far / length
 
 
-def _along_label(result, name):
-    return f"{name} [{result.unit('x')}]"
+def _line_loads(loads, origin, direction):
+    """The loads as seen on the line: x their position along it, y their
+    distance from it, so that footprints on the line are those at y = 0."""
+    normal = np.array([-direction[1], direction[0]])
+    seen = []
+    for load in loads:
+        offset = np.array([load["x"], load["y"]]) - origin
+        seen.append(dict(load, x=float(offset @ direction), y=float(offset @ normal)))
+    return seen
 
 
-def basin(result, path=None, ax=None):
-    """The surface deflection UZ along the line of points (at the depth 0),
-    drawn downwards as the surface deflects."""
+def _basin_problem(source, distance, y, count, engine):
+    problem = _problem_dict(source)
+    probe = _structure(problem, engine)
+    loads = probe.input["loads"]
+    y = loads[0]["y"] if y is None else float(y)
+    distance = _nice(12 * _largest_radius(probe)) if distance is None else float(distance)
+    if not distance > 0:
+        raise ValueError(f"distance: {distance:g} is not a positive distance")
+    if count < 50:
+        raise ValueError(f"points: {count} is too few for a basin; give 50 or more")
+    start = min(load["x"] for load in loads)
+    end = max(load["x"] for load in loads) + distance
+    xs = np.union1d(np.linspace(start, end, count), [load["x"] for load in loads])
+    return _analyzed(problem, {"grid": {"x": xs.tolist(), "y": [y]}}, [0], engine)
+
+
+def basin(source, path=None, ax=None, distance=None, y=None, points=BASIN_POINTS, engine="converged"):
+    """The surface deflection UZ along a line, drawn downwards from zero as
+    the surface deflects, the load footprints shaded.
+
+    Given a problem, the line runs parallel to x at ``y`` (default: the
+    first load's y) from the first load's centre to ``distance`` beyond the
+    last one (default: twelve load radii, rounded up), ``points`` points
+    (50 or more) and the load centres. Given a Result, its points (on one
+    straight line) at the depth 0. Values are in the problem's length unit;
+    the signs follow lamso5.CONVENTIONS (UZ positive downward)."""
+    if isinstance(source, Result):
+        result = source
+    else:
+        result = _basin_problem(source, distance, y, int(points), engine)
     surface = np.flatnonzero(result.depths == 0)
     if surface.size == 0:
         raise ValueError("the results have no depth at the surface (0)")
-    along, name = _along_line(result.points)
+    along, name, origin, direction = _along_line(result.points)
     order = np.argsort(along, kind="stable")
-    figure, ax = _figure(ax)
-    ax.plot(along[order], result["UZ"][surface[0]][order], marker="o", label="UZ")
-    ax.set_xlabel(_along_label(result, name))
-    ax.set_ylabel(_label(result, "UZ", "surface deflection"))
-    ax.invert_yaxis()  # downwards, as the surface moves
+    deflection = result["UZ"][surface[0]][order]
+    figure, ax = picture.figure(ax)
+    units = result.units
+    picture.draw_footprints(ax, _line_loads(result.input["loads"], origin, direction), 0.0, units)
+    sparse = len(order) < 30
+    ax.plot(along[order], deflection, marker="o" if sparse else None, color="C0", linewidth=1.8,
+            label="surface deflection")
+    ax.set_xlabel(picture.axis_label(name, units["length"]))
+    ax.set_ylabel(picture.quantity_label("UZ", units).replace("vertical displacement", "surface deflection"))
+    low, high = min(0.0, float(np.nanmin(deflection))), max(0.0, float(np.nanmax(deflection)))
+    ax.set_ylim(high + 0.08 * (high - low or 1.0), low)  # downwards, as the surface moves; zero on the axis
+    ax.set_xlim(along.min(), along.max())
+    ax.axhline(0.0, color="0.3", linewidth=0.8)
     ax.grid(True, alpha=0.3)
-    ax.set_title(result.title or "deflection basin")
-    return _finish(figure, path)
+    ax.legend(loc="lower right", fontsize=9)
+    ax.set_title(_title(result, "surface deflection basin"))
+    return picture.finish(figure, path)
 
 
-def _depth_axis(result, ax):
-    """Depth downwards, the layer boundaries drawn and each layer named."""
-    ax.invert_yaxis()
-    ax.set_ylabel(f"depth z [{result.unit('z')}]")
-    top = 0.0
-    layers = len(result.input["layers"])
-    bottoms = result.layer_bottoms()
-    for number in range(1, layers + 1):
-        label_at = top
-        if number <= len(bottoms):
-            bottom = bottoms[number - 1]
-            ax.axhline(bottom, color="0.4", linewidth=0.8, linestyle="--")
-            top = bottom
-        ax.annotate(f"layer {number}", xy=(1, label_at), xycoords=("axes fraction", "data"), xytext=(-4, -3),
-                    textcoords="offset points", ha="right", va="top", fontsize=8, color="0.3")
+def _title(result, what):
+    return f"{result.title}: {what}" if result.title else what
 
 
-def profile(result, quantity, point=0, path=None, ax=None):
-    """A quantity against depth at one point (its index in result.points),
-    depth downwards, the layer boundaries drawn and labelled. At an
-    interface evaluated on both sides both values are drawn."""
-    _quantity(quantity)
-    order = np.lexsort((result.layers_at_depth, result.depths))
-    figure, ax = _figure(ax)
-    ax.plot(result[quantity][order, point], result.depths[order], marker="o", label=quantity)
-    ax.set_xlabel(_label(result, quantity))
-    _depth_axis(result, ax)
-    x, y = result.points[point]
-    ax.set_title(f"{quantity} at x = {x:g}, y = {y:g} {result.unit('x')}")
+# --- The profile -------------------------------------------------------------
+
+def _profile_problem(source, point, depth, per_layer, engine):
+    problem = _problem_dict(source)
+    if isinstance(point, (int, np.integer)):
+        points = problem_points(problem)
+        if not 0 <= point < len(points):
+            raise ValueError(f"point: {point} is not an index of the problem's {len(points)} point(s), "
+                             f"0 to {len(points) - 1}")
+        x, y = points[point]
+    else:
+        x, y = (float(v) for v in point)
+    probe = _structure(problem, engine)
+    bottom = _bottom_of_picture(probe, depth)
+    layers = len(probe.input["layers"])
+    depths = _layer_depths(probe, bottom, [int(per_layer)] * layers)
+    return _analyzed(problem, {"points": [{"x": x, "y": y}]}, depths, engine), 0
+
+
+def profile(source, quantity, point=0, path=None, ax=None, depth=None, per_layer=PROFILE_DEPTHS_PER_LAYER,
+            engine="converged"):
+    """A quantity against depth at one point, depth downwards, strains in
+    microstrain, each layer drawn as a line of its own so that the jump at
+    an interface shows; layer boundaries dashed and labelled.
+
+    Given a problem, ``point`` is an index into its points or an (x, y)
+    pair; the profile is evaluated ``per_layer`` depths through each layer,
+    both sides of every interface, down to ``depth`` (default: a rigid
+    base, else half as deep again as the last interface, at least six load
+    radii). Given a Result, ``point`` indexes result.points and its depths
+    are drawn. Units are the problem's; signs follow lamso5.CONVENTIONS
+    (tension positive)."""
+    picture.quantity(quantity)
+    if isinstance(source, Result):
+        result, column = source, point
+    else:
+        result, column = _profile_problem(source, point, depth, per_layer, engine)
+    figure, ax = picture.figure(ax, size=(6.5, 6.5))
+    factor = picture.scale(quantity)
+    sparse = len(result.depths) < 15
+    for index, layer in enumerate(np.unique(result.layers_at_depth)):
+        rows = np.flatnonzero(result.layers_at_depth == layer)
+        rows = rows[np.argsort(result.depths[rows], kind="stable")]
+        ax.plot(result[quantity][rows, column] * factor, result.depths[rows], color="C0", linewidth=1.8,
+                marker="o" if sparse else None, label=quantity if index == 0 else None, gid=f"layer {layer}")
+    ax.axvline(0.0, color="0.3", linewidth=0.8)
+    ax.set_xlabel(picture.quantity_label(quantity, result.units))
+    picture.depth_axis(ax, result.layer_bottoms(), result.units["length"], _base_depth(result))
+    ax.set_ylim(result.depths.max(), 0.0)
+    x, y = result.points[column]
+    ax.set_title(_title(result, f"{quantity} at x = {x:g}, y = {y:g} {result.units['length']}"))
     ax.grid(True, alpha=0.3)
-    return _finish(figure, path)
+    return picture.finish(figure, path)
 
+
+def _base_depth(result):
+    base = result.input["base"]
+    return None if base is None else base["depth"]
+
+
+# --- The section -------------------------------------------------------------
 
 def _plane_points(result, y):
-    """The points of the vertical plane and their distances along it: all
-    points when they lie on one line, else those of a grid at the y given
-    (default: the first point's)."""
+    """The points of the vertical plane, their distances along it, and the
+    line's name, origin and direction: all points when they lie on one
+    line, else those of a grid at the y given (default: the first point's)."""
     points = result.points
     if y is None:
         try:
@@ -146,10 +272,10 @@ def _plane_points(result, y):
 
 
 def section_plane(result, quantity, y=None):
-    """The data of section: positions along the plane, the depths (each once;
-    at an interface the lower layer's side), the values [depth, point] and
-    the name of the horizontal coordinate."""
-    chosen, along, name = _plane_points(result, y)
+    """The data of section for a Result: positions along the plane, the
+    depths (each once; at an interface the lower layer's side), the values
+    [depth, point] and the name of the horizontal coordinate."""
+    chosen, along, name, _, _ = _plane_points(result, y)
     order_along = np.argsort(along, kind="stable")
     columns = chosen[order_along]
     # Deepest layer last: at an interface keep the value of the layer below.
@@ -162,40 +288,112 @@ def section_plane(result, quantity, y=None):
     return along[order_along], result.depths[rows], result[quantity][np.ix_(rows, columns)], name
 
 
-def section(result, quantity, y=None, path=None, ax=None, levels=15):
-    """A filled contour of a quantity over the vertical plane through the
-    line of points (for a grid, its points at y), depth downwards, the
-    evaluation points marked. The Figure's ``contours`` is the filled
-    ContourSet."""
-    _quantity(quantity)
-    along, depths, values, name = section_plane(result, quantity, y)
-    figure, ax = _figure(ax)
-    filled = ax.contourf(along, depths, values, levels=levels, cmap="viridis")
-    grid_x, grid_z = np.meshgrid(along, depths)
-    dense = grid_x.size > 150
-    ax.plot(grid_x.ravel(), grid_z.ravel(), linestyle="none", marker=".", color="k",
-            markersize=1.5 if dense else 3, alpha=0.5 if dense else 1, label="evaluation points")
-    figure.colorbar(filled, ax=ax, label=_label(result, quantity))
-    figure.contours = filled
-    ax.set_xlabel(_along_label(result, name))
-    _depth_axis(result, ax)
-    ax.set_title(f"{quantity}: {result.title}" if result.title else quantity)
-    return _finish(figure, path)
+def _section_problem(source, y, distance, depth, columns, rows, engine):
+    problem = _problem_dict(source)
+    probe = _structure(problem, engine)
+    loads = probe.input["loads"]
+    y = loads[0]["y"] if y is None else float(y)
+    distance = _nice(6 * _largest_radius(probe)) if distance is None else float(distance)
+    bottom = _bottom_of_picture(probe, depth)
+    xs = np.linspace(min(load["x"] for load in loads) - distance, max(load["x"] for load in loads) + distance,
+                     int(columns))
+    # Depths shared among the layers by thickness, at least six in each.
+    tops = [0.0] + [b for b in probe.layer_bottoms() if b < bottom] + [bottom]
+    counts = [max(6, round(int(rows) * (low - high) / bottom)) for high, low in zip(tops, tops[1:])]
+    counts += [6] * (len(probe.input["layers"]) - len(counts))
+    depths = _layer_depths(probe, bottom, counts)
+    return _analyzed(problem, {"grid": {"x": xs.tolist(), "y": [y]}}, depths, engine)
 
+
+def _colour_scale(low, high, levels):
+    """Contour levels and colours: blue for negative values (compression),
+    red for positive ones (tension), white at zero, the same shade for the
+    same magnitude on either side."""
+    from matplotlib.colors import Normalize
+    from matplotlib.ticker import MaxNLocator
+
+    bounds = MaxNLocator(levels).tick_values(low, high)
+    reach = max(abs(bounds[0]), abs(bounds[-1])) or 1.0
+    return bounds, "RdBu_r", Normalize(-reach, reach)
+
+
+def section(source, quantity, y=None, path=None, ax=None, levels=15, distance=None, depth=None,
+            columns=SECTION_COLUMNS, rows=SECTION_DEPTHS, engine="converged"):
+    """Filled contours of a quantity over a vertical plane parallel to x,
+    depth downwards, strains in microstrain, load footprints above the
+    surface; negative values blue, positive ones red.
+
+    Given a problem, a regular grid of ``columns`` positions from
+    ``distance`` before the first load to as far beyond the last (default:
+    six load radii, rounded up) at ``y`` (default: the first load's y),
+    and about ``rows`` depths shared among the layers down to ``depth`` (as
+    for profile); each layer is contoured on its own, from its top to its
+    bottom, so that a jump at an interface stays sharp. Given a Result, its
+    points on one line (for a grid, those at y) and its depths, the
+    evaluation points marked. The Figure's ``contours`` lists the filled
+    ContourSets. Units are the problem's; signs follow lamso5.CONVENTIONS."""
+    picture.quantity(quantity)
+    figure, ax = picture.figure(ax, size=(8, 4.8))
+    factor = picture.scale(quantity)
+    if isinstance(source, Result):
+        result = source
+        along, depths, values, name = section_plane(result, quantity, y)
+        _, _, _, origin, direction = _plane_points(result, y)
+        bands = [(depths, values * factor)]
+    else:
+        result = _section_problem(source, y, distance, depth, columns, rows, engine)
+        along, name, origin, direction = _along_line(result.points)
+        bands = []
+        for layer in np.unique(result.layers_at_depth):
+            chosen = np.flatnonzero(result.layers_at_depth == layer)
+            bands.append((result.depths[chosen], result[quantity][chosen] * factor))
+    low = min(float(np.nanmin(v)) for _, v in bands)
+    high = max(float(np.nanmax(v)) for _, v in bands)
+    bounds, cmap, norm = _colour_scale(low, high, levels)
+    figure.contours = [ax.contourf(along, z, v, levels=bounds, cmap=cmap, norm=norm) for z, v in bands]
+    if isinstance(source, Result):
+        grid_x, grid_z = np.meshgrid(along, bands[0][0])
+        ax.plot(grid_x.ravel(), grid_z.ravel(), linestyle="none", marker=".", color="k", markersize=3,
+                label="evaluation points")
+    figure.colorbar(figure.contours[0], ax=ax, label=picture.quantity_label(quantity, result.units))
+    ax.set_xlabel(picture.axis_label(name, result.units["length"]))
+    picture.depth_axis(ax, result.layer_bottoms(), result.units["length"], _base_depth(result))
+    ax.set_ylim(result.depths.max(), 0.0)
+    _surface_footprints(ax, _line_loads(result.input["loads"], origin, direction), result.units)
+    ax.set_title(_title(result, f"{quantity} in the vertical plane y = {result.points[0, 1]:g} "
+                                f"{result.units['length']}"), pad=12)
+    return picture.finish(figure, path)
+
+
+def _surface_footprints(ax, loads, units):
+    """The loads' footprints as dark bars on the surface, just above the axes."""
+    from matplotlib.patches import Rectangle
+    from matplotlib.transforms import blended_transform_factory
+
+    across = blended_transform_factory(ax.transData, ax.transAxes)
+    for index, (start, end, load) in enumerate(picture.footprint_extents(loads, 0.0)):
+        ax.add_patch(Rectangle((start, 1.0), end - start, 0.035, transform=across, facecolor="0.15",
+                               edgecolor="none", zorder=3, clip_on=False, gid="load footprint",
+                               label=f"load footprint: {picture.load_words(load, units)}" if index == 0 else None))
+    if ax.patches:
+        ax.legend(loc="lower right", fontsize=8, framealpha=0.9)
+
+
+# --- The backcalculation's fit -----------------------------------------------
 
 def basin_fit(fit, path=None, ax=None):
     """A backcalculation Fit: the measured deflections as points against
     the fitted basin as a line, drawn downwards as the surface deflects,
     with the moduli and the RMS error in the title."""
-    figure, ax = _figure(ax)
+    figure, ax = picture.figure(ax)
     length = fit.units["length"]
     ax.plot(fit.offsets, fit.computed, marker=".", label=f"fitted, rms {fit.rms:.2f} %")
     ax.plot(fit.offsets, fit.measured, linestyle="none", marker="o", fillstyle="none", label="measured")
-    ax.set_xlabel(f"offset from the plate centre [{length}]")
-    ax.set_ylabel(f"surface deflection [{length}]")
+    ax.set_xlabel(picture.axis_label("offset from the plate centre", length))
+    ax.set_ylabel(picture.axis_label("surface deflection", length, "positive downward"))
     ax.invert_yaxis()  # downwards, as the surface moves
     ax.grid(True, alpha=0.3)
     ax.legend()
     moduli = ", ".join(f"E{i + 1} {e:.4g}" for i, e in enumerate(fit.moduli))
     ax.set_title(f"fitted moduli [{fit.units['stress']}]: {moduli}")
-    return _finish(figure, path)
+    return picture.finish(figure, path)
