@@ -5,13 +5,16 @@
 #include <algorithm>
 
 namespace lamso5::reliability {
+std::int64_t lastingSamples(const std::vector<double>& damage) {
+  return std::count_if(damage.begin(), damage.end(), [](double d) { return d <= 1; });
+}
+
 namespace {
 
 CriterionSummary summarizeCriterion(std::string name, const std::vector<double>& damage,
                                     const std::vector<double>& life) {
-  const auto lasting = std::count_if(damage.begin(), damage.end(), [](double d) { return d <= 1; });
   return {std::move(name), describe(damage), describe(life),
-          proportion(lasting, static_cast<std::int64_t>(damage.size()))};
+          proportion(lastingSamples(damage), static_cast<std::int64_t>(damage.size()))};
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ struct ReliabilitySummary {
   std::vector<Sensitivity> sensitivities;
 };
 
+// The samples whose damage over the design period is at most 1.
+std::int64_t lastingSamples(const std::vector<double>& damage);
+
 // Needs at least one sample.
 ReliabilitySummary summarize(const SampleTable& table);
 
