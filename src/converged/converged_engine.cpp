@@ -30,27 +30,6 @@ std::vector<double> layerBottoms(const LayerSystem& system) {
   return bottoms;
 }
 
-void addLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, double dx, double dy) {
-  const double distance = std::hypot(dx, dy);
-  if (distance == 0) {
-    f.sxx += pressure * r.radial;
-    f.syy += pressure * r.hoop;
-    f.szz += pressure * r.vertical;
-    f.uz += pressure * r.w;
-    return;
-  }
-  const double c = dx / distance, s = dy / distance;
-  f.sxx += pressure * (c * c * r.radial + s * s * r.hoop);
-  f.syy += pressure * (s * s * r.radial + c * c * r.hoop);
-  f.szz += pressure * r.vertical;
-  f.sxy += pressure * (r.radial - r.hoop) * c * s;
-  f.sxz += pressure * c * r.shear;
-  f.syz += pressure * s * r.shear;
-  f.ux += pressure * c * r.u;
-  f.uy += pressure * s * r.u;
-  f.uz += pressure * r.w;
-}
-
 // A value that is not a number means the solve ran out of digits on a
 // structure the checks let through: refused rather than reported.
 void refuseNonFinite(bool finite) {
@@ -115,7 +94,7 @@ Results analyze(const Problem& problem, const Options& options) {
     FieldValues field;
     for (std::size_t l = 0; l < loadCount; ++l) {
       const Load& load = problem.loads[l];
-      addLoad(field, responses[pointKeys[p * loadCount + l]], load.pressure, point.x - load.x, point.y - load.y);
+      addCircularLoad(field, responses[pointKeys[p * loadCount + l]], load.pressure, point.x - load.x, point.y - load.y);
     }
     const Layer& layer = problem.structure.layers[pointLayer[p]];
     results.points.push_back({pointLayer[p], pointQuantities(field, layer.modulus, layer.poisson)});

@@ -34,6 +34,27 @@ void rotate(Matrix& a, int p, int q) {
 
 }  // namespace
 
+void addCircularLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, double dx, double dy) {
+  const double distance = std::hypot(dx, dy);
+  if (distance == 0) {
+    f.sxx += pressure * r.radial;
+    f.syy += pressure * r.hoop;
+    f.szz += pressure * r.vertical;
+    f.uz += pressure * r.w;
+    return;
+  }
+  const double c = dx / distance, s = dy / distance;
+  f.sxx += pressure * (c * c * r.radial + s * s * r.hoop);
+  f.syy += pressure * (s * s * r.radial + c * c * r.hoop);
+  f.szz += pressure * r.vertical;
+  f.sxy += pressure * (r.radial - r.hoop) * c * s;
+  f.sxz += pressure * c * r.shear;
+  f.syz += pressure * s * r.shear;
+  f.ux += pressure * c * r.u;
+  f.uy += pressure * s * r.u;
+  f.uz += pressure * r.w;
+}
+
 std::array<double, 3> principalValues(double xx, double yy, double zz, double xy, double xz, double yz) {
   Matrix a = {{{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}};
   const double scale = std::fabs(xx) + std::fabs(yy) + std::fabs(zz) + std::fabs(xy) + std::fabs(xz) + std::fabs(yz);

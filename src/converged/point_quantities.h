@@ -3,6 +3,7 @@
 #pragma once
 
 #include "converged/converged_problem.h"
+#include "converged/half_space_surface.h"
 
 namespace lamso5::converged {
 
@@ -10,6 +11,11 @@ struct FieldValues {
   double sxx = 0, syy = 0, szz = 0, sxy = 0, sxz = 0, syz = 0;
   double ux = 0, uy = 0, uz = 0;
 };
+
+// Adds a circular load's axisymmetric response (per unit pressure) at the
+// offset (dx, dy) from its centre: the radial and tangential components
+// turned into the X-Y frame.
+void addCircularLoad(FieldValues& field, const AxisymmetricResponse& response, double pressure, double dx, double dy);
 
 // Principal stresses largest first, principal shear stresses
 // (PS1-PS3)/2, (PS1-PS2)/2, (PS2-PS3)/2, strains by Hooke's law, shear
