@@ -78,10 +78,20 @@ int writeIntoStandardOutput(const Writing& write, textio::DescriptorSink& diagno
   return status;
 }
 
-int writeIntoFile(const std::string& outputFile, const Writing& write, textio::DescriptorSink& diagnostics) {
+// The file takes the output only when the run ended with a status of at
+// most worstKept: a run that could not open one of its inputs (status 2)
+// leaves the file as it was, as does a backcalculation that wrote nothing.
+// A failed write is committed, to be reported: the commit gives its error
+// and leaves the file as it was too.
+int writeIntoFile(const std::string& outputFile, const Writing& write, int worstKept,
+                  textio::DescriptorSink& diagnostics) {
   OutputFile file(outputFile);
   if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, outputFile, error);
   int status = write(file.records(), progressWanted(file.descriptor()));
+  if (status > worstKept && !file.records().failed()) {
+    if (status == BatchFailed) say(diagnostics, "lamso5: " + outputFile + " is left as it was");
+    return status;
+  }
   if (const int error = file.commit(); error != 0) status = reportWriteFailure(diagnostics, outputFile, error);
   return status;
 }
@@ -89,7 +99,7 @@ int writeIntoFile(const std::string& outputFile, const Writing& write, textio::D
 // Standard output, or the --output file (complete or not at all), once it
 // is known not to be one of the inputs.
 int writeOutput(const std::string& outputFile, const std::vector<std::string>& inputs, std::string_view nothingDone,
-                const Writing& write, textio::DescriptorSink& diagnostics) {
+                const Writing& write, int worstKept, textio::DescriptorSink& diagnostics) {
   if (const std::string clash = outputOverInput(outputFile, inputs, nothingDone); !clash.empty()) {
     say(diagnostics, clash);
     return BatchFailed;
@@ -98,20 +108,21 @@ int writeOutput(const std::string& outputFile, const std::vector<std::string>& i
   // reported, not end the process unseen.
   ::signal(SIGXFSZ, SIG_IGN);
   if (outputFile.empty()) return writeIntoStandardOutput(write, diagnostics);
-  return writeIntoFile(outputFile, write, diagnostics);
+  return writeIntoFile(outputFile, write, worstKept, diagnostics);
 }
 
 int analyze(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, options.inputFiles, "nothing analysed",
       [&](textio::RecordWriter& records, bool progress) { return analyzeFiles(options, records, diagnostics, progress); },
-      diagnostics);
+      BatchSomeRejected, diagnostics);
 }
 
 int backcalc(const BackcalcOptions& options, textio::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, {options.structureFile, options.testsFile}, "nothing fitted",
-      [&](textio::RecordWriter& records, bool) { return backcalcFiles(options, records, diagnostics); }, diagnostics);
+      [&](textio::RecordWriter& records, bool) { return backcalcFiles(options, records, diagnostics); },
+      BatchAllAnalysed, diagnostics);
 }
 
 // The converted file, written through an OutputFile: complete or not at

@@ -51,9 +51,14 @@ Integrals lipschitzHankel(double r, double z, double a) {
       const double v = centre + half * glNodes[i];
       const double t = width * std::sinh(v);
       const double weight = glWeights[i] * half * width * std::cosh(v);
-      const double c = std::cos(t);
-      const double R = std::sqrt(z * z + r * r + a * a - 2 * a * r * c);
-      const double edge = a - r * c;
+      // 1 - cos t and rho^2 without the cancellation of r^2 + a^2 - 2 a r c,
+      // which near the load edge at a small depth leaves rounding noise
+      // (even a negative square) where R itself is tiny.
+      const double sine = std::sin(t / 2);
+      const double versine = 2 * sine * sine;
+      const double c = 1 - versine;
+      const double R = std::sqrt(z * z + (r - a) * (r - a) + 2 * a * r * versine);
+      const double edge = (a - r) + r * versine;
       const double inverseR = 1 / R, inverseRz = 1 / (R + z);
       const double inverseR3 = inverseR * inverseR * inverseR;
       s.i0m1 += weight * edge * inverseRz;

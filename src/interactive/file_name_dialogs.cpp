@@ -141,7 +141,7 @@ bool isBeingRead(DataFileContext& context, const std::string& name) {
   const std::optional<textio::FileIdentity> file = textio::identityOf(name);
   if (!file) return false;
   for (const textio::FileChannel* input : {&context.channels.modifyInput, &context.channels.analysisInput})
-    if (input->identity() == file) return true;
+    if (input->standsFor(*file)) return true;
   return false;
 }
 

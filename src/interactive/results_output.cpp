@@ -63,7 +63,7 @@ const char* heldDataFile(const DataFileChannels& channels, const std::string& na
       {&channels.dataOutput, "THE DATA FILE BEING WRITTEN"},
   };
   for (const auto& [channel, role] : held)
-    if (channel->identity() == file) return role;
+    if (channel->standsFor(*file)) return role;
   return nullptr;
 }
 

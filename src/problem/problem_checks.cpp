@@ -205,8 +205,8 @@ class Checker {
     const LayerSelector& selector = std::get<LayerSelector>(depth);
     const int layers = static_cast<int>(description_.layers.size());
     if (selector.layer < 1 || selector.layer > layers)
-      fail(memberPath(path, "layer"), std::to_string(selector.layer) + ", but the structure has " +
-                                      std::to_string(layers) + (layers == 1 ? " layer" : " layers"));
+      fail(memberPath(path, "layer"), std::to_string(selector.layer) + ", but " +
+                                      structureLayersText(static_cast<std::size_t>(layers)));
     else if (selector.at == LayerEnd::Bottom && selector.layer == layers && !description_.base)
       fail(path, "layer " + std::to_string(layers) + " is semi-infinite: it has no bottom");
     return !error_;
@@ -289,6 +289,10 @@ std::optional<std::string> convergedCannotRepresent(const ProblemDescription& de
 
 std::optional<std::string> convergedCannotFit(const ProblemDescription& description) {
   return poissonAboveConvergedLimit(description, ", and backcalculation runs on it");
+}
+
+std::string structureLayersText(std::size_t layers) {
+  return "the structure has " + std::to_string(layers) + (layers == 1 ? " layer" : " layers");
 }
 
 }  // namespace lamso5::problem

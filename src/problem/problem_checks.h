@@ -35,4 +35,7 @@ std::optional<std::string> convergedCannotRepresent(const ProblemDescription& de
 // fits (", and backcalculation runs on it" in place of the advice).
 std::optional<std::string> convergedCannotFit(const ProblemDescription& description);
 
+// "the structure has 3 layers", for a selector beyond them.
+std::string structureLayersText(std::size_t layers);
+
 }  // namespace lamso5::problem

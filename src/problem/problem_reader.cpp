@@ -272,7 +272,7 @@ void readPoints(const json& problem, ProblemDescription& description) {
   }
 }
 
-DepthDescription readDepth(const json& value, const std::string& path) {
+DepthDescription readDepth(const json& value, const std::string& path, std::size_t layers) {
   if (value.is_number()) return number(value, path);
   if (!value.is_object()) wrongType(path, "a number or {\"layer\": k, \"at\": \"top\" or \"bottom\"}", value);
   objectWith(value, path, "a layer depth", {"layer", "at"});
@@ -281,17 +281,21 @@ DepthDescription readDepth(const json& value, const std::string& path) {
   const double k = layer.get<double>();
   if (k != std::trunc(k)) refuse(memberPath(path, "layer"), numberText(k) + " is not a whole number");
   if (k < 1) refuse(memberPath(path, "layer"), numberText(k) + ": layers are counted from 1, the top layer");
+  // Named here, while its value is at hand: a selector holds no number
+  // beyond the layers.
+  if (k > static_cast<double>(layers))
+    refuse(memberPath(path, "layer"), numberText(k) + ", but " + structureLayersText(layers));
   LayerSelector selector;
-  selector.layer = static_cast<int>(std::min(k, 1e6));
+  selector.layer = static_cast<int>(k);
   selector.at = word(required(value, path, "at"), memberPath(path, "at"), {"top", "bottom"}) == 0 ? LayerEnd::Top
                                                                                               : LayerEnd::Bottom;
   return selector;
 }
 
-std::vector<DepthDescription> readDepths(const json& problem) {
+std::vector<DepthDescription> readDepths(const json& problem, std::size_t layers) {
   const json& list = array(required(problem, "", "depths"), "depths");
   std::vector<DepthDescription> depths;
-  for (std::size_t i = 0; i < list.size(); ++i) depths.push_back(readDepth(list[i], elementPath("depths", i)));
+  for (std::size_t i = 0; i < list.size(); ++i) depths.push_back(readDepth(list[i], elementPath("depths", i), layers));
   return depths;
 }
 
@@ -319,7 +323,7 @@ ProblemDescription readProblem(const json& problem, Purpose purpose) {
   const bool analysis = purpose == Purpose::Analysis;
   if (analysis || problem.contains("loads")) description.loads = readLoads(problem);
   if (analysis || problem.contains("points") || problem.contains("grid")) readPoints(problem, description);
-  if (analysis || problem.contains("depths")) description.depths = readDepths(problem);
+  if (analysis || problem.contains("depths")) description.depths = readDepths(problem, description.layers.size());
   description.engine = readEngine(problem);
   completeLoads(description);
   if (auto error = checkDescription(description)) throw Refusal{*error};

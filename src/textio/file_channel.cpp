@@ -444,6 +444,11 @@ std::optional<FileIdentity> FileChannel::identity() const {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
+bool FileChannel::standsFor(const FileIdentity& file) const {
+  if (identity() == file) return true;
+  return isOpen() && impl_->device == Device::None && identityOf(fileName_) == file;
+}
+
 RecordWriter& FileChannel::records() {
   if (impl_->mode != Impl::Mode::Writing) return impl_->closedWriter;
   return *impl_->writer;

@@ -67,6 +67,10 @@ class FileChannel {
   // The disk file the channel holds (for a replacement not yet in place,
   // the file it is to replace); nothing for a device or a closed channel.
   std::optional<FileIdentity> identity() const;
+  // Whether the channel holds file, or file is what now lies on disk under
+  // the name the channel was opened with: a data file written back in
+  // place is a new file, while a reader still holds the old one.
+  bool standsFor(const FileIdentity& file) const;
 
   // Accepts LF or CR LF endings. A line longer than MaxLineLength is a
   // failure (OverlongLine) that stays until the channel is closed.

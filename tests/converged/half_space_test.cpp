@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "converged/converged_engine.h"
 #include "converged_test_support.h"
@@ -106,6 +107,28 @@ TEST(HalfSpace, AgreesWithTheIntegratedPointLoadOffTheAxisAtDepth) {
       for (int c = 0; c < 6; ++c) EXPECT_NEAR(v[SXX + c], stress[c], 1e-9 * q) << "stress " << c;
       const double moved[] = {e.ux, e.uy, e.uz};
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[UX + c], moved[c], 1e-9 * wScale) << "displacement " << c;
+    }
+  }
+}
+
+// Just below the load edge the vertical stress tends to half the pressure,
+// the shear stress to the pressure over pi (the step load's edge on a
+// half-plane) and the deflection to 4 (1 - nu^2) q a / (pi E); the depths
+// reach down to where the square of the distance to the edge cancels to
+// rounding noise if it is formed as r^2 + a^2 - 2 a r cos t.
+TEST(HalfSpace, TendsToTheEdgeLimitsJustBelowTheLoadEdge) {
+  const double nu = 0.35;
+  const double edgeDeflection = 4 * (1 - nu * nu) * q * a / (std::numbers::pi * E);
+  for (const Model& model : models(nu)) {
+    std::vector<Point> points;
+    for (double z : {1e-12, 1e-9, 1e-7}) points.push_back({a, 0, z * a});
+    const Results r = analyzeHalfSpace(model, points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << model.name << ", z " << points[i].z);
+      const auto& v = r.points[i].values;
+      EXPECT_NEAR(v[SZZ], -q / 2, 1e-5 * q);
+      EXPECT_NEAR(v[SXZ], -q / std::numbers::pi, 1e-5 * q);
+      EXPECT_NEAR(v[UZ], edgeDeflection, 1e-6 * edgeDeflection);
     }
   }
 }

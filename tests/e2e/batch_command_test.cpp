@@ -370,6 +370,60 @@ TEST_F(BatchCommandTest, BackcalcWritesItsOutputFileAsStandardOutputAndNeverOver
   EXPECT_EQ(names(), (std::vector<std::string>{"fits.csv", "s.json", "t.csv"}));
 }
 
+// Every input is opened before the output is committed: a run that could
+// not open one of them (status 2) leaves an existing output as it was and
+// creates no new one, while those that opened are still analysed and named
+// on standard output; a backcalculation that wrote nothing leaves it too.
+TEST_F(BatchCommandTest, ARunThatCannotOpenAnInputLeavesTheOutputAsItWas) {
+  const std::string examples = LAMSO5_EXAMPLES_FOLDER;
+  const std::string data = dataFileText(2, 1, 1);
+  write("good.dat", data);
+  write("s.json", readFile(examples + "/backcalc/structure.json"));
+  write("t.csv", readFile(examples + "/backcalc/drops.csv"));
+  write("bad.csv", "station,force,radius,d0\r\n0+000,40,150,-1\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string output;  // the output named, whose contents before the run are kept
+    int status;
+    std::string errorText;
+  } cases[] = {
+      {{"analyze", "missing.dat", "--output", "old.csv"}, "old.csv", 2,
+       "lamso5: cannot open missing.dat: No such file or directory\nlamso5: old.csv is left as it was\n"},
+      // Only in.dat exists: the input in capitals names no file.
+      {{"analyze", "IN.DAT", "--output", "in.dat"}, "in.dat", 2,
+       "lamso5: cannot open IN.DAT: No such file or directory\nlamso5: in.dat is left as it was\n"},
+      {{"analyze", "good.dat", "missing.dat", "--format", "csv", "--output", "old.csv"}, "old.csv", 2,
+       "lamso5: cannot open missing.dat: No such file or directory\nlamso5: old.csv is left as it was\n"},
+      {{"backcalc", "s.json", "missing.csv", "--output", "old.csv"}, "old.csv", 2,
+       "lamso5: cannot read missing.csv: No such file or directory\nlamso5: old.csv is left as it was\n"},
+      {{"backcalc", "missing.json", "t.csv", "--output", "old.csv"}, "old.csv", 2,
+       "lamso5: cannot read missing.json: No such file or directory\nlamso5: old.csv is left as it was\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    write("old.csv", "precious\r\n");
+    write("in.dat", data);
+    const std::string before = readFile(directory_ / c.output);
+    const Finished finished = run(c.args);
+    EXPECT_EQ(finished.status, c.status);
+    EXPECT_EQ(finished.err, c.errorText);
+    EXPECT_TRUE(readFile(directory_ / c.output) == before) << "the output is as it was";
+    EXPECT_EQ(finished.out, "");
+  }
+  // A new name is not created.
+  EXPECT_EQ(run({"analyze", "missing.dat", "--output", "new.csv"}).status, 2);
+  EXPECT_FALSE(fs::exists(directory_ / "new.csv"));
+  // A drop file with a fault writes nothing, so an existing output stays.
+  write("old.csv", "precious\r\n");
+  EXPECT_EQ(run({"backcalc", "s.json", "bad.csv", "--output", "old.csv"}).status, 1);
+  EXPECT_EQ(readFile(directory_ / "old.csv"), "precious\r\n");
+  // On standard output the inputs that opened are analysed all the same.
+  const Finished mixed = run({"analyze", "good.dat", "missing.dat", "--format", "csv"});
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_EQ(mixed.err, "lamso5: cannot open missing.dat: No such file or directory\n");
+  EXPECT_EQ(std::count(mixed.out.begin(), mixed.out.end(), '\n'), 1 + 2) << "good.dat's two data sets";
+}
+
 TEST_F(BatchCommandTest, WithStandardErrorClosedDiagnosticsStayOutOfTheOutput) {
   std::string rejected = dataFileText(2, 1, 2);
   rejected.replace(rejected.rfind("       3.000"), 12, "        .000");

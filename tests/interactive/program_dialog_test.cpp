@@ -204,6 +204,26 @@ TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
   EXPECT_EQ(resultsOut.fileName(), "data.dat");
 }
 
+// A data file read for modifying and then written back in place is a new
+// file under the old name; the modify channel still holds the old one. The
+// results name is compared with the file now on disk as well.
+TEST_F(DialogTest, AResultsNameOverADataFileJustRewrittenInPlaceIsRefused) {
+  writeFile("two.dat", "DATA SET\r\n");
+  DataFileChannels held(devices(), {});
+  ASSERT_EQ(held.modifyInput.openForReading("TWO.DAT"), 0);
+  ASSERT_EQ(held.dataOutput.openForReplacing("TWO.DAT"), 0);
+  held.dataOutput.records().write("WRITTEN BACK");
+  ASSERT_EQ(held.dataOutput.close(), 0);
+  ASSERT_EQ(readFile("two.dat"), "WRITTEN BACK\r\n");
+  console.takeOutput();
+  console.text("Y").text("two.dat").enter().text("OTHER.TXT").enter();
+  textio::FileChannel resultsOut("resultsOut", devices());
+  EXPECT_EQ(askResultsDestination(terminal, resultsOut, &held), OutputMode::ScreenAndResults);
+  EXPECT_EQ(resultsOut.fileName(), "OTHER.TXT");
+  EXPECT_TRUE(screen().contains("two.dat IS THE DATA FILE BEING MODIFIED - ENTER ANOTHER NAME")) << screen().dump();
+  EXPECT_EQ(readFile("two.dat"), "WRITTEN BACK\r\n");
+}
+
 TEST_F(DialogTest, PauseWaitsForReturnOnly) {
   console.text("x").f1().up().text(" ").enter().text("rest");
   pauseForReturn(terminal);

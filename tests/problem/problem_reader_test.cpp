@@ -127,6 +127,8 @@ std::vector<BadFile> badFiles() {
                 "bad.json: problem 1 \"Two layers\": depths[3]: the same depth as depths[1]"},
         BadFile{"LayerSelectorOutOfRange", edited(twoLayers, "[0, 150]", R"([0, {"layer": 3, "at": "top"}])"),
                 "bad.json: problem 1 \"Two layers\": depths[2].layer: 3, but the structure has 2 layers"},
+        BadFile{"LayerSelectorFarBeyondTheLayers", edited(twoLayers, "[0, 150]", R"([0, {"layer": 4294967297, "at": "top"}])"),
+                "bad.json: problem 1 \"Two layers\": depths[2].layer: 4294967297, but the structure has 2 layers"},
         BadFile{"LayerSelectorBelowOne", edited(twoLayers, "[0, 150]", R"([0, {"layer": -5, "at": "top"}])"),
                 "bad.json: problem 1 \"Two layers\": depths[2].layer: -5: layers are counted from 1, the top layer"},
         BadFile{"LayerSelectorNotWhole", edited(twoLayers, "[0, 150]", R"([0, {"layer": 1.5, "at": "top"}])"),
