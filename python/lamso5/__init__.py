@@ -3,6 +3,7 @@
     problem = lamso5.Problem.from_dict({...})     # the problem file's keys
     problems = lamso5.load("fivelayr.dat")        # problem files, data files
     result = lamso5.analyze(problem)              # result["SZZ"][depth, point]
+    lamso5.CONVENTIONS                            # signs: tension positive, z and UZ downward
     results = lamso5.analyze_many(problems, jobs=8)
     fit = lamso5.backcalc(structure, offsets, deflections, radius=150, force=40)
     lamso5.plot.basin_fit(fit)
@@ -14,11 +15,11 @@ from . import _lamso5, plot
 from .backcalc import Fit, backcalc
 from .errors import AnalysisError, ProblemError
 from .problem import Problem, load
-from .result import QUANTITIES, Result, table
+from .result import CONVENTIONS, QUANTITIES, Result, table
 
 DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
 
-__all__ = ["AnalysisError", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE", "analyze",
+__all__ = ["AnalysisError", "CONVENTIONS", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE", "analyze",
            "analyze_many", "backcalc", "load", "plot"]
 
 
@@ -34,8 +35,10 @@ def analyze(problem, engine=None, tolerance=DEFAULT_TOLERANCE):
     """The problem analysed by the engine named ("classic" or "converged");
     without one, by the engine the problem file names (else the converged
     engine), a classic data file's data set by the classic engine. The
-    tolerance applies to the converged engine. Raises AnalysisError with
-    the command line's message when the engine refuses the problem."""
+    tolerance applies to the converged engine. The Result's values are in
+    the problem's units, signed as lamso5.CONVENTIONS says (tension
+    positive, z and UZ downward). Raises AnalysisError with the command
+    line's message when the engine refuses the problem."""
     return Result(_lamso5.analyze(_problem(problem)._core, engine, float(tolerance)))
 
 
@@ -44,7 +47,8 @@ def analyze_many(problems, jobs=None, engine=None, tolerance=DEFAULT_TOLERANCE, 
     one per processor) with the interpreter lock released; the results in
     the problems' order. With errors="raise" the first refused problem
     raises its AnalysisError (its ``index`` in the list); with
-    errors="return" its place in the list holds that AnalysisError."""
+    errors="return" its place in the list holds that AnalysisError. Signs
+    as lamso5.CONVENTIONS."""
     if errors not in ("raise", "return"):
         raise ValueError(f'errors: {errors!r} is not one of "raise" and "return"')
     if jobs is not None and int(jobs) < 1:

@@ -14,7 +14,8 @@ class Fit:
     (the fitted basin at ``offsets``, beside the ``measured`` one),
     ``iterations``, ``flags`` (texts such as "E2 at maximum", "E3 poorly
     determined", "no convergence") and ``base_depth`` (the fitted depth to a
-    rigid base, else None); ``units`` names the length and stress units."""
+    rigid base, else None); ``units`` names the length and stress units.
+    Deflections are positive downward, as UZ in lamso5.CONVENTIONS."""
 
     __slots__ = ("moduli", "base_depth", "rms", "computed", "iterations", "evaluations", "flags", "offsets",
                  "measured", "pressure", "radius", "units")
@@ -48,8 +49,9 @@ def backcalc(structure, offsets, deflections, radius, pressure=None, force=None)
     by 100) or "fixed": true, and "base": {"depth_fit": true, ...} fits the
     depth to a rigid base; loads, points and depths are not needed. A
     Problem may be given instead, its moduli the seeds with the default
-    ranges. Raises ProblemError for a structure that cannot be fitted and
-    ValueError for faulty drop values."""
+    ranges. Returns a Fit (deflections positive downward, as UZ in
+    lamso5.CONVENTIONS). Raises ProblemError for a structure that cannot be
+    fitted and ValueError for faulty drop values."""
     arguments = (_floats(offsets, "offsets"), _floats(deflections, "deflections"), float(radius),
                  None if pressure is None else float(pressure), None if force is None else float(force))
     if isinstance(structure, Problem):

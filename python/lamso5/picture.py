@@ -24,6 +24,7 @@ _WORDS = {
     "PSE1": "principal shear strain", "PSE2": "principal shear strain", "PSE3": "principal shear strain",
 }
 
+# The short forms of lamso5.CONVENTIONS that the labels carry.
 _SIGNS = {
     "stress": "tension positive",
     "strain": "extension positive",

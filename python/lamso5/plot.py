@@ -383,8 +383,9 @@ def _surface_footprints(ax, loads, units):
 
 def basin_fit(fit, path=None, ax=None):
     """A backcalculation Fit: the measured deflections as points against
-    the fitted basin as a line, drawn downwards as the surface deflects,
-    with the moduli and the RMS error in the title."""
+    the fitted basin as a line, drawn downwards as the surface deflects
+    (positive downward, as UZ in lamso5.CONVENTIONS), with the moduli and
+    the RMS error in the title."""
     figure, ax = picture.figure(ax)
     length = fit.units["length"]
     ax.plot(fit.offsets, fit.computed, marker=".", label=f"fitted, rms {fit.rms:.2f} %")

@@ -3,12 +3,18 @@ indexed [depth, point], the depths, points and layers, the units, the engine
 and the input as the check completed it."""
 
 from functools import cached_property
+from types import MappingProxyType
 
 import numpy as np
 
 from . import _lamso5
 
 QUANTITIES = _lamso5.QUANTITIES
+
+# The signs and directions of every result ("stress", "strain", "z",
+# "displacement", "principal"), the same words as the JSON output's
+# "conventions" entry.
+CONVENTIONS = MappingProxyType(dict(_lamso5.CONVENTIONS))
 
 _STRESSES = {"SXX", "SYY", "SZZ", "SXY", "SXZ", "SYZ", "PS1", "PS2", "PS3", "PSS1", "PSS2", "PSS3"}
 _DISPLACEMENTS = {"UX", "UY", "UZ"}
@@ -22,7 +28,9 @@ class Result:
     """``result["SZZ"]`` is a read-only array [depth, point] in the problem's
     units; ``result.depths`` (z of each depth as evaluated),
     ``result.layers_at_depth`` (the layer, from 1) and ``result.points``
-    ([point, (x, y)]) label its axes."""
+    ([point, (x, y)]) label its axes. Signs and directions are those of
+    ``result.conventions`` (lamso5.CONVENTIONS): stresses and strains
+    positive in tension, z and UZ downward, engineering shear strains."""
 
     # Each made from the record when first asked for: a script that reads
     # one quantity pays for no more.
@@ -50,6 +58,12 @@ class Result:
     def units(self):
         """{"length": ..., "stress": ..., "force": ...}"""
         return self._core.units
+
+    @property
+    def conventions(self):
+        """The signs and directions of the values, as the JSON output's
+        "conventions" entry: lamso5.CONVENTIONS."""
+        return CONVENTIONS
 
     @cached_property
     def engine(self):
@@ -83,6 +97,8 @@ class Result:
         return self._core.input
 
     def __getitem__(self, quantity):
+        """One quantity's values [depth, point], in the problem's units (a
+        strain as a ratio, no unit), signed as result.conventions says."""
         try:
             return self._values[QUANTITIES.index(quantity)]
         except ValueError:
@@ -113,7 +129,8 @@ class Result:
 
     def to_pandas(self):
         """A long table with the CSV's columns: one row per depth and point,
-        depth by depth. ``attrs["units"]`` gives each column's unit."""
+        depth by depth. ``attrs["units"]`` gives each column's unit and
+        ``attrs["conventions"]`` the signs (lamso5.CONVENTIONS)."""
         return table([self])
 
     def __repr__(self):
@@ -125,7 +142,8 @@ def table(results):
     """One long table of several results (as each one's to_pandas, one
     after the other), built at once: much faster than concatenating each
     result's table. The units are the first result's: the values of results
-    in other units are converted to them, as in the command line's CSV."""
+    in other units are converted to them, as in the command line's CSV.
+    Signs as lamso5.CONVENTIONS, also in ``attrs["conventions"]``."""
     import pandas as pd
 
     results = list(results)
@@ -149,4 +167,5 @@ def table(results):
     frame = pd.DataFrame(columns, columns=list(CSV_COLUMNS), copy=False)
     frame.attrs["units"] = {name: first.unit(name) for name in ("z", "x", "y") + QUANTITIES}
     frame.attrs["engine"] = first.engine
+    frame.attrs["conventions"] = dict(CONVENTIONS)
     return frame

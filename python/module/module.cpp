@@ -23,6 +23,7 @@
 #include "python/parallel_analysis.h"
 #include "reports/results_formats.h"
 #include "results/analysis_results.h"
+#include "results/conventions.h"
 #include "result_objects.h"
 
 namespace py = pybind11;
@@ -278,6 +279,10 @@ PYBIND11_MODULE(_lamso5, m) {
   for (const results::QuantityInfo& quantity : results::quantities) names.append(std::string(quantity.name));
   m.attr("QUANTITIES") = py::tuple(names);
   m.attr("DEFAULT_TOLERANCE") = results::defaultTolerance;
+  py::dict conventions;
+  for (const results::Convention& convention : results::conventions())
+    conventions[py::str(std::string(convention.key))] = std::string(convention.text);
+  m.attr("CONVENTIONS") = conventions;
 
   py::class_<LoadedProblem, std::shared_ptr<LoadedProblem>>(m, "CoreProblem")
       .def_static("from_json", [](const std::string& text) { return std::make_shared<LoadedProblem>(python::problemFromJson(text)); })
