@@ -15,6 +15,7 @@
 #include <Eigen/Dense>
 #include <ceres/ceres.h>
 
+#include "backcalc/drop_builder.h"
 #include "converged/converged_engine.h"
 #include "converged/problem_check.h"
 
@@ -347,14 +348,7 @@ std::optional<std::string> fitProblem(const FitStructure& structure, const Drop&
           std::isfinite(structure.baseDepth->max)))
       return "the base depth's seed must lie within bounds below the top of the last layer";
   }
-  if (drop.offsets.empty()) return "the drop has no sensors";
-  if (drop.offsets.size() != drop.deflections.size()) return "the drop has a deflection for every sensor";
-  for (double d : drop.deflections)
-    if (!(d > 0 && std::isfinite(d))) return "every measured deflection must be positive";
-  for (double r : drop.offsets)
-    if (!(r >= 0 && std::isfinite(r))) return "every sensor offset must be zero or positive";
-  if (!(drop.pressure > 0 && drop.radius > 0 && std::isfinite(drop.pressure) && std::isfinite(drop.radius)))
-    return "the drop's pressure and plate radius must be positive";
+  if (std::optional<DropFault> fault = dropFault(drop)) return fault->rule + " (" + fault->detail() + ")";
   if (auto message = converged::structureProblem(seed)) return *message;
   return std::nullopt;
 }

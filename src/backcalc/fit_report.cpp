@@ -40,13 +40,34 @@ std::string offsetName(double offset) {
   return text;
 }
 
+std::string stationHeader(const StationValue& value) {
+  return csvField(value.unit.empty() ? value.name : value.name + " [" + value.unit + "]");
+}
+
+std::string stationCell(const StationValue& value) {
+  if (!value.isNumber) return csvField(value.text);
+  if (!value.number) return "";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.10g", *value.number);
+  return text;
+}
+
+std::string jsonName(std::string name) {
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return name;
+}
+
 }  // namespace
 
-std::string fitsCsv(const std::vector<Drop>& drops, const std::vector<Fit>& fits, const problem::Units& units) {
+std::string fitsCsv(const std::vector<Drop>& drops, const std::vector<Fit>& fits, const problem::Units& units,
+                    const std::vector<StationValues>& besides) {
   const std::string stress = " [" + std::string(problem::unitName(units.stress)) + "]";
   const std::string length = " [" + std::string(problem::unitName(units.length)) + "]";
   const bool baseDepth = !fits.empty() && fits.front().baseDepth;
   std::string out = "station";
+  if (!besides.empty())
+    for (const StationValue& value : besides.front()) out += "," + stationHeader(value);
   if (!fits.empty())
     for (std::size_t i = 0; i < fits.front().moduli.size(); ++i) out += ",E" + std::to_string(i + 1) + stress;
   if (baseDepth) out += ",base depth" + length;
@@ -60,6 +81,8 @@ std::string fitsCsv(const std::vector<Drop>& drops, const std::vector<Fit>& fits
   for (std::size_t d = 0; d < drops.size() && d < fits.size(); ++d) {
     const Fit& fit = fits[d];
     out += csvField(drops[d].station);
+    if (d < besides.size())
+      for (const StationValue& value : besides[d]) out += "," + stationCell(value);
     for (double modulus : fit.moduli) out += "," + significant(modulus, 5);
     if (baseDepth) out += "," + significant(fit.baseDepth.value_or(0), 5);
     char rms[32];
@@ -72,14 +95,24 @@ std::string fitsCsv(const std::vector<Drop>& drops, const std::vector<Fit>& fits
   return out;
 }
 
-std::string fitsJson(const std::vector<Drop>& drops, const std::vector<Fit>& fits, const problem::Units& units) {
+std::string fitsJson(const std::vector<Drop>& drops, const std::vector<Fit>& fits, const problem::Units& units,
+                     const std::vector<StationValues>& besides) {
   nlohmann::ordered_json document;
   document["units"] = {{"length", problem::unitName(units.length)}, {"stress", problem::unitName(units.stress)}};
+  if (!besides.empty())
+    for (const StationValue& value : besides.front())
+      if (!value.unit.empty()) document["units"][jsonName(value.name)] = value.unit;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (std::size_t d = 0; d < drops.size() && d < fits.size(); ++d) {
     const Fit& fit = fits[d];
     nlohmann::ordered_json drop;
     drop["station"] = drops[d].station;
+    if (d < besides.size())
+      for (const StationValue& value : besides[d]) {
+        nlohmann::ordered_json& field = drop[jsonName(value.name)];
+        if (!value.isNumber) field = value.text;
+        else if (value.number) field = *value.number;
+      }
     drop["moduli"] = fit.moduli;
     if (fit.baseDepth) drop["base_depth"] = *fit.baseDepth;
     drop["rms"] = fit.rms;

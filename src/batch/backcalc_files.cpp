@@ -1,7 +1,6 @@
 // The backcalc command's reading, checks, fits and output.
 #include "batch/backcalc_files.h"
 
-#include "backcalc/drop_file.h"
 #include "backcalc/drop_runner.h"
 #include "backcalc/fit_report.h"
 #include "backcalc/fit_structure.h"
@@ -9,6 +8,9 @@
 #include "parallel/processor_count.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
+#include "survey/drop_choice.h"
+#include "survey/station_fields.h"
+#include "survey/survey_file.h"
 #include "textio/channel_status.h"
 #include "textio/plain_path.h"
 
@@ -52,6 +54,21 @@ void writeReport(textio::RecordWriter& output, const std::string& report) {
   output.write(lines);
 }
 
+// The station fields any chosen drop's station fills, and the load the
+// drops were normalised to, beside each drop.
+std::vector<backcalc::StationValues> stationValues(const survey::Survey& survey, const std::vector<survey::SurveyDrop>& drops,
+                                                   const BackcalcOptions& options, const problem::Units& units) {
+  const std::vector<survey::StationColumn> columns = survey::filledColumns(survey.stations);
+  std::vector<backcalc::StationValues> values;
+  for (const survey::SurveyDrop& drop : drops) {
+    values.push_back(survey::reportValues(survey.stations[drop.station], columns));
+    if (options.normalizeLoad)
+      values.back().push_back({"normalized load", std::string(problem::unitName(units.force)), true, options.normalizeLoad, ""});
+  }
+  if (columns.empty() && !options.normalizeLoad) values.clear();
+  return values;
+}
+
 }  // namespace
 
 int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
@@ -63,21 +80,28 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
     say(diagnostics, "cannot read " + options.testsFile + ": " + textio::errorText(error));
     return BatchFailed;
   }
-  const backcalc::DropFile drops = backcalc::readDropFile(text, options.testsFile, structure->units);
-  if (drops.error) {
-    say(diagnostics, drops.error->message());
+  const survey::Survey read = survey::readSurvey(text, options.testsFile, structure->units);
+  for (const survey::SurveyWarning& warning : read.warnings)
+    say(diagnostics, "warning: " + survey::warningMessage(options.testsFile, warning));
+  if (read.error) {
+    say(diagnostics, read.error->message());
     return BatchSomeRejected;
   }
+  std::vector<survey::SurveyDrop> chosen = survey::chosenDrops(read, options.drops);
+  if (options.normalizeLoad) survey::normalizeLoad(chosen, *options.normalizeLoad, structure->units);
+  std::vector<backcalc::Drop> drops;
+  for (const survey::SurveyDrop& drop : chosen) drops.push_back(drop.drop);
   const backcalc::FitStructure fit = backcalc::fitStructureOf(*structure);
-  for (const backcalc::Drop& drop : drops.drops)
+  for (const backcalc::Drop& drop : drops)
     if (auto why = backcalc::fitProblem(fit, drop)) {
       say(diagnostics, options.structureFile + ": station " + drop.station + ": " + *why);
       return BatchSomeRejected;
     }
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
-  const std::vector<backcalc::Fit> fits = backcalc::fitDrops(fit, drops.drops, jobs);
-  writeReport(output, options.format == BatchFormat::Json ? backcalc::fitsJson(drops.drops, fits, structure->units)
-                                                           : backcalc::fitsCsv(drops.drops, fits, structure->units));
+  const std::vector<backcalc::Fit> fits = backcalc::fitDrops(fit, drops, jobs);
+  const std::vector<backcalc::StationValues> besides = stationValues(read, chosen, options, structure->units);
+  writeReport(output, options.format == BatchFormat::Json ? backcalc::fitsJson(drops, fits, structure->units, besides)
+                                                           : backcalc::fitsCsv(drops, fits, structure->units, besides));
   return BatchAllAnalysed;
 }
 

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,10 +125,30 @@ CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
                        "modulus_max or fixed), interfaces and base")
       ->required();
   backcalc->add_option("TESTS", options.testsFile,
-                       "CSV, one row per drop: station, force or\n"
+                       "the drops: a Dynatest F25 file, a PDDX file,\n"
+                       "or CSV, one row per drop: station, force or\n"
                        "pressure, radius, then the deflections under\n"
                        "columns named by their offsets (d0, d200, ...)")
       ->required();
+  backcalc->add_option_function<std::string>(
+              "--drops", [&options](const std::string& name) { options.drops = *survey::dropChoiceNamed(name); },
+              "all: fit every drop (default); last: the last\n"
+              "drop at each station; mean: the mean of each\n"
+              "station's drops at its highest load level")
+      ->check(CLI::IsMember({"all", "last", "mean"}));
+  backcalc->add_option_function<double>(
+              "--normalize-load", [&options](double force) { options.normalizeLoad = force; },
+              "scale each drop's deflections to the force F\n"
+              "(in the structure's force unit) before the fit")
+      ->type_name("F")
+      ->check([](const std::string& text) {
+        try {
+          const double value = std::stod(text);
+          if (std::isfinite(value) && value > 0) return std::string();
+        } catch (const std::exception&) {
+        }
+        return std::string("a force above 0 is expected");
+      });
   addOutputOption(*backcalc, options.outputFile);
   addFormatOption(*backcalc, options.format,
                   "csv: one row per drop (default); json: one\n"
@@ -173,7 +194,7 @@ const std::string usageText =
     "                      [--engine classic|converged] [--tolerance T]\n"
     "       lamso5 convert IN OUT\n"
     "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
-    "                       [--jobs N]\n"
+    "                       [--jobs N] [--drops all|last|mean] [--normalize-load F]\n"
     "       lamso5 help [COMMAND] | --help | --version";
 
 Command invalid(std::string what) {

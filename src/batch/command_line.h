@@ -7,6 +7,7 @@
 //                          [--engine classic|converged] [--tolerance T]
 //   lamso5 convert IN OUT
 //   lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json] [--jobs N]
+//                   [--drops all|last|mean] [--normalize-load F]
 //   lamso5 help [COMMAND] | --help | --version
 //
 // `--analyze FILE...` anywhere stands for `analyze FILE...`.
@@ -19,6 +20,7 @@
 
 #include "results/analysis_results.h"
 #include "results/analyze_problem.h"
+#include "survey/drop_choice.h"
 
 namespace lamso5::batch {
 
@@ -45,10 +47,12 @@ struct ConvertOptions {
 
 struct BackcalcOptions {
   std::string structureFile;  // a problem file read as a structure for backcalculation
-  std::string testsFile;      // the drops: CSV
+  std::string testsFile;      // the drops: F25, PDDX or the drops CSV
   std::string outputFile;     // empty: standard output
   BatchFormat format = BatchFormat::Csv;  // Csv or Json
   int jobs = 0;               // drops fitted at a time; 0: one per processor
+  survey::DropChoice drops = survey::DropChoice::All;
+  std::optional<double> normalizeLoad;  // the target force, in the structure's force unit
 };
 
 enum class CommandKind { Interactive, Analyze, Convert, Backcalc, Help, Version, Invalid };

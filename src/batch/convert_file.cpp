@@ -11,6 +11,8 @@
 #include "problem/classic_conversion.h"
 #include "problem/problem_reader.h"
 #include "problem/problem_writer.h"
+#include "survey/drop_file.h"
+#include "survey/survey_file.h"
 #include "textio/cp437.h"
 #include "textio/file_channel.h"
 #include "textio/plain_path.h"
@@ -102,6 +104,21 @@ int dataFileToProblems(std::string text, const ConvertOptions& options, textio::
   return output.failed() ? BatchFailed : BatchAllAnalysed;
 }
 
+// An F25 or PDDX survey as the drops CSV, in SI units (mm, kN, kPa as MPa).
+int surveyToDropFile(const std::string& text, const ConvertOptions& options, textio::RecordWriter& output,
+                     textio::ByteSink& diagnostics) {
+  const survey::Survey read = survey::readSurvey(text, options.inputFile, problem::siUnits);
+  for (const survey::SurveyWarning& warning : read.warnings)
+    say(diagnostics, "lamso5: warning: " + survey::warningMessage(options.inputFile, warning));
+  if (read.error) {
+    say(diagnostics, "lamso5: " + read.error->message());
+    return BatchSomeRejected;
+  }
+  std::istringstream lines(survey::dropFileText(read));
+  for (std::string line; std::getline(lines, line);) output.write(line);
+  return output.failed() ? BatchFailed : BatchAllAnalysed;
+}
+
 }  // namespace
 
 int convertFile(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
@@ -110,6 +127,8 @@ int convertFile(const ConvertOptions& options, textio::RecordWriter& output, tex
     say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + textio::errorText(error));
     return BatchFailed;
   }
+  if (survey::surveyFormatOf(text) != survey::SurveyFormat::DropFile)
+    return surveyToDropFile(text, options, output, diagnostics);
   if (problem::looksLikeProblemFile(text)) return problemsToDataFile(text, options, output, diagnostics);
   return dataFileToProblems(std::move(text), options, output, diagnostics);
 }

@@ -2,6 +2,7 @@
 // back to the moduli their basins were made from, in both formats, and a
 // table of faulty inputs with the status and message each gives.
 #include "batch/backcalc_files.h"
+#include "batch/convert_file.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,24 @@ struct BackcalcRun {
   std::string diagnostics;
 };
 
-BackcalcRun runBackcalc(const std::string& structure, const std::string& tests, BatchFormat format = BatchFormat::Csv) {
+BackcalcRun runBackcalc(const BackcalcOptions& options) {
   testsupport::StringSink output, diagnostics;
   textio::RecordWriter records(output, textio::Carriage::DiskFile);
-  BackcalcOptions options{structure, tests, "", format, 2};
   BackcalcRun run;
   run.status = backcalcFiles(options, records, diagnostics);
   records.finish();
   run.output = output.bytes();
   run.diagnostics = diagnostics.bytes();
   return run;
+}
+
+BackcalcRun runBackcalc(const std::string& structure, const std::string& tests, BatchFormat format = BatchFormat::Csv) {
+  BackcalcOptions options;
+  options.structureFile = structure;
+  options.testsFile = tests;
+  options.format = format;
+  options.jobs = 2;
+  return runBackcalc(options);
 }
 
 const std::string examples = LAMSO5_EXAMPLES_FOLDER;
@@ -77,6 +86,58 @@ TEST(BackcalcCommandTest, TheExampleDropsGiveBackTheirModuliInTheirOrder) {
   EXPECT_EQ(document["drops"][3]["sensors"].size(), 9u);
 }
 
+TEST(BackcalcCommandTest, AnF25SurveyAndItsConvertedCsvGiveTheSameFitsBesideTheStationFields) {
+  const testsupport::TempCurrentDir folder("backcalc-f25");
+  testsupport::StringSink converted, diagnostics;
+  textio::RecordWriter records(converted, textio::Carriage::DiskFile);
+  ASSERT_EQ(convertFile({examples + "/backcalc/survey.F25", "survey.csv"}, records, diagnostics), BatchAllAnalysed)
+      << diagnostics.bytes();
+  records.finish();
+  testsupport::writeFile("survey.csv", converted.bytes());
+
+  BackcalcOptions options;
+  options.structureFile = examples + "/backcalc/structure.json";
+  options.testsFile = examples + "/backcalc/survey.F25";
+  options.drops = survey::DropChoice::Mean;
+  options.normalizeLoad = 40;
+  const BackcalcRun f25 = runBackcalc(options);
+  ASSERT_EQ(f25.status, BatchAllAnalysed) << f25.diagnostics;
+  options.testsFile = "survey.csv";
+  const BackcalcRun csv = runBackcalc(options);
+  EXPECT_EQ(csv.output, f25.output);
+
+  const std::vector<std::string> lines = testsupport::wholeCrlfLines(f25.output, "the CSV");
+  ASSERT_EQ(lines.size(), 9u);  // eight stations, one mean drop each
+  EXPECT_EQ(lines[0].rfind("station,chainage [m],side,lane,time,asphalt temperature [\xC2\xB0" "C],surface temperature "
+                           "[\xC2\xB0" "C],air temperature [\xC2\xB0" "C],latitude [\xC2\xB0],longitude [\xC2\xB0],condition,"
+                           "comment,normalized load [kN],E1 [MPa],",
+                           0),
+            0u)
+      << lines[0];
+  const std::vector<std::string> fourth = fieldsOf(lines[4]);
+  EXPECT_EQ(std::vector<std::string>(fourth.begin(), fourth.begin() + 13),
+            (std::vector<std::string>{"150", "150", "L", "2", "2026-05-14 09:37:05", "19.5", "21.9", "16.6", "52.01295",
+                                      "4.35716", "wet", "longitudinal crack", "40"}));
+  // The moduli the survey's basins were computed from at 150 m: 2800, 180, 60 MPa.
+  EXPECT_NEAR(std::stod(fourth[13]) / 2800, 1, 0.15);
+  EXPECT_NEAR(std::stod(fourth[15]) / 60, 1, 0.05);
+}
+
+TEST(BackcalcCommandTest, AnUnknownRecordIsAWarningThatLeavesTheStatus) {
+  const testsupport::TempCurrentDir folder("backcalc-warning");
+  testsupport::writeFile("s.json", R"({"format": "lamso5-problem/1", "title": "S", "units": "SI",
+    "layers": [{"thickness": 150, "modulus": 3000, "poisson": 0.35}, {"modulus": 80, "poisson": 0.4}]})");
+  testsupport::writeFile("t.F25", "5001,25\n5002,kN,1\n5020,150,0,300\n5301,L,10,1\n5400,x\n0001,40,400,200\n");
+  BackcalcOptions options;
+  options.structureFile = "s.json";
+  options.testsFile = "t.F25";
+  options.drops = survey::DropChoice::Last;
+  const BackcalcRun run = runBackcalc(options);
+  EXPECT_EQ(run.status, BatchAllAnalysed);
+  EXPECT_EQ(run.diagnostics, "lamso5: warning: t.F25:5: unknown record 5400 left out\n");
+  EXPECT_EQ(testsupport::wholeCrlfLines(run.output, "the CSV").size(), 2u);
+}
+
 struct BadInput {
   const char* name;
   const char* structure;  // text of the structure file; nullptr: a file that does not exist
@@ -103,6 +164,11 @@ const BadInput badInputs[] = {
      "lamso5: s.json: layers[1].poisson: 0.6: the converged engine takes at most 0.5, and backcalculation runs on it\n"},
     {"TestsFault", goodStructure, "station,force,radius,d0,d300\n1,40,150,0.4,x\n", BatchSomeRejected,
      "lamso5: t.csv:2: d300: \"x\" is not a number\n"},
+    {"F25Fault", goodStructure, "5001,25\n5002,kN,1\n5020,150,0,300\n5301,L,10,1\n0001,40,400\n", BatchSomeRejected,
+     "lamso5: t.csv:5: 1 deflections where 5020 gives 2 sensors; a drop line gives its number, the load, then one "
+     "deflection (\xC2\xB5m) per sensor\n"},
+    {"PddxFault", goodStructure, "[PDDX]\n[Units]\nLoadPlateRadius = mm\nLoad = kN\nDeflection = furlong\n", BatchSomeRejected,
+     "lamso5: t.csv:5: Deflection: \"furlong\" is not a known unit; give um, mm, mil or in\n"},
 };
 
 class BadBackcalcInputTest : public ::testing::TestWithParam<BadInput> {};

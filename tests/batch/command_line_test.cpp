@@ -121,5 +121,34 @@ TEST(CommandLine, CommandsOptionsAndMistakes) {
   }
 }
 
+TEST(CommandLine, BackcalcDropChoiceAndLoadNormalisation) {
+  const struct {
+    std::vector<std::string> words;
+    survey::DropChoice drops;
+    std::optional<double> load;
+    const char* fault;  // empty: accepted
+  } cases[] = {
+      {{"backcalc", "s.json", "t.F25"}, survey::DropChoice::All, std::nullopt, ""},
+      {{"backcalc", "s.json", "t.F25", "--drops", "mean", "--normalize-load", "40"}, survey::DropChoice::Mean, 40.0, ""},
+      {{"backcalc", "s.json", "t.F25", "--drops=last", "--normalize-load=9000.5"}, survey::DropChoice::Last, 9000.5, ""},
+      {{"backcalc", "s.json", "t.F25", "--drops", "first"}, survey::DropChoice::All, std::nullopt, "--drops: first not in {all,last,mean}"},
+      {{"backcalc", "s.json", "t.F25", "--normalize-load", "0"}, survey::DropChoice::All, std::nullopt, "a force above 0 is expected"},
+      {{"backcalc", "s.json", "t.F25", "--normalize-load", "nan"}, survey::DropChoice::All, std::nullopt, "a force above 0 is expected"},
+      {{"backcalc", "s.json", "t.F25", "--normalize-load", "40kN"}, survey::DropChoice::All, std::nullopt, "--normalize-load"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const Command command = parseCommandLine(c.words);
+    if (*c.fault) {
+      ASSERT_EQ(command.kind, CommandKind::Invalid);
+      EXPECT_NE(command.text.find(c.fault), std::string::npos) << command.text;
+      continue;
+    }
+    ASSERT_EQ(command.kind, CommandKind::Backcalc) << command.text;
+    EXPECT_EQ(command.backcalc.drops, c.drops);
+    EXPECT_EQ(command.backcalc.normalizeLoad, c.load);
+  }
+}
+
 }  // namespace
 }  // namespace lamso5::batch

@@ -172,7 +172,7 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
       "                      [--engine classic|converged] [--tolerance T]\n"
       "       lamso5 convert IN OUT\n"
       "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
-      "                       [--jobs N]\n"
+      "                       [--jobs N] [--drops all|last|mean] [--normalize-load F]\n"
       "       lamso5 help [COMMAND] | --help | --version\n";
   const struct {
     std::vector<std::string> args;

@@ -1,17 +1,17 @@
 // The test file reader: drops by force or pressure in the structure's
 // units, the CSV forms a spreadsheet writes, and a table of faulty files
 // with the message each gives.
-#include "backcalc/drop_file.h"
+#include "survey/drop_file.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 
-namespace lamso5::backcalc {
+namespace lamso5::survey {
 namespace {
 
 TEST(DropFileTest, ReadsDropsByForceSpreadOverThePlate) {
-  const DropFile file = readDropFile(
+  const Survey file = readDropFile(
       "\xEF\xBB\xBFstation,force,radius,d0,d300,d1500.5\r\n"
       "\"1+000, lane 1\",40,150,0.412,0.251,0.031\r\n"
       "\r\n"
@@ -19,26 +19,26 @@ TEST(DropFileTest, ReadsDropsByForceSpreadOverThePlate) {
       "tests.csv", problem::siUnits);
   ASSERT_FALSE(file.error) << file.error->message();
   ASSERT_EQ(file.drops.size(), 2u);
-  const Drop& first = file.drops[0];
+  const backcalc::Drop& first = file.drops[0].drop;
   EXPECT_EQ(first.station, "1+000, lane 1");
-  EXPECT_EQ(file.drops[1].station, "1+050");
+  EXPECT_EQ(file.drops[1].drop.station, "1+050");
   // 40 kN on a 150 mm radius: 40000 N / 70685.8 mm^2.
   EXPECT_NEAR(first.pressure, 40000 / (std::numbers::pi * 150 * 150), 1e-12);
   EXPECT_EQ(first.radius, 150);
   EXPECT_EQ(first.offsets, (std::vector<double>{0, 300, 1500.5}));
   EXPECT_EQ(first.deflections, (std::vector<double>{0.412, 0.251, 0.031}));
-  EXPECT_EQ(file.drops[1].deflections[2], 0.04);
+  EXPECT_EQ(file.drops[1].drop.deflections[2], 0.04);
 }
 
 TEST(DropFileTest, ReadsDropsByPressureInUsUnits) {
-  const DropFile file = readDropFile("station,pressure,radius,d0,d12\n7,82,5.9,0.0161,0.0082\n", "us.csv",
+  const Survey file = readDropFile("station,pressure,radius,d0,d12\n7,82,5.9,0.0161,0.0082\n", "us.csv",
                                      problem::usUnits);
   ASSERT_FALSE(file.error) << file.error->message();
-  EXPECT_EQ(file.drops.at(0).pressure, 82);
-  EXPECT_EQ(file.drops.at(0).offsets, (std::vector<double>{0, 12}));
+  EXPECT_EQ(file.drops.at(0).drop.pressure, 82);
+  EXPECT_EQ(file.drops.at(0).drop.offsets, (std::vector<double>{0, 12}));
   // 9000 lbf on a 5.9 in radius, as a force column: psi.
-  const DropFile byForce = readDropFile("station,force,radius,d0\n7,9000,5.9,0.0161\n", "us.csv", problem::usUnits);
-  EXPECT_NEAR(byForce.drops.at(0).pressure, 9000 / (std::numbers::pi * 5.9 * 5.9), 1e-9);
+  const Survey byForce = readDropFile("station,force,radius,d0\n7,9000,5.9,0.0161\n", "us.csv", problem::usUnits);
+  EXPECT_NEAR(byForce.drops.at(0).drop.pressure, 9000 / (std::numbers::pi * 5.9 * 5.9), 1e-9);
 }
 
 struct BadDropFile {
@@ -52,7 +52,7 @@ void PrintTo(const BadDropFile& file, std::ostream* out) { *out << file.name; }
 class BadDropFileTest : public ::testing::TestWithParam<BadDropFile> {};
 
 TEST_P(BadDropFileTest, NamesTheLineColumnAndFault) {
-  const DropFile file = readDropFile(GetParam().text, "t.csv", problem::siUnits);
+  const Survey file = readDropFile(GetParam().text, "t.csv", problem::siUnits);
   ASSERT_TRUE(file.error) << "accepted";
   EXPECT_TRUE(file.drops.empty());
   EXPECT_EQ(file.error->message(), GetParam().message);
@@ -96,4 +96,4 @@ INSTANTIATE_TEST_SUITE_P(Table, BadDropFileTest, ::testing::ValuesIn(badDropFile
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace lamso5::backcalc
+}  // namespace lamso5::survey

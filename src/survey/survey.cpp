@@ -1,0 +1,41 @@
+// The survey's messages and the drop builder's faults named as a file's
+// fields.
+#include "survey/survey.h"
+
+
+namespace lamso5::survey {
+
+std::string SurveyError::message() const {
+  std::string text = fileName;
+  if (line > 0) text += ":" + std::to_string(line);
+  text += ": ";
+  if (!field.empty()) text += field + ": ";
+  return text + what;
+}
+
+std::string warningMessage(const std::string& fileName, const SurveyWarning& warning) {
+  return fileName + ":" + std::to_string(warning.line) + ": " + warning.what;
+}
+
+void addDrop(Survey& survey, backcalc::DropValues values, const problem::Units& units, int line,
+             const std::string& loadName, const std::vector<std::string>& sensorNames, std::string_view lengthUnit,
+             std::string_view loadUnit) {
+  const backcalc::PlateLoad load = values.load;
+  backcalc::BuiltDrop built = backcalc::buildDrop(std::move(values), units);
+  if (built.fault) {
+    const backcalc::DropFault& fault = *built.fault;
+    switch (fault.part) {
+      case backcalc::DropPart::Load: throw SurveyRefusal{line, loadName, fault.detail(loadUnit)};
+      case backcalc::DropPart::Radius: throw SurveyRefusal{line, "radius", fault.detail(lengthUnit)};
+      case backcalc::DropPart::Offsets:
+      case backcalc::DropPart::Deflections:
+        throw SurveyRefusal{line, fault.sensor < sensorNames.size() ? sensorNames[fault.sensor] : "",
+                            fault.detail(lengthUnit)};
+    }
+  }
+  SurveyDrop drop{survey.stations.size() - 1, 1, load, std::move(*built.drop)};
+  if (!survey.drops.empty() && survey.drops.back().station == drop.station) drop.number = survey.drops.back().number + 1;
+  survey.drops.push_back(std::move(drop));
+}
+
+}  // namespace lamso5::survey
