@@ -110,7 +110,8 @@ CLI::App* addConvertCommand(CLI::App& app, Command& command) {
   convert->footer("A data file (every data set) becomes a problem file; a problem file becomes\n"
                   "a data file where each of its problems fits the classic layout (at most\n"
                   "five layers, bonded interfaces, identical loads, values that fit F12.3,\n"
-                  "converted to US units), else nothing is written.\n\n" +
+                  "converted to US units), else nothing is written. A deflectometer survey\n"
+                  "(F25 or PDDX) becomes the drops CSV that backcalc reads, in mm and kN.\n\n" +
                   std::string(exitStatusText));
   return convert;
 }
