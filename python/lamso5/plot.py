@@ -376,7 +376,7 @@ def _surface_footprints(ax, loads, units):
                                edgecolor="none", zorder=3, clip_on=False, gid="load footprint",
                                label=f"load footprint: {picture.load_words(load, units)}" if index == 0 else None))
     if ax.patches:
-        ax.legend(loc="lower right", fontsize=8, framealpha=0.9)
+        ax.legend(loc="lower left", fontsize=8, framealpha=0.9)  # the layer names are on the right
 
 
 # --- The backcalculation's fit -----------------------------------------------
