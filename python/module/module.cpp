@@ -17,18 +17,17 @@
 #include <system_error>
 #include <thread>
 
+#include "backcalc_drop.h"
 #include "converged/problem_check.h"
-#include "python/backcalc_drop.h"
-#include "python/loaded_problem.h"
-#include "python/parallel_analysis.h"
-#include "reports/results_formats.h"
+#include "parallel_analysis.h"
+#include "problem_files.h"
+#include "result_objects.h"
 #include "results/analysis_results.h"
 #include "results/conventions.h"
-#include "result_objects.h"
+#include "results/input.h"
 
 namespace py = pybind11;
 using namespace lamso5;
-using python::LoadedProblem;
 
 namespace {
 
@@ -39,7 +38,7 @@ struct CoreResult {
   int number = 1;
 };
 
-using ProblemHandle = std::shared_ptr<const LoadedProblem>;
+using ProblemHandle = std::shared_ptr<const results::Input>;
 
 std::optional<results::Engine> engineArgument(const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
@@ -51,9 +50,9 @@ void checkTolerance(double tolerance) {
   if (const std::optional<std::string> why = converged::toleranceProblem({tolerance})) throw py::value_error(*why);
 }
 
-CoreResult resultOf(results::AnalysisOutcome outcome, const LoadedProblem& problem) {
+CoreResult resultOf(results::AnalysisOutcome outcome, const results::Input& problem) {
   if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
-  return {std::move(*outcome.results), problem.file, problem.number};
+  return {std::move(*outcome.results), problem.origin.file, problem.origin.number};
 }
 
 CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance) {
@@ -64,7 +63,7 @@ CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::str
     py::gil_scoped_release unlocked;
     // Kept per thread: it is large, and every analysis overwrites it.
     thread_local const std::unique_ptr<classic::AnalysisWorkArea> work = std::make_unique<classic::AnalysisWorkArea>();
-    outcome = python::analyzeLoaded(*problem, python::engineFor(*problem, asked), tolerance, *work);
+    outcome = results::analyze(*problem, asked, tolerance, *work);
   }
   return resultOf(std::move(outcome), *problem);
 }
@@ -115,7 +114,7 @@ py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::opti
   py::list out;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     if (outcomes[i].ok())
-      out.append(py::cast(CoreResult{std::move(*outcomes[i].results), problems[i]->file, problems[i]->number}));
+      out.append(py::cast(CoreResult{std::move(*outcomes[i].results), problems[i]->origin.file, problems[i]->origin.number}));
     else
       out.append(py::str(outcomes[i].error));
   }
@@ -126,13 +125,13 @@ py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::opti
 // the benchmark sets the per-call cost of analyze against.
 double secondsPerAnalysis(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance,
                           int repeats) {
-  const results::Engine engine = python::engineFor(*problem, engineArgument(engineName));
+  const std::optional<results::Engine> engine = engineArgument(engineName);
   checkTolerance(tolerance);
   py::gil_scoped_release unlocked;
   const auto work = std::make_unique<classic::AnalysisWorkArea>();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < repeats; ++i) {
-    const results::AnalysisOutcome outcome = python::analyzeLoaded(*problem, engine, tolerance, *work);
+    const results::AnalysisOutcome outcome = results::analyze(*problem, engine, tolerance, *work);
     if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / std::max(1, repeats);
@@ -187,25 +186,25 @@ ProblemDataSet dataSetFromState(const py::tuple& s) {
   return d;
 }
 
-py::tuple problemState(const LoadedProblem& problem) {
-  if (problem.dataSet) return py::make_tuple("data set", dataSetState(*problem.dataSet), problem.file, problem.number);
-  return py::make_tuple("problem", python::problemJson(problem), problem.file, problem.number);
+py::tuple problemState(const results::Input& problem) {
+  const results::InputOrigin& origin = problem.origin;
+  if (const ProblemDataSet* dataSet = problem.dataSet())
+    return py::make_tuple("data set", dataSetState(*dataSet), origin.file, origin.number);
+  return py::make_tuple("problem", python::problemJson(problem), origin.file, origin.number);
 }
 
 ProblemHandle problemFromState(const py::tuple& state) {
   if (state.size() != 4) throw py::value_error("a problem's state has 4 fields");
   const auto kind = state[0].cast<std::string>();
-  std::shared_ptr<LoadedProblem> problem;
+  std::shared_ptr<results::Input> problem;
   if (kind == "data set") {
-    const ProblemDataSet dataSet = dataSetFromState(state[1].cast<py::tuple>());
-    problem = std::make_shared<LoadedProblem>(python::loadedDataSet(dataSet, "", 1));
+    problem = std::make_shared<results::Input>(results::Input{dataSetFromState(state[1].cast<py::tuple>()), {}});
   } else if (kind == "problem") {
-    problem = std::make_shared<LoadedProblem>(python::problemFromJson(state[1].cast<std::string>()));
+    problem = std::make_shared<results::Input>(python::problemFromJson(state[1].cast<std::string>()));
   } else {
     throw py::value_error("a problem's state names \"problem\" or \"data set\"");
   }
-  problem->file = state[2].cast<std::string>();
-  problem->number = state[3].cast<int>();
+  problem->origin = {state[2].cast<std::string>(), state[3].cast<int>()};
   return problem;
 }
 
@@ -284,17 +283,17 @@ PYBIND11_MODULE(_lamso5, m) {
     conventions[py::str(std::string(convention.key))] = std::string(convention.text);
   m.attr("CONVENTIONS") = conventions;
 
-  py::class_<LoadedProblem, std::shared_ptr<LoadedProblem>>(m, "CoreProblem")
-      .def_static("from_json", [](const std::string& text) { return std::make_shared<LoadedProblem>(python::problemFromJson(text)); })
+  py::class_<results::Input, std::shared_ptr<results::Input>>(m, "CoreProblem")
+      .def_static("from_json", [](const std::string& text) { return std::make_shared<results::Input>(python::problemFromJson(text)); })
       .def("to_json", &python::problemJson)
-      .def_property_readonly("title", &LoadedProblem::title)
-      .def_readonly("file", &LoadedProblem::file)
-      .def_readonly("number", &LoadedProblem::number)
-      .def_property_readonly("from_data_file", [](const LoadedProblem& p) { return p.dataSet.has_value(); })
+      .def_property_readonly("title", &results::Input::title)
+      .def_property_readonly("file", [](const results::Input& p) { return p.origin.file; })
+      .def_property_readonly("number", [](const results::Input& p) { return p.origin.number; })
+      .def_property_readonly("from_data_file", [](const results::Input& p) { return p.dataSet() != nullptr; })
       .def_property_readonly("default_engine",
-                             [](const LoadedProblem& p) { return std::string(results::engineName(python::engineFor(p, std::nullopt))); })
-      .def(py::pickle([](const LoadedProblem& p) { return problemState(p); },
-                      [](const py::tuple& state) { return std::const_pointer_cast<LoadedProblem>(problemFromState(state)); }));
+                             [](const results::Input& p) { return std::string(results::engineName(results::engineFor(p, std::nullopt))); })
+      .def(py::pickle([](const results::Input& p) { return problemState(p); },
+                      [](const py::tuple& state) { return std::const_pointer_cast<results::Input>(problemFromState(state)); }));
 
   py::class_<CoreResult, std::shared_ptr<CoreResult>>(m, "CoreResult")
       .def_property_readonly("title", [](const CoreResult& r) { return r.results.title; })
@@ -327,7 +326,7 @@ PYBIND11_MODULE(_lamso5, m) {
 
   m.def("load", [](const std::string& path) {
     std::vector<ProblemHandle> out;
-    for (LoadedProblem& problem : python::loadFile(path)) out.push_back(std::make_shared<LoadedProblem>(std::move(problem)));
+    for (results::Input& problem : python::loadFile(path)) out.push_back(std::make_shared<results::Input>(std::move(problem)));
     return out;
   });
   m.def(
@@ -343,9 +342,7 @@ PYBIND11_MODULE(_lamso5, m) {
       "backcalc_problem",
       [](const ProblemHandle& structure, std::vector<double> offsets, std::vector<double> deflections, double radius,
          std::optional<double> pressure, std::optional<double> force) {
-        if (!structure->descriptionError.empty())
-          throw python::ProblemFailure{"", structure->descriptionError, structure->descriptionError};
-        return backcalcDescription(structure->description,
+        return backcalcDescription(python::descriptionOf(*structure),
                             dropRequest(std::move(offsets), std::move(deflections), radius, pressure, force));
       },
       py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radius"), py::arg("pressure"),

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "batch/batch_item.h"
 #include "batch/command_line.h"
 #include "batch/input_files.h"
+#include "batch/job.h"
 #include "batch/result_writer.h"
 #include "classic/engine.h"
 #include "parallel/processor_count.h"
@@ -37,31 +37,39 @@ namespace {
 // ---------------------------------------------------------------------------
 // Reading
 
-// Where the reader hands each item; false once the run is stopping.
-using ItemTaker = std::function<bool(BatchItem)>;
+// Where the reader hands each job; false once the run is stopping.
+using JobTaker = std::function<bool(Job)>;
 
 // A file that gives nothing to analyse, named on the diagnostics.
-BatchItem fileItem(int fileIndex, int status, std::string message) {
-  BatchItem item;
-  item.fileIndex = fileIndex;
-  item.status = status;
-  item.message = std::move(message);
-  return item;
+Job fileJob(int fileIndex, int status, std::string message) {
+  Job job;
+  job.fileIndex = fileIndex;
+  job.status = status;
+  job.message = std::move(message);
+  return job;
 }
 
-BatchItem cannotOpen(const std::string& file, int fileIndex, int error) {
-  return fileItem(fileIndex, BatchFailed, "lamso5: cannot open " + file + ": " + textio::errorText(error));
+Job cannotOpen(const std::string& file, int fileIndex, int error) {
+  return fileJob(fileIndex, BatchFailed, "lamso5: cannot open " + file + ": " + textio::errorText(error));
 }
 
-BatchItem skippedFile(int fileIndex, std::string message) {
-  return fileItem(fileIndex, BatchSomeRejected, std::move(message) + "; the file is skipped");
+Job skippedFile(int fileIndex, std::string message) {
+  return fileJob(fileIndex, BatchSomeRejected, std::move(message) + "; the file is skipped");
+}
+
+Job inputJob(int fileIndex, results::Input input) {
+  Job job;
+  job.fileIndex = fileIndex;
+  job.toAnalyse = true;
+  job.input = std::move(input);
+  return job;
 }
 
 // The reader of the inputs in order; the units of the first data set or
-// problem read become every item's output units.
+// problem read become every job's output units.
 class InputReader {
  public:
-  explicit InputReader(const ItemTaker& take) : take_(take) {}
+  explicit InputReader(const JobTaker& take) : take_(take) {}
 
   // Every data set or problem of one file to take; false once the run is
   // stopping.
@@ -72,16 +80,9 @@ class InputReader {
     bool anyDataSet = false;
     const DataFileReading reading = readDataFile(file, std::move(text), [&](DataFileEntry entry) {
       anyDataSet = true;
-      BatchItem item;
-      item.fileIndex = fileIndex;
-      item.number = entry.number;
-      item.dataSet = entry.dataSet;
-      item.toAnalyse = entry.message.empty();
-      if (!item.toAnalyse) {
-        item.status = BatchSomeRejected;
-        item.message = std::move(entry.message);
-      }
-      return admit(std::move(item), problem::usUnits);
+      if (!entry.message.empty())
+        return admit(fileJob(fileIndex, BatchSomeRejected, std::move(entry.message)), problem::usUnits);
+      return admit(inputJob(fileIndex, {entry.dataSet, {file, entry.number}}), problem::usUnits);
     });
     if (!anyDataSet) return take_(skippedFile(fileIndex, "lamso5: " + file + ": no data set"));
     return !reading.stopped;
@@ -92,28 +93,24 @@ class InputReader {
     problem::ReadResult read = problem::readProblemFile(text, file);
     if (read.error) return take_(skippedFile(fileIndex, "lamso5: " + read.error->message()));
     for (problem::ProblemDescription& description : read.problems) {
-      BatchItem item;
-      item.fileIndex = fileIndex;
-      item.number = description.position.index;
-      item.toAnalyse = true;
       const problem::Units units = description.units;
-      item.problem = std::move(description);
-      if (!admit(std::move(item), units)) return false;
+      const int number = description.position.index;
+      if (!admit(inputJob(fileIndex, {std::move(description), {file, number}}), units)) return false;
     }
     return true;
   }
 
-  bool admit(BatchItem item, const problem::Units& units) {
+  bool admit(Job job, const problem::Units& units) {
     if (!outputUnits_) outputUnits_ = units;
-    item.outputUnits = *outputUnits_;
-    return take_(std::move(item));
+    job.outputUnits = *outputUnits_;
+    return take_(std::move(job));
   }
 
-  const ItemTaker& take_;
+  const JobTaker& take_;
   std::optional<problem::Units> outputUnits_;
 };
 
-void readInputs(const ItemTaker& take, const std::vector<std::string>& files) {
+void readInputs(const JobTaker& take, const std::vector<std::string>& files) {
   InputReader reader(take);
   for (std::size_t f = 0; f < files.size(); ++f)
     if (!reader.readFile(files[f], static_cast<int>(f))) break;
@@ -136,28 +133,20 @@ void appendReport(std::string& out, const results::AnalysisResults& results, con
   records.finish();
 }
 
-// The start of a message about an item: its file, number and title.
-std::string describeItem(const BatchItem& item, const std::string& file) {
-  if (!item.problem) return dataSetPrefix(file, item.number, item.dataSet);
-  const problem::ProblemDescription& description = *item.problem;
+// The start of a message about an input: its file, number and title.
+std::string describeInput(const results::Input& input) {
+  const std::string& file = input.origin.file;
+  if (const ProblemDataSet* dataSet = input.dataSet()) return dataSetPrefix(file, input.origin.number, *dataSet);
+  const problem::ProblemDescription& description = *input.description();
   return "lamso5: " + problem::ProblemError{file, description.position.index, description.position.count, description.title, "", ""}.message();
 }
 
-results::AnalysisOutcome analyse(const BatchItem& item, const EngineOptions& options,
-                                 classic::AnalysisWorkArea& work) {
-  if (item.problem)
-    return results::analyzeProblem(*item.problem, results::engineFor(*item.problem, options.engine),
-                                   options.tolerance, work);
-  return results::analyzeDataSet(item.dataSet, options.engine.value_or(results::Engine::Classic), options.tolerance,
-                                 work);
-}
-
-void analyseItem(BatchItem& item, const BatchOptions& options, classic::AnalysisWorkArea& work) {
-  const std::string& file = options.inputFiles[item.fileIndex];
-  results::AnalysisOutcome outcome = analyse(item, options.engine, work);
+void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea& work) {
+  const results::Input& input = *job.input;
+  results::AnalysisOutcome outcome = results::analyze(input, options.engine.engine, options.engine.tolerance, work);
   if (!outcome.ok()) {
-    item.status = BatchSomeRejected;
-    item.message = describeItem(item, file) + outcome.error + "; skipped";
+    job.status = BatchSomeRejected;
+    job.message = describeInput(input) + outcome.error + "; skipped";
     return;
   }
   results::AnalysisResults& results = *outcome.results;
@@ -165,20 +154,20 @@ void analyseItem(BatchItem& item, const BatchOptions& options, classic::Analysis
   // like one that was rejected.
   if (results.engine == results::Engine::Classic) {
     if (const std::string warning = reports::resultWarningSummary(work); !warning.empty()) {
-      item.status = BatchSomeRejected;
-      item.message = describeItem(item, file) + warning;
+      job.status = BatchSomeRejected;
+      job.message = describeInput(input) + warning;
     }
   }
-  const reports::DataSetOrigin origin{file, item.number};
+  const reports::DataSetOrigin origin{input.origin.file, input.origin.number};
   switch (options.format) {
-    case BatchFormat::Report: appendReport(item.output, results, work); break;
+    case BatchFormat::Report: appendReport(job.output, results, work); break;
     case BatchFormat::Csv:
-      results::convertResultUnits(results, item.outputUnits);
-      reports::appendCsvRows(item.output, origin, results);
+      results::convertResultUnits(results, job.outputUnits);
+      reports::appendCsvRows(job.output, origin, results);
       break;
-    case BatchFormat::Json: reports::appendJsonDataSet(item.output, origin, results); break;
+    case BatchFormat::Json: reports::appendJsonDataSet(job.output, origin, results); break;
   }
-  item.problem.reset();  // not needed any more on the way to the writer
+  job.input.reset();  // not needed any more on the way to the writer
 }
 
 // ---------------------------------------------------------------------------
@@ -206,7 +195,7 @@ class RunFailure {
 // of ending the process from a thread, which would leave the output half
 // made.
 template <typename Body>
-void guarded(BatchQueue& queue, RunFailure& failure, Body body) {
+void guarded(JobQueue& queue, RunFailure& failure, Body body) {
   try {
     body();
   } catch (...) {
@@ -222,7 +211,7 @@ void guarded(BatchQueue& queue, RunFailure& failure, Body body) {
 // home at once.
 class Crew {
  public:
-  Crew(BatchQueue& queue, const BatchOptions& options, RunFailure& failure)
+  Crew(JobQueue& queue, const BatchOptions& options, RunFailure& failure)
       : queue_(queue), options_(options), failure_(failure) {}
   ~Crew() {
     // Also on the way out of an exception: nobody may be left waiting.
@@ -237,7 +226,7 @@ class Crew {
   int startReader() {
     return start([this] {
       if (waitAtGate() == 0) return;
-      guarded(queue_, failure_, [&] { readInputs([this](BatchItem item) { return queue_.admit(std::move(item)); },
+      guarded(queue_, failure_, [&] { readInputs([this](Job job) { return queue_.admit(std::move(job)); },
                                                  options_.inputFiles); });
       queue_.finishInput();
     });
@@ -306,20 +295,20 @@ class Crew {
   }
   void work(classic::AnalysisWorkArea& area) {
     guarded(queue_, failure_, [&] {
-      while (std::optional<BatchItem> item = queue_.takeWork()) {
+      while (std::optional<Job> job = queue_.takeWork()) {
         try {
-          analyseItem(*item, options_, area);
+          analyseJob(*job, options_, area);
         } catch (const std::bad_alloc&) {
-          // Memory ran out: the item goes to the workers that remain and
+          // Memory ran out: the job goes to the workers that remain and
           // this one stops, unless it is the last.
           if (!retire()) throw;
-          item->output.clear();
-          item->message.clear();
-          item->status = BatchAllAnalysed;
-          queue_.giveBack(std::move(*item));
+          job->output.clear();
+          job->message.clear();
+          job->status = BatchAllAnalysed;
+          queue_.giveBack(std::move(*job));
           return;
         }
-        queue_.complete(std::move(*item));
+        queue_.complete(std::move(*job));
       }
     });
   }
@@ -331,7 +320,7 @@ class Crew {
     return working > 1;
   }
 
-  BatchQueue& queue_;
+  JobQueue& queue_;
   const BatchOptions& options_;
   RunFailure& failure_;
   std::vector<std::unique_ptr<classic::AnalysisWorkArea>> areas_;
@@ -353,15 +342,15 @@ std::string workersNotStarted(int wanted, int error, int started) {
          (started > 0 ? "; analysing with " + std::to_string(started) : "; analysing in one thread");
 }
 
-// Everything in the calling thread: read, analyse and write each item in
+// Everything in the calling thread: read, analyse and write each job in
 // turn.
 int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
   const auto area = std::make_unique<classic::AnalysisWorkArea>();
   writer.begin();
   readInputs(
-      [&](BatchItem item) {
-        if (item.toAnalyse) analyseItem(item, options, *area);
-        return writer.take(item);
+      [&](Job job) {
+        if (job.toAnalyse) analyseJob(job, options, *area);
+        return writer.take(job);
       },
       options.inputFiles);
   return writer.finish();
@@ -375,7 +364,7 @@ int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, text
   ResultWriter writer(output, options.format, diagnostics, showProgress);
   // Enough items in flight to keep every worker busy while the writer waits
   // for the oldest one; bounded, however large the input.
-  BatchQueue queue(4L * jobs + 4);
+  JobQueue queue(4L * jobs + 4);
   RunFailure failure;
   Crew crew(queue, options, failure);
   int error = crew.startReader();
@@ -388,8 +377,8 @@ int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, text
     return analyseInOneThread(options, writer);
   }
   writer.begin();
-  while (std::optional<BatchItem> item = queue.nextInOrder())
-    if (!writer.take(*item)) break;
+  while (std::optional<Job> job = queue.nextInOrder())
+    if (!writer.take(*job)) break;
   queue.stop();
   crew.join();
   failure.raiseIfAny();

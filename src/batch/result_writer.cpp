@@ -24,19 +24,19 @@ void ResultWriter::writeCsvHeader(const problem::Units& units) {
   writeLines(reports::csvHeader(units));
 }
 
-bool ResultWriter::take(const BatchItem& item) {
-  if (!item.message.empty()) {
+bool ResultWriter::take(const Job& job) {
+  if (!job.message.empty()) {
     progress_.clear();
-    diagnostics_.writeBytes(item.message + "\n");
+    diagnostics_.writeBytes(job.message + "\n");
   }
-  status_ = std::max(status_, item.status);
-  outputUnits_ = item.outputUnits;
-  if (!item.output.empty()) {
-    writeCsvHeader(item.outputUnits);
-    add(item.output);
+  status_ = std::max(status_, job.status);
+  outputUnits_ = job.outputUnits;
+  if (!job.output.empty()) {
+    writeCsvHeader(job.outputUnits);
+    add(job.output);
   }
   if (output_.failed()) return false;
-  if (item.toAnalyse) progress_.update(++done_);
+  if (job.toAnalyse) progress_.update(++done_);
   return true;
 }
 

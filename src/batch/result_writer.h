@@ -7,7 +7,7 @@
 
 #include "batch/command_line.h"
 #include "batch/progress_line.h"
-#include "batch/batch_item.h"
+#include "batch/job.h"
 #include "problem/units.h"
 #include "textio/byte_sink.h"
 #include "textio/record_writer.h"
@@ -20,9 +20,9 @@ class ResultWriter {
 
   // The document's beginning.
   void begin();
-  // The next item in input order: its message, its output; false once a
+  // The next job in input order: its message, its output; false once a
   // write has failed, when nothing more should be given.
-  bool take(const BatchItem& item);
+  bool take(const Job& job);
   // The document's end; the run's exit status so far.
   int finish();
 

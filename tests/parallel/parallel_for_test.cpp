@@ -91,15 +91,23 @@ TEST(ParallelFor, AStopDuringTheRunStartsNoFurtherItem) {
 }
 
 TEST(ParallelFor, TheFirstFailureIsRethrownAndStopsTheRest) {
+  // While item 3's exception is on its way the other threads may finish
+  // items of their own; once it is caught no new one starts, so far fewer
+  // than all run.
+  constexpr std::size_t count = 20000;
   for (const int workers : {1, 4}) {
-    std::atomic<int> runs{0};
-    EXPECT_THROW(parallelFor(10000, workers,
+    std::atomic<std::size_t> runs{0};
+    EXPECT_THROW(parallelFor(count, workers,
                              [&](std::size_t i) {
                                ++runs;
                                if (i == 3) throw std::runtime_error("item 3");
+                               std::this_thread::sleep_for(std::chrono::microseconds(100));
                              }),
                  std::runtime_error);
-    EXPECT_LE(runs.load(), 4 + workers) << workers << " workers";
+    if (workers == 1) {
+      EXPECT_EQ(runs.load(), 4u);
+    }
+    EXPECT_LT(runs.load(), count / 2) << workers << " workers";
   }
 }
 

@@ -7,14 +7,14 @@
 #include <stop_token>
 #include <vector>
 
-#include "python/loaded_problem.h"
+#include "results/input.h"
 
 namespace lamso5::python {
 
 // jobs <= 0: one thread per processor. Never more threads than problems.
 // Once `stop` is requested no further problem starts; those not analysed
 // then have neither results nor an error.
-std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const LoadedProblem>>& problems,
+std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
                                                  std::optional<results::Engine> engine, double tolerance, int jobs,
                                                  std::stop_token stop = {});
 

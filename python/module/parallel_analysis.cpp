@@ -1,5 +1,5 @@
 // The problems handed out by parallelFor, each thread with its own work area.
-#include "python/parallel_analysis.h"
+#include "parallel_analysis.h"
 
 #include <exception>
 
@@ -7,19 +7,18 @@
 
 namespace lamso5::python {
 
-std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const LoadedProblem>>& problems,
+std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
                                                  std::optional<results::Engine> engine, double tolerance, int jobs,
                                                  std::stop_token stop) {
   std::vector<results::AnalysisOutcome> outcomes(problems.size());
   parallel::parallelFor(
       problems.size(), jobs,
       [&](std::size_t i) {
-        const LoadedProblem& problem = *problems[i];
         try {
           // Kept per thread: it is large, and every analysis overwrites it.
           thread_local const std::unique_ptr<classic::AnalysisWorkArea> work =
               std::make_unique<classic::AnalysisWorkArea>();
-          outcomes[i] = analyzeLoaded(problem, engineFor(problem, engine), tolerance, *work);
+          outcomes[i] = results::analyze(*problems[i], engine, tolerance, *work);
         } catch (const std::exception& error) {  // out of memory: that problem fails, not the interpreter
           outcomes[i].error = error.what();
         }

@@ -1,6 +1,6 @@
 // One drop fitted for the Python package through the backcalculation
 // library, with the command line's checks and messages.
-#include "python/backcalc_drop.h"
+#include "backcalc_drop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "backcalc/fit_structure.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
-#include "python/loaded_problem.h"
+#include "problem_files.h"
 
 namespace lamso5::python {
 namespace {

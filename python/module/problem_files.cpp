@@ -1,13 +1,11 @@
-// Problems from JSON text, problem files and classic data files, and their
-// analysis by the shared facade.
-#include "python/loaded_problem.h"
+// Problems from JSON text, problem files and classic data files.
+#include "problem_files.h"
 
 #include "datafile/data_file_reading.h"
 #include "problem/classic_conversion.h"
 #include "problem/problem_reader.h"
 #include "problem/problem_writer.h"
 #include "textio/channel_status.h"
-#include "textio/cp437.h"
 #include "textio/file_channel.h"
 #include "textio/plain_path.h"
 
@@ -18,33 +16,8 @@ ProblemFailure failureOf(const problem::ProblemError& error) {
   return {error.path, error.what, error.message()};
 }
 
-// The run title as UTF-8 without trailing blanks, nor the blanks NUL bytes
-// show as.
-std::string titleOf(const ProblemDataSet& dataSet) {
-  std::string title = textio::cp437FieldToUtf8(dataSet.runTitle.view());
-  title.erase(title.find_last_not_of(' ') + 1);
-  return title;
-}
-
-}  // namespace
-
-LoadedProblem loadedDataSet(const ProblemDataSet& dataSet, const std::string& file, int number) {
-  LoadedProblem loaded;
-  problem::DescriptionConversion conversion = problem::descriptionFromDataSet(dataSet);
-  if (conversion.ok())
-    loaded.description = std::move(conversion.description);
-  else
-    loaded.descriptionError = conversion.whyNot;
-  loaded.dataSet = dataSet;
-  loaded.file = file;
-  loaded.number = number;
-  return loaded;
-}
-
-namespace {
-
 std::string dataSetName(const std::string& file, int number, const ProblemDataSet& dataSet) {
-  return file + ": data set " + std::to_string(number) + " \"" + titleOf(dataSet) + "\"";
+  return file + ": data set " + std::to_string(number) + " \"" + results::Input{dataSet, {}}.title() + "\"";
 }
 
 // Why the reader stopped inside a data set.
@@ -57,13 +30,13 @@ std::string unreadable(const textio::FileChannel& channel, datafile::ReadOutcome
          std::to_string(channel.position() + 1) + ")";
 }
 
-std::vector<LoadedProblem> loadDataFile(const std::string& path, std::string text) {
+std::vector<results::Input> loadDataFile(const std::string& path, std::string text) {
   textio::FileChannel channel("pythonInput", textio::DeviceContext{});
   channel.openOnText(textio::plainPath(path), std::move(text));
-  std::vector<LoadedProblem> problems;
+  std::vector<results::Input> problems;
   const datafile::DataFileStop stop =
       datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
-        problems.push_back(loadedDataSet(dataSet, path, number));
+        problems.push_back({dataSet, {path, number}});
         return true;
       });
   if (stop.end == datafile::DataFileEnd::EndOfFile) return problems;
@@ -79,9 +52,7 @@ std::string fileText(const std::string& path) {
 
 }  // namespace
 
-std::string LoadedProblem::title() const { return dataSet ? titleOf(*dataSet) : description.title; }
-
-LoadedProblem problemFromJson(std::string_view text) {
+results::Input problemFromJson(std::string_view text) {
   problem::ReadResult read = problem::readProblemFile(text, "");
   if (read.error) {
     const problem::ProblemError& error = *read.error;
@@ -89,41 +60,29 @@ LoadedProblem problemFromJson(std::string_view text) {
     throw ProblemFailure{error.path, error.what, message};
   }
   if (read.problems.size() != 1) throw ProblemFailure{"", "one problem object is expected", "one problem object is expected"};
-  LoadedProblem loaded;
-  loaded.description = std::move(read.problems.front());
-  return loaded;
+  return {std::move(read.problems.front()), {}};
 }
 
-std::vector<LoadedProblem> loadFile(const std::string& path) {
+std::vector<results::Input> loadFile(const std::string& path) {
   std::string text = fileText(path);
   if (!problem::looksLikeProblemFile(text)) return loadDataFile(path, std::move(text));
   problem::ReadResult read = problem::readProblemFile(text, path);
   if (read.error) throw failureOf(*read.error);
-  std::vector<LoadedProblem> problems;
+  std::vector<results::Input> problems;
   for (problem::ProblemDescription& description : read.problems) {
-    LoadedProblem loaded;
-    loaded.file = path;
-    loaded.number = description.position.index;
-    loaded.description = std::move(description);
-    problems.push_back(std::move(loaded));
+    const int number = description.position.index;
+    problems.push_back({std::move(description), {path, number}});
   }
   return problems;
 }
 
-std::string problemJson(const LoadedProblem& problem) {
-  if (!problem.descriptionError.empty()) throw ProblemFailure{"", problem.descriptionError, problem.descriptionError};
-  return problem::writeProblemFile({problem.description});
+problem::ProblemDescription descriptionOf(const results::Input& input) {
+  if (const problem::ProblemDescription* description = input.description()) return *description;
+  problem::DescriptionConversion conversion = problem::descriptionFromDataSet(*input.dataSet());
+  if (!conversion.ok()) throw ProblemFailure{"", conversion.whyNot, conversion.whyNot};
+  return std::move(conversion.description);
 }
 
-results::Engine engineFor(const LoadedProblem& problem, std::optional<results::Engine> asked) {
-  if (problem.dataSet) return asked.value_or(results::Engine::Classic);
-  return results::engineFor(problem.description, asked);
-}
-
-results::AnalysisOutcome analyzeLoaded(const LoadedProblem& problem, results::Engine engine, double tolerance,
-                                       classic::AnalysisWorkArea& work) {
-  if (problem.dataSet) return results::analyzeDataSet(*problem.dataSet, engine, tolerance, work);
-  return results::analyzeProblem(problem.description, engine, tolerance, work);
-}
+std::string problemJson(const results::Input& input) { return problem::writeProblemFile({descriptionOf(input)}); }
 
 }  // namespace lamso5::python
