@@ -286,22 +286,29 @@ def test_the_command_line_writes_standard_output(examples):
 @pytest.mark.parametrize("arguments, status, message", [
     (["--kind", "profile", "--quantity", "SZX"], 2, "--quantity: SZX is not a quantity; the quantities are SXX, "),
     (["--kind", "section"], 2, "--kind section needs --quantity Q"),
-    (["--kind", "basin", "--quantity", "SZZ"], 2, "a basin draws the surface deflection UZ"),
+    (["--kind", "basin", "--quantity", "SZZ"], 2, "--quantity SZZ: a basin draws the surface deflection UZ"),
     (["--kind", "basin", "--depth", "5"], 2, "--depth: a basin lies at the surface"),
-    (["--kind", "plan"], 2, "invalid choice: 'plan'"),
+    (["--kind", "plan"], 2, "--kind: plan is not a kind of picture; the kinds are basin, profile, section"),
     (["--basin", "b.png"], 2, "--basin is no longer an option; write --kind basin --output FILE"),
     (["--kind", "profile", "--quantity", "SZZ", "--point", "3"], 2, "--point 3: the problem has 2 point(s)"),
-    (["--kind", "basin", "--number", "2"], 2, "holds 1 problem(s)"),
+    (["--kind", "basin", "--number", "2"], 2, "--number 2: the file holds 1 problem(s)"),
     (["--kind", "section", "--quantity", "SZZ", "--depth", "-1"], 1, "depth: -1 is not a depth below the surface"),
+    (["--kind", "basin", "--output", "missing/out.png"], 2, "cannot write missing/out.png: No such file or directory"),
 ])
 def test_the_command_line_refuses_what_it_cannot_draw(examples, tmp_path, arguments, status, message):
-    output = "b.png" if "--basin" in arguments else "out.png"
-    if "--basin" not in arguments:
-        arguments = arguments + ["--output", output]
+    if "--basin" not in arguments and "--output" not in arguments:
+        arguments = arguments + ["--output", "out.png"]
     run = command(examples / "dualtire-si.json", *arguments, cwd=tmp_path)
     error = run.stderr.decode()
-    assert run.returncode == status and message in error, error
+    assert run.returncode == status and f"lamso5 plot: {message}" in error, error
     assert list(tmp_path.iterdir()) == []  # nothing written
+
+
+def test_a_file_that_cannot_be_read_is_named(tmp_path):
+    run = command(tmp_path / "nope.json", "--kind", "basin", "--output", tmp_path / "out.png")
+    assert run.returncode == 2 and run.stderr.decode() == f"lamso5 plot: cannot open {tmp_path / 'nope.json'}: " \
+                                                           "No such file or directory\n"
+    assert list(tmp_path.iterdir()) == []
 
 
 def test_an_unknown_quantity_is_named_once_without_quotes(examples, tmp_path):
