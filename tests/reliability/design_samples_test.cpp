@@ -124,3 +124,41 @@ TEST(DesignSamples, AReliabilityNeedsTraffic) {
 
 }  // namespace
 }  // namespace lamso5::reliability
+
+namespace lamso5::reliability {
+namespace {
+
+TEST(ReliableThickness, TheThicknessFoundIsTheThinnestThatReachesTheTarget) {
+  design::Design design = fourSeasons();
+  design.thickness = design::ThicknessSearch{0, 100, 250, 1};
+  ReliabilitySettings settings = settingsFor(100, Variability{{{.modulusCv = 0.3, .thicknessSd = 8}, {}, {}}, 0.2});
+  settings.target = 0.9;
+  const auto found = thicknessAtReliability(design, settings, workers(8));
+  ASSERT_TRUE(std::holds_alternative<ReliableThickness>(found)) << std::get<std::string>(found);
+  const ReliableThickness& thickness = std::get<ReliableThickness>(found);
+  const auto reliabilityAt = [&](double h) {
+    design::Design at = design;
+    at.structure.layers[0].thickness = h;
+    return summarize(*simulateDesign(at, settings, {0, 100}, workers(8))).governing.reliability.estimate;
+  };
+  EXPECT_GE(reliabilityAt(thickness.thickness), 0.9);
+  EXPECT_LT(reliabilityAt(thickness.thickness - 0.5), 0.9);  // 0.5 mm: the search's tolerance
+  EXPECT_EQ(summarize(thickness.samples).governing.reliability.estimate, reliabilityAt(thickness.thickness));
+  // The same draws at every thickness: the reliability only grows with it.
+  EXPECT_GE(reliabilityAt(thickness.thickness + 20), reliabilityAt(thickness.thickness));
+}
+
+TEST(ReliableThickness, ATargetBeyondTheRangeIsNamed) {
+  design::Design design = fourSeasons();
+  design.thickness = design::ThicknessSearch{0, 100, 110, 1};
+  ReliabilitySettings settings = settingsFor(20, Variability{{{.modulusCv = 0.3}, {}, {}}, 0});
+  settings.target = 0.999;
+  const auto found = thicknessAtReliability(design, settings, workers(8));
+  ASSERT_TRUE(std::holds_alternative<std::string>(found));
+  EXPECT_NE(std::get<std::string>(found).find("at the thickest layer (110) stays below the target 0.999"),
+            std::string::npos)
+      << std::get<std::string>(found);
+}
+
+}  // namespace
+}  // namespace lamso5::reliability
