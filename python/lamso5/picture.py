@@ -7,7 +7,7 @@ import os
 
 import numpy as np
 
-from .result import QUANTITIES
+from .result import _DISPLACEMENTS, _STRESSES, QUANTITIES
 
 MICROSTRAIN = "µε"
 
@@ -44,7 +44,7 @@ def quantity(name):
 
 
 def is_strain(name):
-    return name.startswith(("E", "PE", "PSE"))
+    return name not in _STRESSES and name not in _DISPLACEMENTS
 
 
 def sign_note(name):
@@ -70,7 +70,7 @@ def unit(name, units):
     stress or length unit of ``units`` ({"length": ..., "stress": ...})."""
     if is_strain(quantity(name)):
         return MICROSTRAIN
-    return units["length"] if name.startswith("U") else units["stress"]
+    return units["length"] if name in _DISPLACEMENTS else units["stress"]
 
 
 def axis_label(words, unit_text=None, note=None):
@@ -79,10 +79,10 @@ def axis_label(words, unit_text=None, note=None):
     return f"{text}, {note}" if note else text
 
 
-def quantity_label(name, units):
-    """A quantity's axis label: words, symbol, unit and sign, as
-    "vertical stress SZZ [MPa], tension positive"."""
-    return axis_label(f"{_WORDS[quantity(name)]} {name}", unit(name, units), sign_note(name))
+def quantity_label(name, units, words=None):
+    """A quantity's axis label: words (default: what it is), symbol, unit
+    and sign, as "vertical stress SZZ [MPa], tension positive"."""
+    return axis_label(f"{words or _WORDS[quantity(name)]} {name}", unit(name, units), sign_note(name))
 
 
 def figure(ax=None, size=(7.5, 4.8)):

@@ -178,7 +178,7 @@ def basin(source, path=None, ax=None, distance=None, y=None, points=BASIN_POINTS
     ax.plot(along[order], deflection, marker="o" if sparse else None, color="C0", linewidth=1.8,
             label="surface deflection")
     ax.set_xlabel(picture.axis_label(name, units["length"]))
-    ax.set_ylabel(picture.quantity_label("UZ", units).replace("vertical displacement", "surface deflection"))
+    ax.set_ylabel(picture.quantity_label("UZ", units, "surface deflection"))
     low, high = min(0.0, float(np.nanmin(deflection))), max(0.0, float(np.nanmax(deflection)))
     ax.set_ylim(high + 0.08 * (high - low or 1.0), low)  # downwards, as the surface moves; zero on the axis
     ax.set_xlim(along.min(), along.max())

@@ -334,3 +334,14 @@ def test_the_readmes_plot_commands_draw_the_pictures_it_shows(tmp_path):
         run = command(*arguments, cwd=root)
         assert run.returncode == 0, run.stderr
         written_image(tmp_path / pathlib.Path(shown).name)
+
+
+@pytest.mark.parametrize("quantity, entry, words", [
+    ("SXX", "stress", "tension"), ("PSS1", "stress", "tension"), ("EZZ", "strain", "extension"),
+    ("EXY", "strain", "engineering"), ("PSE2", "strain", "engineering"), ("UZ", "displacement", "UZ positive downward"),
+    ("UX", "displacement", "positive along +x"),
+])
+def test_the_labels_sign_words_are_those_of_the_conventions(quantity, entry, words):
+    from lamso5 import picture
+
+    assert words.split()[-1] in picture.sign_note(quantity) and words in lamso5.CONVENTIONS[entry]
