@@ -32,6 +32,12 @@ class Checker {
     return error_;
   }
 
+  std::optional<FieldError> runStructure() {
+    checkLayers();
+    if (!error_) checkInterfaces();
+    return error_;
+  }
+
  private:
   void fail(std::string path, std::string what) {
     if (!error_) error_ = FieldError{std::move(path), std::move(what)};
@@ -259,6 +265,10 @@ std::optional<std::string> poissonAboveConvergedLimit(const ProblemDescription& 
 }  // namespace
 
 std::optional<FieldError> checkDescription(const ProblemDescription& description) { return Checker(description).run(); }
+
+std::optional<FieldError> checkStructure(const ProblemDescription& description) {
+  return Checker(description).runStructure();
+}
 
 std::optional<std::string> classicCannotRepresent(const ProblemDescription& description) {
   if (description.layers.size() > MaxLayers) return classicTakesAtMost(description.layers.size(), "layers", MaxLayers);

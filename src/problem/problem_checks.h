@@ -23,6 +23,10 @@ struct FieldError {
 // engine, also what keeps it from that engine (path "engine").
 std::optional<FieldError> checkDescription(const ProblemDescription& description);
 
+// The same for the structure alone (layers, base, interfaces), as a file
+// of another kind (a design file) gives it.
+std::optional<FieldError> checkStructure(const ProblemDescription& description);
+
 // Why the classic engine cannot take a checked problem and what to use
 // instead ("7 layers: the classic engine takes at most 5; use --engine
 // converged"); nullopt when it can.

@@ -10,94 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "problem/field_path.h"
+#include "problem/json_walk.h"
 #include "problem/problem_checks.h"
 
 namespace lamso5::problem {
 namespace {
 
 using nlohmann::json;
-
-// Thrown by the walk at the first field it cannot take.
-struct Refusal {
-  FieldError error;
-};
-
-[[noreturn]] void refuse(std::string path, std::string what) { throw Refusal{{std::move(path), std::move(what)}}; }
-
-
-// "a string", "an object", ... as nlohmann names the type.
-std::string typeWords(const json& value) {
-  const std::string name = value.is_number() ? "number" : value.type_name();
-  const bool vowel = name[0] == 'a' || name[0] == 'o';
-  return (vowel ? "an " : "a ") + name;
-}
-
-[[noreturn]] void wrongType(const std::string& path, std::string_view expected, const json& value) {
-  refuse(path, std::string(expected) + " is expected, not " + typeWords(value));
-}
-
-std::string keyList(std::initializer_list<std::string_view> keys) {
-  std::string list;
-  std::size_t i = 0;
-  for (std::string_view key : keys) {
-    if (i > 0) list += i + 1 == keys.size() ? " and " : ", ";
-    list += inQuotes(key);
-    ++i;
-  }
-  return list;
-}
-
-// An object whose keys are all among the allowed ones.
-const json& objectWith(const json& value, const std::string& path, std::string_view what,
-                       std::initializer_list<std::string_view> allowed) {
-  if (!value.is_object()) wrongType(path, "an object", value);
-  for (const auto& [key, unused] : value.items()) {
-    (void)unused;
-    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-      refuse(memberPath(path, key), "unknown key; " + std::string(what) + " has the keys " + keyList(allowed));
-  }
-  return value;
-}
-
-const json& required(const json& object, const std::string& path, std::string_view key, std::string_view hint = "") {
-  const auto found = object.find(key);
-  if (found == object.end()) refuse(memberPath(path, key), "missing" + std::string(hint));
-  return *found;
-}
-
-const json* optional(const json& object, std::string_view key) {
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
-double number(const json& value, const std::string& path) {
-  if (!value.is_number()) wrongType(path, "a number", value);
-  return value.get<double>();
-}
-
-std::string text(const json& value, const std::string& path) {
-  if (!value.is_string()) wrongType(path, "a string", value);
-  return value.get<std::string>();
-}
-
-const json& array(const json& value, const std::string& path) {
-  if (!value.is_array()) wrongType(path, "an array", value);
-  return value;
-}
-
-// One of the named words; the choice's index.
-std::size_t word(const json& value, const std::string& path, std::initializer_list<std::string_view> words) {
-  const std::string given = text(value, path);
-  const auto found = std::find(words.begin(), words.end(), given);
-  if (found == words.end()) refuse(path, inQuotes(given) + " is not one of " + keyList(words));
-  return static_cast<std::size_t>(found - words.begin());
-}
-
-std::optional<double> optionalNumber(const json& object, const std::string& path, std::string_view key) {
-  const json* value = optional(object, key);
-  if (!value) return std::nullopt;
-  return number(*value, memberPath(path, key));
-}
 
 // ---------------------------------------------------------------------------
 // The parts of a problem
@@ -139,10 +58,6 @@ void refuseFitKeys(const json& object, const std::string& path, std::initializer
       refuse(memberPath(path, key), "used only by backcalculation (lamso5 backcalc), not by an analysis");
 }
 
-bool flag(const json& value, const std::string& path) {
-  if (!value.is_boolean()) wrongType(path, "true or false", value);
-  return value.get<bool>();
-}
 
 std::vector<LayerDescription> readLayers(const json& problem, Purpose purpose) {
   const json& list = array(required(problem, "", "layers"), "layers");
@@ -458,34 +373,73 @@ std::string ProblemError::message() const {
   return text + what;
 }
 
+std::variant<ProblemDescription, FieldError> readStructure(const json& object) {
+  try {
+    if (!object.is_object()) wrongType("", "an object", object);
+    ProblemDescription description;
+    if (const json* title = optional(object, "title")) description.title = text(*title, "title");
+    description.units = readUnits(object);
+    description.layers = readLayers(object, Purpose::Analysis);
+    description.base = readBase(object, Purpose::Analysis);
+    description.interfaces = readInterfaces(object);
+    if (auto error = checkStructure(description)) return *error;
+    return description;
+  } catch (const Refusal& refusal) {
+    return refusal.error;
+  }
+}
+
 bool looksLikeProblemFile(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }
 
-ReadResult readProblemFile(std::string_view text, std::string_view fileName, Purpose purpose) {
-  ReadResult result;
-  ProblemError error;
-  error.fileName = std::string(fileName);
+std::variant<json, JsonFault> parseJson(std::string_view text) {
+  JsonFault fault;
   DuplicateKeyWatch duplicates;
   json document;
   try {
     document = json::parse(text.begin(), text.end(), std::ref(duplicates));
   } catch (const json::parse_error& failure) {
-    std::tie(error.line, error.column) = lineAndColumn(text, failure.byte);
-    error.what = parseErrorWords(failure);
-    result.error = error;
-    return result;
+    std::tie(fault.line, fault.column) = lineAndColumn(text, failure.byte);
+    fault.what = parseErrorWords(failure);
+    return fault;
   } catch (const json::exception& failure) {  // a number beyond the range of a double
     const std::string what = failure.what();
-    error.what = what.substr(what.find("] ") + 2);
+    fault.what = what.substr(what.find("] ") + 2);
     FailurePosition position;
     json::sax_parse(text.begin(), text.end(), &position);
-    if (position.byte > 0) std::tie(error.line, error.column) = lineAndColumn(text, position.byte);
+    if (position.byte > 0) std::tie(fault.line, fault.column) = lineAndColumn(text, position.byte);
+    return fault;
+  }
+  if (duplicates.found()) {
+    fault.element = duplicates.problemIndex();
+    fault.path = duplicates.path();
+    fault.what = "given twice";
+    return fault;
+  }
+  return document;
+}
+
+ReadResult readProblemFile(std::string_view text, std::string_view fileName, Purpose purpose) {
+  ReadResult result;
+  ProblemError error;
+  error.fileName = std::string(fileName);
+  std::variant<json, JsonFault> parsed = parseJson(text);
+  if (const JsonFault* fault = std::get_if<JsonFault>(&parsed); fault && fault->path.empty()) {
+    error.line = fault->line;
+    error.column = fault->column;
+    error.what = fault->what;
     result.error = error;
     return result;
   }
+  const JsonFault* duplicate = std::get_if<JsonFault>(&parsed);
+  json document;
+  if (!duplicate) document = std::move(std::get<json>(parsed));
+  // A key given twice is named with the title of the problem holding it:
+  // the document is wanted all the same (it parses; one of the two values kept).
+  if (duplicate) document = json::parse(text.begin(), text.end(), nullptr, false);
   const bool many = document.is_array();
   if (!many && !document.is_object()) {
     error.what = "a problem file holds one problem object or an array of them, not " + typeWords(document);
@@ -498,11 +452,11 @@ ReadResult readProblemFile(std::string_view text, std::string_view fileName, Pur
   }
   const std::size_t count = many ? document.size() : 1;
   error.problemCount = static_cast<int>(count);
-  if (duplicates.found()) {
-    error.problemIndex = many ? duplicates.problemIndex() : 1;
+  if (duplicate) {
+    error.problemIndex = many ? duplicate->element : 1;
     error.title = titleOf(many ? document[error.problemIndex - 1] : document);
-    error.path = duplicates.path();
-    error.what = "given twice";
+    error.path = duplicate->path;
+    error.what = duplicate->what;
     result.error = error;
     return result;
   }
