@@ -118,22 +118,25 @@ def _write(drawn, path):
         file.write(picture.getbuffer())
 
 
-def depth_axis(ax, bottoms, length_unit, base=None):
-    """Depth downwards on the vertical axis, each layer boundary a dashed
-    line (the rigid base a solid one) and each layer named at the right,
-    below its top (the base above its line, which is the picture's floor)."""
-    ax.invert_yaxis()
+def depth_axis(ax, bottoms, length_unit, floor, base=None):
+    """Depth downwards on the vertical axis from the surface to ``floor``,
+    each layer boundary above it a dashed line (the rigid base a solid one)
+    and each layer that shows named at the right, below its top (the base
+    above its line, which is then the picture's floor)."""
+    ax.set_ylim(floor, 0.0)
     ax.set_ylabel(axis_label("depth z", length_unit, "positive downward"))
-    tops = [0.0] + list(bottoms)
+    tops = [0.0] + [bottom for bottom in bottoms if bottom <= floor]
     for number, top in enumerate(tops, start=1):
-        is_base = base is not None and number == len(tops) and np.isclose(top, base)
+        is_base = base is not None and np.isclose(top, base)
         if number > 1:
             ax.axhline(top, color="0.2" if is_base else "0.45", linewidth=1.5 if is_base else 0.8,
                        linestyle="-" if is_base else "--")
-        ax.annotate("rigid base" if is_base else f"layer {number}", xy=(1, top), xycoords=("axes fraction", "data"),
-                    xytext=(-4, 3 if is_base else -3), textcoords="offset points", ha="right",
-                    va="bottom" if is_base else "top", fontsize=9, color="0.3",
-                    bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none", alpha=0.8))
+        if top < floor or is_base:
+            ax.annotate("rigid base" if is_base else f"layer {number}", xy=(1, top),
+                        xycoords=("axes fraction", "data"), xytext=(-4, 3 if is_base else -3),
+                        textcoords="offset points", ha="right", va="bottom" if is_base else "top", fontsize=9,
+                        color="0.3", bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none",
+                                               alpha=0.8))
 
 
 def footprint_extents(loads, y):

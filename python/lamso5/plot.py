@@ -240,12 +240,20 @@ def profile(source, quantity, point=0, path=None, ax=None, depth=None, per_layer
                 marker="o" if sparse else None, label=quantity if index == 0 else None, gid=f"layer {layer}")
     ax.axvline(0.0, color="0.3", linewidth=0.8)
     ax.set_xlabel(picture.quantity_label(quantity, result.units))
-    picture.depth_axis(ax, result.layer_bottoms(), result.units["length"], _base_depth(result))
-    ax.set_ylim(result.depths.max(), 0.0)
+    picture.depth_axis(ax, result.layer_bottoms(), result.units["length"], _floor(source, result),
+                       _base_depth(result))
     x, y = result.points[column]
     ax.set_title(_title(result, f"{quantity} at x = {x:g}, y = {y:g} {result.units['length']}"))
     ax.grid(True, alpha=0.3)
     return picture.finish(figure, path)
+
+
+def _floor(source, result):
+    """The depth axis' floor: the deepest depth of a dense evaluation,
+    which is its chosen bottom; a little below a result's deepest, so that
+    a point there is not drawn on the frame."""
+    deepest = float(result.depths.max())
+    return deepest if not isinstance(source, Result) else deepest * 1.05 or 1.0
 
 
 def _base_depth(result):
@@ -357,8 +365,8 @@ def section(source, quantity, y=None, path=None, ax=None, levels=15, distance=No
                 label="evaluation points")
     figure.colorbar(figure.contours[0], ax=ax, label=picture.quantity_label(quantity, result.units))
     ax.set_xlabel(picture.axis_label(name, result.units["length"]))
-    picture.depth_axis(ax, result.layer_bottoms(), result.units["length"], _base_depth(result))
-    ax.set_ylim(result.depths.max(), 0.0)
+    picture.depth_axis(ax, result.layer_bottoms(), result.units["length"], _floor(source, result),
+                       _base_depth(result))
     _surface_footprints(ax, _line_loads(result.input["loads"], origin, direction), result.units)
     ax.set_title(_title(result, f"{quantity} in the vertical plane y = {result.points[0, 1]:g} "
                                 f"{result.units['length']}"), pad=12)
