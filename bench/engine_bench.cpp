@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "classic/engine.h"
-#include "converged/classic_conversion.h"
+#include "results/data_set_conversion.h"
 #include "converged/converged_engine.h"
 
 namespace {
@@ -109,7 +109,7 @@ ProblemDataSet thickTopLayer() {
 }
 
 void runConverged(benchmark::State& state, ProblemDataSet (*make)()) {
-  const std::optional<lamso5::converged::Problem> problem = lamso5::converged::problemFromDataSet(make());
+  const std::optional<lamso5::converged::Problem> problem = lamso5::results::convergedProblemOf(make());
   if (!problem) {
     state.SkipWithError("data set not converted");
     return;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "classic/engine.h"
+#include "model/circle_load.h"
 #include "solver/single_precision.h"
 
 namespace lamso5::classic {
@@ -89,14 +90,14 @@ InputError completeLoad(AnalysisWorkArea& work) {
   const float radius = work.loadRadius;
   const int zeros = (load == 0.0f) + (pressure == 0.0f) + (radius == 0.0f);
   if (zeros != 1 || load < 0.0f || pressure < 0.0f || radius < 0.0f) return InputError::Load;
-  const double inversePi = toFloat(1.0 / 3.14159265358979323846);  // 0.3183099
-  if (radius == 0.0f) {
-    work.loadRadius = toFloat(std::sqrt(inversePi * load / pressure));
-  } else if (pressure == 0.0f) {
-    work.contactPressure = toFloat(inversePi * load / (double(radius) * radius));
-  } else {
-    work.totalLoad = toFloat(double(radius) * radius * pressure / inversePi);
-  }
+  // In double precision, each derived value rounded to a float.
+  const LoadQuantity missing = radius == 0.0f     ? LoadQuantity::Radius
+                               : pressure == 0.0f ? LoadQuantity::Pressure
+                                                  : LoadQuantity::Force;
+  const CircleLoad<double> completed = completedCircleLoad<double>({load, pressure, radius}, missing, classicInversePi);
+  work.totalLoad = toFloat(completed.force);
+  work.contactPressure = toFloat(completed.pressure);
+  work.loadRadius = toFloat(completed.radius);
   return InputError::None;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "model/circle_load.h"
+
 namespace lamso5::problem {
 
 std::vector<PointDescription> expandedPoints(const ProblemDescription& description) {
@@ -17,9 +19,6 @@ std::vector<PointDescription> expandedPoints(const ProblemDescription& descripti
 
 namespace {
 
-// The classic input check's 1/pi, rounded to a 32-bit float.
-const double inversePi = static_cast<float>(1.0 / 3.14159265358979323846);
-
 bool positive(const std::optional<double>& value) { return value && *value > 0; }
 
 void completeLoad(LoadDescription& load, const Units& units) {
@@ -32,13 +31,13 @@ void completeLoad(LoadDescription& load, const Units& units) {
   t.pressure = load.pressure.value_or(0);
   t.radius = load.radius.value_or(0);
   if (hasForce && hasPressure && hasRadius) return;
-  if (!hasRadius) {
-    t.radius = std::sqrt(inversePi * forceInStressArea(t.force, units) / t.pressure);
-  } else if (!hasPressure) {
-    t.pressure = inversePi * forceInStressArea(t.force, units) / (t.radius * t.radius);
-  } else {
-    t.force = stressAreaInForce(t.radius * t.radius * t.pressure / inversePi, units);
-  }
+  const LoadQuantity missing = !hasRadius ? LoadQuantity::Radius : !hasPressure ? LoadQuantity::Pressure : LoadQuantity::Force;
+  // The rule takes the force in stress x length^2 of the problem's units.
+  const CircleLoad<double> completed =
+      completedCircleLoad<double>({forceInStressArea(t.force, units), t.pressure, t.radius}, missing, classicInversePi);
+  t.pressure = completed.pressure;
+  t.radius = completed.radius;
+  if (missing == LoadQuantity::Force) t.force = stressAreaInForce(completed.force, units);
 }
 
 }  // namespace

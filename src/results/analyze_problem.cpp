@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "classic/engine.h"
-#include "converged/classic_conversion.h"
+#include "results/data_set_conversion.h"
 #include "converged/converged_engine.h"
 #include "problem/classic_conversion.h"
 #include "problem/problem_checks.h"
@@ -120,7 +120,7 @@ AnalysisOutcome convergedProblem(const ProblemDescription& description, double t
 // The converged engine on an accepted data set: the same structure, load,
 // positions and depths (ascending, none below a rigid base).
 AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults input, double tolerance) {
-  const std::optional<converged::Problem> problem = converged::problemFromDataSet(dataSet);
+  const std::optional<converged::Problem> problem = convergedProblemOf(dataSet);
   if (!problem) return refused("the converged engine cannot take this data set");
   const std::size_t pointCount = input.points.size();
   if (problem->points.size() != pointCount * input.depths.size())

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "classic/engine.h"
-#include "converged/classic_conversion.h"
+#include "results/data_set_conversion.h"
 #include "converged/converged_engine.h"
 #include "support/data_set_files.h"
 #include "support/input_error_print.h"
@@ -37,7 +37,7 @@ TEST(ClassicAgreement, EveryExampleDataSetAgreesWithTheClassicEngine) {
   for (const char* name : {"basemods.dat", "dualtire.dat", "fivelayr.dat", "halfspc.dat", "rigidff.dat", "rigidnf.dat"}) {
     for (const ProblemDataSet& original : dataSetsOf(std::string(LAMSO5_EXAMPLES_FOLDER) + "/" + name)) {
       SCOPED_TRACE(::testing::Message() << name << ": " << std::string(original.runTitle.view()));
-      const std::optional<Problem> problem = problemFromDataSet(original);
+      const std::optional<Problem> problem = results::convergedProblemOf(original);
       ASSERT_TRUE(problem.has_value());
       ProblemDataSet classicInput = original;
       auto work = std::make_unique<classic::AnalysisWorkArea>();

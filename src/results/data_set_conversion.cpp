@@ -1,36 +1,34 @@
-// Conversion of a classic data set; the load completion follows the classic
-// input check in single precision, so both engines load the same circle.
-#include "converged/classic_conversion.h"
+// Conversion of a classic data set for the converged engine; the load is
+// completed in single precision.
+#include "results/data_set_conversion.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace lamso5::converged {
+#include "model/circle_load.h"
+
+namespace lamso5::results {
 namespace {
 
-// The classic check's 1/pi, rounded to single precision.
+using converged::Bottom;
+
+// 1/pi as the classic check's printed 0.3183099, rounded to a float.
 constexpr float inversePi = 0.3183099f;
 
-struct CircleLoad {
-  double pressure, radius;
-};
-
-std::optional<CircleLoad> completeLoad(const ProblemDataSet& d) {
+std::optional<CircleLoad<float>> completeLoad(const ProblemDataSet& d) {
   const float total = d.totalLoad, q = d.contactPressure, a = d.loadRadius;
   const int zeros = (total == 0) + (q == 0) + (a == 0);
   if (zeros != 1 || total < 0 || q < 0 || a < 0) return std::nullopt;
-  if (a == 0) return CircleLoad{q, std::sqrt(inversePi * total / q)};
-  if (q == 0) return CircleLoad{inversePi * total / (a * a), a};
-  return CircleLoad{q, a};
+  const LoadQuantity missing = a == 0 ? LoadQuantity::Radius : q == 0 ? LoadQuantity::Pressure : LoadQuantity::Force;
+  return completedCircleLoad<float>({total, q, a}, missing, inversePi);
 }
 
 }  // namespace
 
-std::optional<Problem> problemFromDataSet(const ProblemDataSet& d) {
+std::optional<converged::Problem> convergedProblemOf(const ProblemDataSet& d) {
   const int layerCount = clampCount(d.layerCount, MaxLayers);
   if (layerCount == 0) return std::nullopt;
-  Problem problem;
-  Structure& s = problem.structure;
+  converged::Problem problem;
+  converged::Structure& s = problem.structure;
   double baseDepth = 0;
   for (int i = 0; i < layerCount; ++i) {
     s.layers.push_back({d.thickness[i], d.modulus[i], d.poissonRatio[i]});
@@ -63,4 +61,4 @@ std::optional<Problem> problemFromDataSet(const ProblemDataSet& d) {
   return problem;
 }
 
-}  // namespace lamso5::converged
+}  // namespace lamso5::results
