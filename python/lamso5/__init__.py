@@ -9,7 +9,8 @@
     lamso5.plot.basin_fit(fit)
 """
 
-from collections.abc import Mapping
+from collections.abc import Iterable, Mapping
+from typing import Any, Optional, Union
 
 from . import _lamso5, plot
 from .backcalc import Fit, backcalc
@@ -18,12 +19,13 @@ from .problem import Problem, load
 from .result import CONVENTIONS, QUANTITIES, Result, table
 
 DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
+__version__ = _lamso5.__version__
 
-__all__ = ["AnalysisError", "CONVENTIONS", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE", "analyze",
-           "analyze_many", "backcalc", "load", "plot"]
+__all__ = ["AnalysisError", "CONVENTIONS", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE",
+           "analyze", "analyze_many", "backcalc", "load", "plot", "__version__"]
 
 
-def _problem(problem):
+def _problem(problem: Union[Problem, Mapping[str, Any]]) -> Problem:
     if isinstance(problem, Problem):
         return problem
     if isinstance(problem, Mapping):
@@ -31,7 +33,8 @@ def _problem(problem):
     raise TypeError(f"a Problem (or a dict with a problem file's keys) is expected, not {type(problem).__name__}")
 
 
-def analyze(problem, engine=None, tolerance=DEFAULT_TOLERANCE):
+def analyze(problem: Union[Problem, Mapping[str, Any]], engine: Optional[str] = None,
+            tolerance: float = DEFAULT_TOLERANCE) -> Result:
     """The problem analysed by the engine named ("classic" or "converged");
     without one, by the engine the problem file names (else the converged
     engine), a classic data file's data set by the classic engine. The
@@ -42,7 +45,9 @@ def analyze(problem, engine=None, tolerance=DEFAULT_TOLERANCE):
     return Result(_lamso5.analyze(_problem(problem)._core, engine, float(tolerance)))
 
 
-def analyze_many(problems, jobs=None, engine=None, tolerance=DEFAULT_TOLERANCE, errors="raise"):
+def analyze_many(problems: Iterable[Union[Problem, Mapping[str, Any]]], jobs: Optional[int] = None,
+                 engine: Optional[str] = None, tolerance: float = DEFAULT_TOLERANCE,
+                 errors: str = "raise") -> list[Union[Result, AnalysisError]]:
     """Every problem analysed as analyze does, on ``jobs`` threads (default:
     one per processor) with the interpreter lock released; the results in
     the problems' order. With errors="raise" the first refused problem

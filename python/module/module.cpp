@@ -282,9 +282,12 @@ PYBIND11_MODULE(_lamso5, m) {
   for (const results::Convention& convention : results::conventions())
     conventions[py::str(std::string(convention.key))] = std::string(convention.text);
   m.attr("CONVENTIONS") = conventions;
+  m.attr("__version__") = LAMSO5_VERSION;
 
   py::class_<results::Input, std::shared_ptr<results::Input>>(m, "CoreProblem")
-      .def_static("from_json", [](const std::string& text) { return std::make_shared<results::Input>(python::problemFromJson(text)); })
+      .def_static(
+          "from_json", [](const std::string& text) { return std::make_shared<results::Input>(python::problemFromJson(text)); },
+          py::arg("text"))
       .def("to_json", &python::problemJson)
       .def_property_readonly("title", &results::Input::title)
       .def_property_readonly("file", [](const results::Input& p) { return p.origin.file; })
@@ -322,13 +325,16 @@ PYBIND11_MODULE(_lamso5, m) {
         CoreResult converted = r;
         results::convertResultUnits(converted.results, other.results.units);
         return converted;
-      });
+      }, py::arg("other"));
 
-  m.def("load", [](const std::string& path) {
-    std::vector<ProblemHandle> out;
-    for (results::Input& problem : python::loadFile(path)) out.push_back(std::make_shared<results::Input>(std::move(problem)));
-    return out;
-  });
+  m.def(
+      "load",
+      [](const std::string& path) {
+        std::vector<ProblemHandle> out;
+        for (results::Input& problem : python::loadFile(path)) out.push_back(std::make_shared<results::Input>(std::move(problem)));
+        return out;
+      },
+      py::arg("path"));
   m.def(
       "backcalc_json",
       [](const std::string& structure, std::vector<double> offsets, std::vector<double> deflections, double radius,
