@@ -6,6 +6,9 @@
     lamso5.CONVENTIONS                            # signs: tension positive, z and UZ downward
     results = lamso5.analyze_many(problems, jobs=8)
     fit = lamso5.backcalc(structure, offsets, deflections, radius=150, force=40)
+    drops = lamso5.read_drops("survey.F25")       # F25, PDDX, drops CSV
+    fits = lamso5.backcalc_many(structure, drops, jobs=8)
+    lamso5.plot.moduli(fits)
     lamso5.plot.basin_fit(fit)
 """
 
@@ -13,7 +16,7 @@ from collections.abc import Iterable, Mapping
 from typing import Any, Optional, Union
 
 from . import _lamso5, plot
-from .backcalc import Fit, backcalc
+from .backcalc import Fit, backcalc, backcalc_many, read_drops
 from .errors import AnalysisError, ProblemError
 from .problem import Problem, load
 from .result import CONVENTIONS, QUANTITIES, Result, table
@@ -22,7 +25,8 @@ DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
 __version__ = _lamso5.__version__
 
 __all__ = ["AnalysisError", "CONVENTIONS", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE",
-           "analyze", "analyze_many", "backcalc", "load", "plot", "__version__"]
+           "analyze", "analyze_many", "backcalc", "backcalc_many", "load", "plot",
+           "read_drops", "__version__"]
 
 
 def _problem(problem: Union[Problem, Mapping[str, Any]]) -> Problem:

@@ -1,6 +1,7 @@
 """Pictures with matplotlib: the surface deflection basin, a quantity against
 depth through the layers, a quantity over a vertical section, and a
-backcalculation's fit against its measured basin.
+backcalculation's fit against its measured basin, and a survey's fitted
+moduli along the road.
 
 Given a problem (a Problem or a dict with a problem file's keys), basin,
 profile and section evaluate their own dense set of points and depths with
@@ -389,20 +390,68 @@ def _surface_footprints(ax, loads, units):
 
 # --- The backcalculation's fit -----------------------------------------------
 
+def _fit_parts(fit):
+    """offsets, measured, computed, rms, moduli and units of a Fit or of a
+    row of backcalc_many's table (units from its attrs)."""
+    if hasattr(fit, "index") and "computed" in fit.index:  # a pandas row
+        moduli = [fit[name] for name in fit.index if isinstance(name, str) and name[:1] == "E" and name[1:].isdigit()]
+        units = getattr(fit, "attrs", {}).get("units", {})
+        return fit["offsets"], fit["measured"], fit["computed"], fit["rms"], moduli, units
+    return fit.offsets, fit.measured, fit.computed, fit.rms, fit.moduli, fit.units
+
+
 def basin_fit(fit, path=None, ax=None):
-    """A backcalculation Fit: the measured deflections as points against
-    the fitted basin as a line, drawn downwards as the surface deflects
-    (positive downward, as UZ in lamso5.CONVENTIONS), with the moduli and
-    the RMS error in the title."""
+    """A backcalculation Fit, or a row of backcalc_many's table: the measured
+    deflections as points against the fitted basin as a line, drawn
+    downwards as the surface deflects (positive downward, as UZ in
+    lamso5.CONVENTIONS), with the moduli and the RMS error in the title."""
+    offsets, measured, computed, rms, moduli, units = _fit_parts(fit)
     figure, ax = picture.figure(ax)
-    length = fit.units["length"]
-    ax.plot(fit.offsets, fit.computed, marker=".", label=f"fitted, rms {fit.rms:.2f} %")
-    ax.plot(fit.offsets, fit.measured, linestyle="none", marker="o", fillstyle="none", label="measured")
+    length = units.get("length")
+    ax.plot(offsets, computed, marker=".", label=f"fitted, rms {rms:.2f} %")
+    ax.plot(offsets, measured, linestyle="none", marker="o", fillstyle="none", label="measured")
     ax.set_xlabel(picture.axis_label("offset from the plate centre", length))
     ax.set_ylabel(picture.axis_label("surface deflection", length, "positive downward"))
     ax.invert_yaxis()  # downwards, as the surface moves
     ax.grid(True, alpha=0.3)
     ax.legend()
-    moduli = ", ".join(f"E{i + 1} {e:.4g}" for i, e in enumerate(fit.moduli))
-    ax.set_title(f"fitted moduli [{fit.units['stress']}]: {moduli}")
+    text = ", ".join(f"E{i + 1} {e:.4g}" for i, e in enumerate(moduli))
+    ax.set_title(f"fitted moduli [{units.get('stress', '')}]: {text}")
+    return picture.finish(figure, path)
+
+
+# --- moduli --------------------------------------------------------------------
+
+def moduli(fits, path=None, ax=None):
+    """Each layer's fitted modulus along the road: a line per layer against
+    the chainage (or the drop's row number when the table has none), on a
+    logarithmic scale; a fit with flags (a bound reached, poorly determined,
+    no convergence) is marked with a red cross over its points. ``fits`` is
+    backcalc_many's table. Each layer's line has gid "E1", "E2", ...; the
+    crosses gid "flagged"."""
+    figure, ax = picture.figure(ax)
+    layers = [name for name in fits.columns if isinstance(name, str) and name[:1] == "E" and name[1:].isdigit()]
+    if not layers or len(fits) == 0:
+        raise ValueError("moduli: a table of fits with E1, E2, ... columns is expected")
+    units = fits.attrs.get("units", {})
+    if "chainage" in fits.columns and not fits["chainage"].isna().all():
+        along = fits["chainage"].to_numpy(dtype=float)
+        ax.set_xlabel(picture.axis_label("chainage", units.get("chainage", "m")))
+    else:
+        along = np.arange(len(fits), dtype=float)
+        ax.set_xlabel("drop (row of the table)")
+    order = np.argsort(along, kind="stable")
+    flagged = (fits["flags"] != "").to_numpy() if "flags" in fits.columns else np.zeros(len(fits), bool)
+    for name in layers:
+        values = fits[name].to_numpy(dtype=float)
+        ax.plot(along[order], values[order], marker="o", markersize=4, label=name, gid=name)
+    if flagged.any():
+        x = np.concatenate([along[flagged]] * len(layers))
+        y = np.concatenate([fits[name].to_numpy(dtype=float)[flagged] for name in layers])
+        ax.plot(x, y, linestyle="none", marker="x", color="red", markersize=9, label="fit with flags", gid="flagged")
+    ax.set_yscale("log")
+    ax.set_ylabel(picture.axis_label("fitted modulus", units.get("stress")))
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend()
+    ax.set_title("layer moduli along the road")
     return picture.finish(figure, path)

@@ -2,11 +2,10 @@
 // library, with the command line's checks and messages.
 #include "backcalc_drop.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <stdexcept>
 
+#include "backcalc/drop_builder.h"
+#include "backcalc/drop_runner.h"
 #include "backcalc/fit_structure.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
@@ -15,39 +14,27 @@
 namespace lamso5::python {
 namespace {
 
-std::string shown(double value) { return problem::numberText(value); }
-
-double positiveArgument(const char* name, double value) {
-  if (!(std::isfinite(value) && value > 0)) throw std::invalid_argument(std::string(name) + ": " + shown(value) + " is not positive");
-  return value;
+const char* argumentName(backcalc::DropPart part, backcalc::LoadKind load) {
+  switch (part) {
+    case backcalc::DropPart::Load: return load == backcalc::LoadKind::Force ? "force" : "pressure";
+    case backcalc::DropPart::Radius: return "radius";
+    case backcalc::DropPart::Offsets: return "offsets";
+    case backcalc::DropPart::Deflections: return "deflections";
+  }
+  return "";
 }
 
+// The drop through the one drop builder, its fault named by the argument.
 backcalc::Drop dropOf(const DropRequest& request, const problem::Units& units) {
-  if (request.offsets.size() != request.deflections.size())
-    throw std::invalid_argument("deflections: " + std::to_string(request.deflections.size()) + " values for " +
-                                std::to_string(request.offsets.size()) + " offsets");
-  if (request.offsets.empty()) throw std::invalid_argument("offsets: no sensors; give at least one");
   if (request.pressure.has_value() == request.force.has_value())
     throw std::invalid_argument("give pressure or force (one of the two)");
-  backcalc::Drop drop;
-  drop.radius = positiveArgument("radius", request.radius);
-  if (request.pressure) {
-    drop.pressure = positiveArgument("pressure", *request.pressure);
-  } else {
-    const double area = std::numbers::pi * drop.radius * drop.radius;
-    drop.pressure = problem::forceInStressArea(positiveArgument("force", *request.force), units) / area;
-  }
-  for (auto offset = request.offsets.begin(); offset != request.offsets.end(); ++offset) {
-    if (!(std::isfinite(*offset) && *offset >= 0))
-      throw std::invalid_argument("offsets: " + shown(*offset) + " is not zero or positive");
-    // As in a drop file, where a sensor column may not repeat an offset.
-    if (std::find(request.offsets.begin(), offset, *offset) != offset)
-      throw std::invalid_argument("offsets: " + shown(*offset) + " is given twice");
-  }
-  for (double deflection : request.deflections) positiveArgument("deflections", deflection);
-  drop.offsets = request.offsets;
-  drop.deflections = request.deflections;
-  return drop;
+  const backcalc::PlateLoad load = request.force ? backcalc::PlateLoad{backcalc::LoadKind::Force, *request.force}
+                                                 : backcalc::PlateLoad{backcalc::LoadKind::Pressure, *request.pressure};
+  backcalc::BuiltDrop built =
+      backcalc::buildDrop({"", load, request.radius, request.offsets, request.deflections}, units);
+  if (built.fault)
+    throw std::invalid_argument(std::string(argumentName(built.fault->part, load.kind)) + ": " + built.fault->detail());
+  return std::move(*built.drop);
 }
 
 }  // namespace
@@ -60,6 +47,26 @@ problem::ProblemDescription structureFromJson(std::string_view text) {
     throw ProblemFailure{error.path, error.what, error.message()};
   }
   return read.problems.at(0);
+}
+
+std::vector<DropFitOutcome> backcalcDrops(const problem::ProblemDescription& structure,
+                                          const std::vector<DropRequest>& requests, int jobs, std::stop_token stop) {
+  if (auto why = problem::convergedCannotFit(structure)) throw ProblemFailure{"", *why, "structure: " + *why};
+  std::vector<DropFitOutcome> out(requests.size());
+  std::vector<backcalc::Drop> drops;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    try {
+      drops.push_back(dropOf(requests[i], structure.units));
+    } catch (const std::invalid_argument& fault) {
+      throw std::invalid_argument("drop " + std::to_string(i) + ": " + fault.what());
+    }
+  }
+  const backcalc::FitStructure fit = backcalc::fitStructureOf(structure);
+  for (const backcalc::Drop& drop : drops)
+    if (auto why = backcalc::fitProblem(fit, drop)) throw ProblemFailure{"", *why, "structure: " + *why};
+  std::vector<backcalc::Fit> fits = backcalc::fitDrops(fit, drops, jobs, {}, std::move(stop));
+  for (std::size_t i = 0; i < drops.size(); ++i) out[i] = {std::move(drops[i]), std::move(fits[i])};
+  return out;
 }
 
 DropFitOutcome backcalcDrop(const problem::ProblemDescription& structure, const DropRequest& request) {

@@ -10,7 +10,9 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <stop_token>
@@ -22,6 +24,9 @@
 #include "parallel_analysis.h"
 #include "problem_files.h"
 #include "result_objects.h"
+#include "survey_read.h"
+#include "parallel/processor_count.h"
+#include "survey/station_fields.h"
 #include "results/analysis_results.h"
 #include "results/conventions.h"
 #include "results/input.h"
@@ -245,6 +250,115 @@ python::DropRequest dropRequest(std::vector<double> offsets, std::vector<double>
 }
 
 // ---------------------------------------------------------------------------
+// Surveys and many drops: columns for lamso5.read_drops and backcalc_many.
+
+// The survey's columns, one row per drop: the station and the station fields
+// any station fills, the drop's number, load, radius, and one column per
+// sensor ("d300"); numbers missing are nan.
+py::dict surveyColumns(const std::string& path, const std::string& unitsName) {
+  if (unitsName != "SI" && unitsName != "US") throw py::value_error("units: \"" + unitsName + "\" is not one of \"SI\" and \"US\"");
+  const problem::Units units = unitsName == "SI" ? problem::siUnits : problem::usUnits;
+  const survey::Survey read = python::readSurveyFile(path, units);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  py::dict columns;
+  std::vector<std::string> names;
+  py::list station;
+  for (const survey::SurveyDrop& drop : read.drops) station.append(read.stations[drop.station].name);
+  columns["station"] = station;
+  for (const survey::StationColumn& column : survey::filledColumns(read.stations)) {
+    py::list values;
+    for (const survey::SurveyDrop& drop : read.drops) {
+      const survey::Station& at = read.stations[drop.station];
+      if (column.number)
+        values.append(survey::stationNumber(at, column.field).value_or(nan));
+      else
+        values.append(survey::stationText(at, column.field));
+    }
+    columns[column.name] = values;
+  }
+  py::list numbers, loads, radii;
+  for (const survey::SurveyDrop& drop : read.drops) {
+    numbers.append(drop.number);
+    loads.append(drop.load.value);
+    radii.append(drop.drop.radius);
+  }
+  columns["drop"] = numbers;
+  const bool byForce = read.drops.front().load.kind == backcalc::LoadKind::Force;
+  columns[byForce ? "force" : "pressure"] = loads;
+  columns["radius"] = radii;
+  const std::vector<double>& offsets = read.drops.front().drop.offsets;
+  for (std::size_t s = 0; s < offsets.size(); ++s) {
+    py::list values;
+    for (const survey::SurveyDrop& drop : read.drops) values.append(drop.drop.deflections[s]);
+    char name[40];
+    std::snprintf(name, sizeof name, "d%.10g", offsets[s]);
+    columns[name] = values;
+  }
+  py::list warnings;
+  for (const survey::SurveyWarning& warning : read.warnings) warnings.append(survey::warningMessage(path, warning));
+  py::dict out;
+  out["columns"] = columns;
+  out["offsets"] = offsets;
+  out["units"] = python::unitsDict(units);
+  out["warnings"] = warnings;
+  return out;
+}
+
+// Every drop's fit, as arrays a table is made of: moduli [drop, layer],
+// base_depth (nan without), rms, iterations, evaluations, flags (texts
+// joined by "; "), computed [drop, sensor].
+py::dict backcalcMany(const problem::ProblemDescription& structure, const std::vector<double>& offsets,
+                      const std::vector<std::vector<double>>& deflections, const std::vector<double>& radii,
+                      const std::vector<double>& loads, bool byForce, int jobs) {
+  if (deflections.size() != radii.size() || loads.size() != radii.size())
+    throw py::value_error("one radius, load and row of deflections per drop");
+  std::vector<python::DropRequest> requests;
+  for (std::size_t i = 0; i < radii.size(); ++i) {
+    python::DropRequest request{offsets, deflections[i], radii[i], std::nullopt, std::nullopt};
+    (byForce ? request.force : request.pressure) = loads[i];
+    requests.push_back(std::move(request));
+  }
+  std::vector<python::DropFitOutcome> outcomes;
+  const int workers = jobs > 0 ? jobs : parallel::processorCount();
+  runInterruptibly([&](std::stop_token stop) {
+    outcomes = python::backcalcDrops(structure, requests, workers, std::move(stop));
+  });
+  const std::size_t count = outcomes.size(), layers = structure.layers.size(), sensors = offsets.size();
+  py::array_t<double> moduli({count, layers}), computed({count, sensors});
+  py::array_t<double> baseDepth(count), rms(count);
+  py::array_t<int> iterations(count), evaluations(count);
+  py::list flags;
+  auto m = moduli.mutable_unchecked<2>();
+  auto c = computed.mutable_unchecked<2>();
+  auto b = baseDepth.mutable_unchecked<1>();
+  auto r = rms.mutable_unchecked<1>();
+  auto it = iterations.mutable_unchecked<1>();
+  auto ev = evaluations.mutable_unchecked<1>();
+  for (std::size_t i = 0; i < count; ++i) {
+    const backcalc::Fit& fit = outcomes[i].fit;
+    for (std::size_t k = 0; k < layers; ++k) m(i, k) = fit.moduli.at(k);
+    for (std::size_t s = 0; s < sensors; ++s) c(i, s) = fit.computed.at(s);
+    b(i) = fit.baseDepth.value_or(std::numeric_limits<double>::quiet_NaN());
+    r(i) = fit.rms;
+    it(i) = fit.iterations;
+    ev(i) = fit.evaluations;
+    std::string text;
+    for (const backcalc::Flag& flag : fit.flags) text += (text.empty() ? "" : "; ") + backcalc::flagText(flag);
+    flags.append(text);
+  }
+  py::dict out;
+  out["moduli"] = moduli;
+  out["base_depth"] = baseDepth;
+  out["rms"] = rms;
+  out["iterations"] = iterations;
+  out["evaluations"] = evaluations;
+  out["flags"] = flags;
+  out["computed"] = computed;
+  out["units"] = python::unitsDict(structure.units);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
 // Exceptions: the package's own classes (lamso5.errors), made with the
 // command line's message and the fields a script may want.
 
@@ -260,6 +374,8 @@ void translateFailures(std::exception_ptr thrown) {
     raise("ProblemError", py::make_tuple(failure.message, failure.path, failure.what));
   } catch (const python::AnalysisFailure& failure) {
     raise("AnalysisError", py::make_tuple(failure.message));
+  } catch (const python::SurveyFailure& failure) {
+    PyErr_SetString(PyExc_ValueError, failure.message.c_str());
   } catch (const python::OpenFailure& failure) {
     const py::object error = py::reinterpret_steal<py::object>(
         PyObject_CallFunction(PyExc_OSError, "isO", failure.error, std::generic_category().message(failure.error).c_str(),
@@ -353,6 +469,23 @@ PYBIND11_MODULE(_lamso5, m) {
       },
       py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radius"), py::arg("pressure"),
       py::arg("force"));
+  m.def("read_drops", &surveyColumns, py::arg("path"), py::arg("units"));
+  m.def(
+      "backcalc_many_json",
+      [](const std::string& structure, const std::vector<double>& offsets, const std::vector<std::vector<double>>& deflections,
+         const std::vector<double>& radii, const std::vector<double>& loads, bool byForce, int jobs) {
+        return backcalcMany(python::structureFromJson(structure), offsets, deflections, radii, loads, byForce, jobs);
+      },
+      py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radii"), py::arg("loads"),
+      py::arg("by_force"), py::arg("jobs"));
+  m.def(
+      "backcalc_many_problem",
+      [](const ProblemHandle& structure, const std::vector<double>& offsets, const std::vector<std::vector<double>>& deflections,
+         const std::vector<double>& radii, const std::vector<double>& loads, bool byForce, int jobs) {
+        return backcalcMany(python::descriptionOf(*structure), offsets, deflections, radii, loads, byForce, jobs);
+      },
+      py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radii"), py::arg("loads"),
+      py::arg("by_force"), py::arg("jobs"));
   m.def("analyze", &analyzeOne, py::arg("problem"), py::arg("engine"), py::arg("tolerance"));
   m.def("seconds_per_analysis", &secondsPerAnalysis, py::arg("problem"), py::arg("engine"), py::arg("tolerance"),
         py::arg("repeats"));

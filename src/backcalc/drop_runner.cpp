@@ -9,10 +9,10 @@
 namespace lamso5::backcalc {
 
 std::vector<Fit> fitDrops(const FitStructure& structure, const std::vector<Drop>& drops, int jobs,
-                          const FitOptions& options) {
+                          const FitOptions& options, std::stop_token stop) {
   std::vector<Fit> fits(drops.size());
   parallel::parallelFor(drops.size(), std::max(jobs, 1),
-                        [&](std::size_t i) { fits[i] = fitBasin(structure, drops[i], options); });
+                        [&](std::size_t i) { fits[i] = fitBasin(structure, drops[i], options); }, std::move(stop));
   return fits;
 }
 

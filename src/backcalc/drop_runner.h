@@ -2,6 +2,7 @@
 // on one thread), the fits returned in the drops' order.
 #pragma once
 
+#include <stop_token>
 #include <vector>
 
 #include "backcalc/basin_fit.h"
@@ -10,8 +11,9 @@ namespace lamso5::backcalc {
 
 // The fit of every drop, fits[i] of drops[i], on up to `jobs` threads (at
 // least one). The first exception a fit throws is rethrown here once every
-// thread has stopped.
+// thread has stopped. Once `stop` is requested no further fit begins; the
+// fits not made are left empty (no moduli).
 std::vector<Fit> fitDrops(const FitStructure& structure, const std::vector<Drop>& drops, int jobs,
-                          const FitOptions& options = {});
+                          const FitOptions& options = {}, std::stop_token stop = {});
 
 }  // namespace lamso5::backcalc
