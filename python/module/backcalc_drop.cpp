@@ -70,7 +70,6 @@ std::vector<DropFitOutcome> backcalcDrops(const problem::ProblemDescription& str
 }
 
 DropFitOutcome backcalcDrop(const problem::ProblemDescription& structure, const DropRequest& request) {
-  if (auto why = problem::convergedCannotFit(structure)) throw ProblemFailure{"", *why, "structure: " + *why};
   DropFitOutcome out;
   out.drop = dropOf(request, structure.units);
   const backcalc::FitStructure fit = backcalc::fitStructureOf(structure);

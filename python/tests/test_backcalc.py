@@ -76,7 +76,7 @@ def test_bounds_hold_and_are_flagged():
      "layers[1].modulous: unknown key"),
     ({"structure": "fwd.json"}, TypeError, "a structure is a dict"),
     ({"structure": structure([3000, 300, 80], E1={"poisson": 0.6})}, lamso5.ProblemError,
-     "layers[1].poisson: 0.6: the converged engine takes at most 0.5, and backcalculation runs on it"),
+     "layers[1].poisson: 0.6 lies outside 0 < poisson <= 0.5, the range of an isotropic elastic material"),
 ])
 def test_faulty_arguments_say_what_is_wrong(change, error, words):
     arguments = {"structure": structure([3000, 300, 80]), "offsets": OFFSETS, "deflections": [0.4] * 9,

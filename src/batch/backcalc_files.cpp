@@ -38,10 +38,6 @@ std::optional<problem::ProblemDescription> readStructure(const std::string& file
                          " problems; a structure for backcalculation is one problem");
     return std::nullopt;
   }
-  if (auto why = problem::convergedCannotFit(read.problems[0])) {
-    say(diagnostics, file + ": " + *why);
-    return std::nullopt;
-  }
   status = BatchAllAnalysed;
   return read.problems[0];
 }

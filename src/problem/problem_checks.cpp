@@ -27,8 +27,6 @@ class Checker {
     if (!error_ && (analysis || !description_.depths.empty())) checkDepths();
     if (!error_ && description_.engine == EngineChoice::Classic)
       if (auto why = classicCannotRepresent(description_)) fail("engine", *why);
-    if (!error_ && description_.engine == EngineChoice::Converged)
-      if (auto why = convergedCannotRepresent(description_)) fail("engine", *why);
     return error_;
   }
 
@@ -58,15 +56,13 @@ class Checker {
       const std::string path = elementPath("layers", i);
       checkThickness(path, layer, i + 1 == n);
       positive(memberPath(path, "modulus"), layer.modulus, stress(layer.modulus));
-      if (!(layer.poisson > 0 && layer.poisson <= 0.99))
-        fail(memberPath(path, "poisson"), numberText(layer.poisson) + " lies outside 0 < poisson <= 0.99");
+      // Above 0.5 the material would gain volume under pressure: no
+      // isotropic elastic material does, whichever engine computes it.
+      if (!(layer.poisson > 0 && layer.poisson <= 0.5))
+        fail(memberPath(path, "poisson"), numberText(layer.poisson) +
+                                              " lies outside 0 < poisson <= 0.5, the range of an isotropic elastic "
+                                              "material");
     }
-    const double bottomPoisson = description_.layers.back().poisson;
-    if (description_.base && bottomPoisson > 0.748 && bottomPoisson < 0.752)
-      fail(memberPath(elementPath("layers", n - 1), "poisson"),
-           numberText(bottomPoisson) +
-               " on a rigid base, where the solution divides by 3 - 4 x poisson; keep it outside "
-               "0.748 to 0.752");
   }
 
   void checkThickness(const std::string& layerPath, const LayerDescription& layer, bool last) {
@@ -254,14 +250,6 @@ std::optional<std::string> unequalLoad(const ProblemDescription& description) {
   return std::nullopt;
 }
 
-std::optional<std::string> poissonAboveConvergedLimit(const ProblemDescription& description, std::string_view then) {
-  for (std::size_t i = 0; i < description.layers.size(); ++i)
-    if (description.layers[i].poisson > 0.5)
-      return memberPath(elementPath("layers", i), "poisson") + ": " + numberText(description.layers[i].poisson) +
-             ": the converged engine takes at most 0.5" + std::string(then);
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<FieldError> checkDescription(const ProblemDescription& description) { return Checker(description).run(); }
@@ -291,14 +279,6 @@ std::optional<std::string> classicCannotRepresent(const ProblemDescription& desc
            std::to_string(depth.layer - 1) + "; use --engine converged";
   }
   return std::nullopt;
-}
-
-std::optional<std::string> convergedCannotRepresent(const ProblemDescription& description) {
-  return poissonAboveConvergedLimit(description, "; use --engine classic");
-}
-
-std::optional<std::string> convergedCannotFit(const ProblemDescription& description) {
-  return poissonAboveConvergedLimit(description, ", and backcalculation runs on it");
 }
 
 std::string structureLayersText(std::size_t layers) {

@@ -31,14 +31,6 @@ std::optional<FieldError> checkStructure(const ProblemDescription& description);
 // instead ("7 layers: the classic engine takes at most 5; use --engine
 // converged"); nullopt when it can.
 std::optional<std::string> classicCannotRepresent(const ProblemDescription& description);
-// The same for the converged engine, whose Poisson's ratio is at most 0.5
-// ("layers[2].poisson: 0.6: the converged engine takes at most 0.5; use
-// --engine classic").
-std::optional<std::string> convergedCannotRepresent(const ProblemDescription& description);
-// The same for a structure to backcalculate, which only the converged engine
-// fits (", and backcalculation runs on it" in place of the advice).
-std::optional<std::string> convergedCannotFit(const ProblemDescription& description);
-
 // "the structure has 3 layers", for a selector beyond them.
 std::string structureLayersText(std::size_t layers);
 

@@ -89,7 +89,6 @@ AnalysisOutcome classicProblem(const ProblemDescription& description, classic::A
 }
 
 AnalysisOutcome convergedProblem(const ProblemDescription& description, double tolerance) {
-  if (const std::optional<std::string> why = problem::convergedCannotRepresent(description)) return refused(*why);
   const ConvergedConversion conversion = toConvergedProblem(description);
   const ConvergedSolution solution = solveConverged(conversion.problem, tolerance);
   if (!solution.results) return refused(solution.whyNot);

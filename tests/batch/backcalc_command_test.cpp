@@ -161,7 +161,7 @@ const BadInput badInputs[] = {
      "lamso5: s.json: problem 1 \"S\": layers[1].modulus_max: 8 MPa is below the seed modulus 80 MPa\n"},
     {"PoissonAboveOneHalf", R"({"format": "lamso5-problem/1", "units": "SI", "layers": [{"modulus": 80, "poisson": 0.6}]})",
      goodTests, BatchSomeRejected,
-     "lamso5: s.json: layers[1].poisson: 0.6: the converged engine takes at most 0.5, and backcalculation runs on it\n"},
+     "lamso5: s.json: problem 1 (untitled): layers[1].poisson: 0.6 lies outside 0 < poisson <= 0.5, the range of an isotropic elastic material\n"},
     {"TestsFault", goodStructure, "station,force,radius,d0,d300\n1,40,150,0.4,x\n", BatchSomeRejected,
      "lamso5: t.csv:2: d300: \"x\" is not a number\n"},
     {"F25Fault", goodStructure, "5001,25\n5002,kN,1\n5020,150,0,300\n5301,L,10,1\n0001,40,400\n", BatchSomeRejected,

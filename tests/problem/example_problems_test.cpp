@@ -65,7 +65,6 @@ TEST(ExampleProblemsTest, EveryExampleIsAProblemTheConvergedEngineAccepts) {
     const ReadResult result = readProblemFile(testsupport::readFile(entry.path()), name);
     ASSERT_FALSE(result.error) << result.error->message();
     for (const ProblemDescription& description : result.problems) {
-      EXPECT_EQ(convergedCannotRepresent(description), std::nullopt) << name;
       EXPECT_EQ(converged::checkProblem(results::toConvergedProblem(description).problem), std::nullopt) << name;
     }
   }

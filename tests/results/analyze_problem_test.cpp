@@ -144,8 +144,6 @@ TEST(AnalyzeProblemTest, AProblemAnEngineCannotTakeIsRefusedWithTheReason) {
   const RefusalCase cases[] = {
       {"slipping interface, classic", testsupport::readFile(std::filesystem::path(LAMSO5_EXAMPLES_FOLDER) / "slip.json"),
        Engine::Classic, "use --engine converged"},
-      {"Poisson's ratio 0.6, converged", edited(twoLayers, "\"poisson\": 0.45", "\"poisson\": 0.6"),
-       Engine::Converged, "the converged engine takes at most 0.5; use --engine classic"},
       {"a point 1e18 load radii away, converged",
        edited(twoLayers, R"("points": [{"x": 0, "y": 0}])", R"("points": [{"x": 0, "y": 0}, {"x": 1.3e20, "y": 0}])"),
        Engine::Converged, "the points lie too far from the loads"},
