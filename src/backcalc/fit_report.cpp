@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "textio/control_characters.h"
+
 namespace lamso5::backcalc {
 namespace {
 
@@ -20,8 +22,11 @@ std::string significant(double value, int digits) {
   return text;
 }
 
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+// Control characters, which CSV cannot quote away from a terminal, are
+// escaped as JSON escapes them.
+std::string csvField(const std::string& field) {
+  const std::string text = textio::escapedControls(field);
+  if (text.find_first_of(",\"") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";

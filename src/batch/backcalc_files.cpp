@@ -13,6 +13,7 @@
 #include "survey/survey_file.h"
 #include "textio/channel_status.h"
 #include "textio/plain_path.h"
+#include "textio/control_characters.h"
 
 namespace lamso5::batch {
 namespace {
@@ -90,7 +91,7 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
   const backcalc::FitStructure fit = backcalc::fitStructureOf(*structure);
   for (const backcalc::Drop& drop : drops)
     if (auto why = backcalc::fitProblem(fit, drop)) {
-      say(diagnostics, options.structureFile + ": station " + drop.station + ": " + *why);
+      say(diagnostics, options.structureFile + ": station " + textio::escapedControls(drop.station) + ": " + *why);
       return BatchSomeRejected;
     }
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();

@@ -12,6 +12,7 @@
 #include "problem/field_path.h"
 #include "problem/json_walk.h"
 #include "problem/problem_checks.h"
+#include "textio/control_characters.h"
 
 namespace lamso5::problem {
 namespace {
@@ -370,7 +371,9 @@ std::string ProblemError::message() const {
     text += ": ";
   }
   if (!path.empty()) text += path + ": ";
-  return text + what;
+  // A title, key or value from the file may hold control characters that
+  // would act on the terminal the message is shown on.
+  return textio::escapedControls(text + what);
 }
 
 std::variant<ProblemDescription, FieldError> readStructure(const json& object) {

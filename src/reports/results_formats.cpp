@@ -6,6 +6,7 @@
 
 #include "results/analyze_problem.h"
 #include "textio/cp437.h"
+#include "textio/control_characters.h"
 
 namespace lamso5::reports {
 
@@ -266,7 +267,7 @@ void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results:
   std::string prefix;
   appendQuoted(prefix, origin.file);
   prefix += ',' + std::to_string(origin.number) + ',';
-  appendQuoted(prefix, results.title);
+  appendQuoted(prefix, textio::escapedControls(results.title));
   const auto input = [&](double value) { return numberText(value, results.inputPrecision); };
   for (const results::DepthResults& depth : results.depths) {
     for (std::size_t p = 0; p < depth.values.size(); ++p) {

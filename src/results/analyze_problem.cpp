@@ -13,6 +13,7 @@
 #include "problem/problem_checks.h"
 #include "results/converged_conversion.h"
 #include "textio/cp437.h"
+#include "textio/control_characters.h"
 
 namespace lamso5::results {
 
@@ -71,7 +72,7 @@ AnalysisResults classicInput(const ProblemDataSet& dataSet, const classic::Analy
 
 // The report's title field: 20 columns, a longer title in full.
 std::string reportTitleOf(const std::string& title) {
-  std::string padded = title;
+  std::string padded = textio::controlsAsGlyphs(title);
   if (padded.size() < FixedText<20>::size()) padded.resize(FixedText<20>::size(), ' ');
   return padded;
 }

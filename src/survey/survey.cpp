@@ -2,6 +2,7 @@
 // fields.
 #include "survey/survey.h"
 
+#include "textio/control_characters.h"
 
 namespace lamso5::survey {
 
@@ -10,11 +11,13 @@ std::string SurveyError::message() const {
   if (line > 0) text += ":" + std::to_string(line);
   text += ": ";
   if (!field.empty()) text += field + ": ";
-  return text + what;
+  // A field from the file may hold control characters that would act on
+  // the terminal the message is shown on.
+  return textio::escapedControls(text + what);
 }
 
 std::string warningMessage(const std::string& fileName, const SurveyWarning& warning) {
-  return fileName + ":" + std::to_string(warning.line) + ": " + warning.what;
+  return textio::escapedControls(fileName + ":" + std::to_string(warning.line) + ": " + warning.what);
 }
 
 void addDrop(Survey& survey, backcalc::DropValues values, const problem::Units& units, int line,

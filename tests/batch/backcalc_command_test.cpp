@@ -138,6 +138,17 @@ TEST(BackcalcCommandTest, AnUnknownRecordIsAWarningThatLeavesTheStatus) {
   EXPECT_EQ(testsupport::wholeCrlfLines(run.output, "the CSV").size(), 2u);
 }
 
+TEST(BackcalcCommandTest, ControlCharactersOfAStationAreEscapedInTheCsv) {
+  const testsupport::TempCurrentDir folder("backcalc");
+  std::string drops = testsupport::readFile(examples + "/backcalc/drops.csv");
+  drops.replace(drops.find("0+000"), 5, "\x1b[2J\a0+000");
+  testsupport::writeFile("t.csv", drops);
+  const BackcalcRun run = runBackcalc(examples + "/backcalc/structure.json", "t.csv");
+  ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
+  EXPECT_NE(run.output.find("\r\n\\u001b[2J\\u00070+000,"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+}
+
 struct BadInput {
   const char* name;
   const char* structure;  // text of the structure file; nullptr: a file that does not exist
@@ -169,6 +180,8 @@ const BadInput badInputs[] = {
      "deflection (\xC2\xB5m) per sensor\n"},
     {"PddxFault", goodStructure, "[PDDX]\n[Units]\nLoadPlateRadius = mm\nLoad = kN\nDeflection = furlong\n", BatchSomeRejected,
      "lamso5: t.csv:5: Deflection: \"furlong\" is not a known unit; give um, mm, mil or in\n"},
+    {"ControlCharactersInAMessage", goodStructure, "station,force,radius,d0,d300\n1,40,150,0.4,\x1b[2J\n",
+     BatchSomeRejected, "lamso5: t.csv:2: d300: \"\\u001b[2J\" is not a number\n"},
 };
 
 class BadBackcalcInputTest : public ::testing::TestWithParam<BadInput> {};

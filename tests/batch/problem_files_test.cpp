@@ -136,6 +136,38 @@ Converted convert(const std::string& input) {
   return converted;
 }
 
+// Control characters in a title would act on the terminal the output or a
+// message is shown on: the report shows their code page 437 glyphs, CSV and
+// messages escape them as JSON does.
+TEST_F(ProblemFilesTest, ControlCharactersOfATitleNeverReachTheOutputRaw) {
+  const std::string title = R"(A\u001b[2JB\u0007C\r\nD\u0000E\u009b)";
+  const std::string problem = R"({"format": "lamso5-problem/1", "title": ")" + title + R"(", "units": "SI",
+    "layers": [{"thickness": 150, "modulus": 3000, "poisson": 0.35}, {"modulus": 50, "poisson": 0.45}],
+    "loads": [{"x": 0, "y": 0, "force": 40, "pressure": 0.7}], "points": [{"x": 0, "y": 0}], "depths": [0]})";
+  writeFile("ctl.json", problem);
+  std::string faulty = problem;
+  faulty.replace(faulty.find("3000"), 4, "-3000");
+  writeFile("faulty.json", faulty);
+  const std::string escaped = R"(A\u001b[2JB\u0007C\u000d\u000aD\u0000E\u009b)";
+  const struct {
+    const char* file;
+    BatchFormat format;
+    std::string shown;  // in the output, or in the message
+  } cases[] = {
+      {"ctl.json", BatchFormat::Report, "ELASTIC SYSTEM - A\u2190[2JB\u2022C\u266a\u25d9D E?"},
+      {"ctl.json", BatchFormat::Csv, "\"ctl.json\",1,\"" + escaped + "\","},
+      {"ctl.json", BatchFormat::Json, R"("title":"A\u001b[2JB\u0007C\u000d\u000aD\u0000E)"},
+      {"faulty.json", BatchFormat::Csv, "lamso5: faulty.json: problem 1 \"" + escaped + "\": layers[1].modulus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const BatchRun run = runBatch(optionsFor({c.file}, c.format));
+    EXPECT_NE((run.output + run.diagnostics).find(c.shown), std::string::npos) << run.output << run.diagnostics;
+    for (const std::string& text : {run.output, run.diagnostics})
+      for (char control : {'\x1b', '\a', '\0', '\x7f'}) EXPECT_EQ(text.find(control), std::string::npos);
+  }
+}
+
 TEST_F(ProblemFilesTest, EveryExampleDataFileRoundTripsThroughAProblemFileByteForByte) {
   for (const auto& entry : std::filesystem::directory_iterator(LAMSO5_EXAMPLES_FOLDER)) {
     if (entry.path().extension() != ".dat" || entry.path().filename() == "LAMINS.DAT") continue;
