@@ -51,7 +51,6 @@ problem::ProblemDescription structureFromJson(std::string_view text) {
 
 std::vector<DropFitOutcome> backcalcDrops(const problem::ProblemDescription& structure,
                                           const std::vector<DropRequest>& requests, int jobs, std::stop_token stop) {
-  if (auto why = problem::convergedCannotFit(structure)) throw ProblemFailure{"", *why, "structure: " + *why};
   std::vector<DropFitOutcome> out(requests.size());
   std::vector<backcalc::Drop> drops;
   for (std::size_t i = 0; i < requests.size(); ++i) {
