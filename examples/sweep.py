@@ -148,20 +148,11 @@ def main(argv=None):
     if why := output_problem(args.output):
         parser.error(why)
 
-    from distributed import Client, LocalCluster
+    from lamso5.cluster import dask_client
 
     problems, drawn = draw_structures(args.count, args.seed)
-    if args.scheduler:
-        client, cluster = Client(args.scheduler), None
-    else:
-        cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, dashboard_address=None)
-        client = Client(cluster)
-    try:
+    with dask_client(args.scheduler, args.workers) as client:
         table = run_sweep(client, problems, drawn, args.chunk, args.engine, progress=not args.quiet)
-    finally:
-        client.close()
-        if cluster is not None:
-            cluster.close()
     try:
         write_table(table, args.output)
     except OSError as error:

@@ -10,6 +10,7 @@
     fits = lamso5.backcalc_many(structure, drops, jobs=8)
     lamso5.plot.moduli(fits)
     lamso5.plot.basin_fit(fit)
+    sim = lamso5.reliability("design.json")       # Monte Carlo of its "reliability" block
 """
 
 from collections.abc import Iterable, Mapping
@@ -19,6 +20,7 @@ from . import _lamso5, plot
 from .backcalc import Fit, backcalc, backcalc_many, read_drops
 from .errors import AnalysisError, ProblemError
 from .problem import Problem, load
+from .monte_carlo import Reliability, Samples, merge_samples, reliability, reliability_samples
 from .result import CONVENTIONS, QUANTITIES, Result, table
 
 DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
@@ -26,7 +28,8 @@ __version__ = _lamso5.__version__
 
 __all__ = ["AnalysisError", "CONVENTIONS", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE",
            "analyze", "analyze_many", "backcalc", "backcalc_many", "load", "plot",
-           "read_drops", "__version__"]
+           "read_drops", "__version__", "Reliability", "Samples", "merge_samples", "reliability",
+           "reliability_samples"]
 
 
 def _problem(problem: Union[Problem, Mapping[str, Any]]) -> Problem:

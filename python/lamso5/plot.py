@@ -455,3 +455,76 @@ def moduli(fits, path=None, ax=None):
     ax.legend()
     ax.set_title("layer moduli along the road")
     return picture.finish(figure, path)
+
+
+# --- The reliability ---------------------------------------------------------
+
+_INPUT_WORDS = {"E": "modulus of layer", "h": "thickness of layer"}
+
+
+def _input_words(name):
+    """'E2' -> 'E2, modulus of layer 2'; 'traffic' -> 'traffic, first-year repetitions'."""
+    if name == "traffic":
+        return "traffic, first-year repetitions"
+    return f"{name}, {_INPUT_WORDS[name[0]]} {name[1:]}"
+
+
+def reliability(result, path=None, axes=None):
+    """A Reliability (lamso5.reliability or lamso5.merge_samples): at the
+    left the empirical distribution of the governing life with the design
+    period and the percentiles 5, 15, 50, 85 and 95 marked, the share of
+    samples that last the design period being the reliability; at the right
+    each random input's rank correlation with the governing life (positive:
+    a larger value, a longer life). ``axes``: two Axes to draw in."""
+    import matplotlib.pyplot as plt
+
+    if axes is None:
+        drawn, axes = plt.subplots(1, 2, figsize=(11, 4.8), layout="constrained", width_ratios=(1.6, 1))
+    else:
+        drawn = axes[0].figure
+    life_ax, bar_ax = axes
+    lives = np.sort(result.samples["life governing [years]"].to_numpy())
+    share = np.arange(1, len(lives) + 1) / len(lives)
+    finite = np.isfinite(lives)
+    life_ax.step(lives[finite], share[finite], where="post", color="C0", label="samples (empirical distribution)",
+                 gid="life distribution")
+    period = result.design_period
+    estimate, low, high = result.reliability
+    life_ax.axvline(period, color="C3", linestyle="--", gid="design period",
+                    label=f"design period {period:g} years: reliability {estimate:.3f} ({low:.3f} to {high:.3f})")
+    life_ax.axhline(1 - estimate, color="C3", linestyle=":", linewidth=0.9, gid="failed share")
+    life_ax.annotate(f"shorter than the design period: {1 - estimate:.3f}", xy=(1, 1 - estimate),
+                     xycoords=("axes fraction", "data"), xytext=(-4, 3), textcoords="offset points", ha="right",
+                     fontsize=8, color="C3")
+    percentiles = result.summary["governing"]["life_years"]["percentiles"]
+    for name, value in percentiles.items():
+        if not np.isfinite(value):
+            continue
+        life_ax.plot([value], [float(name) / 100], marker="o", color="0.25", linestyle="none", gid=f"percentile {name}")
+        life_ax.annotate(f"{name} %: {value:.3g}", xy=(value, float(name) / 100), xytext=(6, -3),
+                         textcoords="offset points", fontsize=8, color="0.25", va="top")
+    life_ax.set_xscale("log")
+    life_ax.set_ylim(0, 1)
+    life_ax.set_xlabel(picture.axis_label("governing life", "years", "log scale"))
+    life_ax.set_ylabel(picture.axis_label("share of samples with a shorter life"))
+    life_ax.grid(True, which="both", alpha=0.3)
+    life_ax.legend(loc="upper left", fontsize=8)
+    samples = result.summary["samples"]
+    life_ax.set_title(f"{result.title + ': ' if result.title else ''}{samples} samples", fontsize=10)
+
+    sensitivities = sorted(result.summary["sensitivities"], key=lambda s: abs(s["rank_correlation"] or 0))
+    names = [_input_words(s["input"]) for s in sensitivities]
+    values = [s["rank_correlation"] or 0.0 for s in sensitivities]
+    bars = bar_ax.barh(names, values, color=["C2" if v >= 0 else "C1" for v in values], gid="sensitivities")
+    for bar, value in zip(bars, values):
+        bar_ax.annotate(f"{value:+.2f}", xy=(value, bar.get_y() + bar.get_height() / 2),
+                        xytext=(3 if value >= 0 else -3, 0), textcoords="offset points",
+                        ha="left" if value >= 0 else "right", va="center", fontsize=8)
+    bar_ax.axvline(0, color="0.3", linewidth=0.8)
+    bar_ax.set_xlim(-1, 1)
+    bar_ax.set_xlabel(picture.axis_label("Spearman rank correlation"))
+    bar_ax.set_title("sensitivity of the governing life", fontsize=10)
+    bar_ax.grid(True, axis="x", alpha=0.3)
+    if not sensitivities:
+        bar_ax.text(0, 0.5, "nothing varies", ha="center", va="center", transform=bar_ax.get_xaxis_transform())
+    return picture.finish(drawn, path)

@@ -20,9 +20,11 @@
 #include <thread>
 
 #include "backcalc_drop.h"
+#include "interruptible.h"
 #include "converged/problem_check.h"
 #include "parallel_analysis.h"
 #include "problem_files.h"
+#include "reliability_module.h"
 #include "result_objects.h"
 #include "survey_read.h"
 #include "parallel/processor_count.h"
@@ -73,47 +75,13 @@ CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::str
   return resultOf(std::move(outcome), *problem);
 }
 
-// Runs work on a thread of its own with the interpreter lock released, and
-// looks for a signal (Ctrl-C) every tenth of a second meanwhile: on one the
-// work is asked to stop, and once it has, the signal's exception
-// (KeyboardInterrupt) is raised.
-void runInterruptibly(const std::function<void(std::stop_token)>& work) {
-  std::stop_source stop;
-  std::exception_ptr failure;
-  std::promise<void> finished;
-  std::future<void> done = finished.get_future();
-  bool interrupted = false;
-  {
-    py::gil_scoped_release unlocked;
-    std::thread runner([&] {
-      try {
-        work(stop.get_token());
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      finished.set_value();
-    });
-    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-      const py::gil_scoped_acquire locked;
-      if (PyErr_CheckSignals() != 0) {
-        interrupted = true;
-        stop.request_stop();
-        break;
-      }
-    }
-    runner.join();
-  }
-  if (interrupted) throw py::error_already_set();
-  if (failure) std::rethrow_exception(failure);
-}
-
 // Each problem's result, or the message of why it was not analysed.
 py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::optional<std::string>& engineName,
                      double tolerance, int jobs) {
   const std::optional<results::Engine> asked = engineArgument(engineName);
   checkTolerance(tolerance);
   std::vector<results::AnalysisOutcome> outcomes;
-  runInterruptibly([&](std::stop_token stop) {
+  python::runInterruptibly([&](std::stop_token stop) {
     outcomes = python::analyzeAll(problems, asked, tolerance, jobs, std::move(stop));
   });
   py::list out;
@@ -389,6 +357,7 @@ void translateFailures(std::exception_ptr thrown) {
 PYBIND11_MODULE(_lamso5, m) {
   m.doc() = "lamso5's engines: problems, their analysis, the results record";
   py::register_exception_translator(translateFailures);
+  python::defineReliability(m);
 
   py::list names;
   for (const results::QuantityInfo& quantity : results::quantities) names.append(std::string(quantity.name));

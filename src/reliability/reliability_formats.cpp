@@ -128,6 +128,7 @@ json reliabilityJson(const SimulationHeading& heading, const ReliabilitySummary&
           {"seed", heading.settings.seed},
           {"drawn", drawnInputs(heading.settings, heading.lengthUnit)},
           {"design_period_years", heading.designPeriod},
+          {"length_unit", heading.lengthUnit},
           {"criteria", criteria},
           {"governing", criterionJson(summary.governing)},
           {"sensitivities", sensitivities}};
