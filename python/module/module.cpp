@@ -288,7 +288,7 @@ py::dict backcalcMany(const problem::ProblemDescription& structure, const std::v
   }
   std::vector<python::DropFitOutcome> outcomes;
   const int workers = jobs > 0 ? jobs : parallel::processorCount();
-  runInterruptibly([&](std::stop_token stop) {
+  python::runInterruptibly([&](std::stop_token stop) {
     outcomes = python::backcalcDrops(structure, requests, workers, std::move(stop));
   });
   const std::size_t count = outcomes.size(), layers = structure.layers.size(), sensors = offsets.size();
