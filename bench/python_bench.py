@@ -4,7 +4,9 @@
 - analyze_many on every processor against the command line's batch run on
   the same 10,000 data sets (the rate in data sets per second);
 - the cost that analyze adds per call on a 10 x 10 problem (ten points, ten
-  depths) against the analysis alone, timed inside the module.
+  depths) against the analysis alone, timed inside the module;
+- backcalc_many against the command line's backcalc on the same 10,000
+  drops at the same number of jobs (the rate in fits per second).
 
 usage: PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py --program build/src/app/lamso5
 """
@@ -75,6 +77,45 @@ def batch_rate(program, count, runs):
     print(f"  analyze_many, then lamso5.table:     {count / tables:9.0f} data sets/s")
 
 
+def many_drops(folder, count):
+    """A drops CSV of count drops: the example survey's drops over and over,
+    each deflection moved by its own 1 % noise (seeded) so that no two fits
+    are the same."""
+    import numpy as np
+
+    drops = lamso5.read_drops(EXAMPLES / "backcalc" / "survey.F25")
+    rows = drops.iloc[np.arange(count) % len(drops)].reset_index(drop=True)
+    sensors = [f"d{o:g}" for o in drops.attrs["offsets"]]
+    noise = np.random.default_rng(26).normal(1, 0.01, (count, len(sensors)))
+    rows[sensors] = rows[sensors].to_numpy() * noise
+    rows["station"] = [f"{i}" for i in range(count)]
+    path = pathlib.Path(folder) / "drops.csv"
+    rows[["station", "force", "radius"] + sensors].to_csv(path, index=False, float_format="%.17g")
+    return path
+
+
+def backcalc_rate(program, count, jobs, runs):
+    import json
+
+    structure_path = EXAMPLES / "backcalc" / "structure.json"
+    structure = json.loads(structure_path.read_text())
+    with tempfile.TemporaryDirectory() as folder:
+        path = many_drops(folder, count)
+        drops = lamso5.read_drops(path)
+        assert len(drops) == count
+        output = pathlib.Path(folder) / "fits.csv"
+        command = [program, "backcalc", str(structure_path), str(path), "--jobs", str(jobs), "--output", str(output)]
+        # Alternating rounds, the best of each: the machine's load changes both alike.
+        cli, python = float("inf"), float("inf")
+        for _ in range(runs):
+            cli = min(cli, best_of(1, lambda: subprocess.run(command, check=True)))
+            python = min(python, best_of(1, lambda: lamso5.backcalc_many(structure, drops, jobs=jobs)))
+    print(f"{count} drops, {jobs} jobs (best of {runs}):")
+    print(f"  command line backcalc:               {count / cli:9.0f} fits/s")
+    print(f"  backcalc_many:                       {count / python:9.0f} fits/s"
+          f"  ({cli / python:.2f} x the command line's rate)")
+
+
 def call_overhead(engine, repeats, runs):
     problem = lamso5.Problem.from_dict(TEN_BY_TEN)
     # Alternating rounds, the best of each: the machine's load changes both alike.
@@ -92,8 +133,10 @@ def main():
     parser.add_argument("--program", required=True, help="the lamso5 program")
     parser.add_argument("--count", type=int, default=10000)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--jobs", type=int, default=4, help="jobs of the backcalculation rates")
     args = parser.parse_args()
     batch_rate(args.program, args.count, args.runs)
+    backcalc_rate(args.program, args.count, args.jobs, args.runs)
     for engine in ("classic", "converged"):
         call_overhead(engine, 100, 5 * args.runs)
     return 0

@@ -4,7 +4,11 @@ drops fitted on threads as one call per drop fits them, and the moduli
 picture's data read back from the figure."""
 
 import json
+import os
 import pathlib
+import signal
+import threading
+import time
 
 import numpy as np
 import pandas as pd
@@ -161,3 +165,21 @@ def test_basin_fit_takes_a_row_of_the_table():
     np.testing.assert_array_equal(measured.get_ydata(), row["measured"])
     np.testing.assert_array_equal(fitted.get_ydata(), row["computed"])
     assert "[mm]" in ax.get_xlabel() and f"E1 {row['E1']:.4g}" in ax.get_title()
+
+
+def test_ctrl_c_stops_backcalc_many_between_drops():
+    # Some 30 seconds of fits on two threads, interrupted after a fifth of a
+    # second: KeyboardInterrupt comes while most drops are still to do.
+    drops = lamso5.read_drops(EXAMPLES / "survey.F25")
+    start = time.perf_counter()
+    lamso5.backcalc_many(STRUCTURE, drops, jobs=1)
+    per_drop = (time.perf_counter() - start) / len(drops)
+    many = pd.concat([drops] * max(40, int(60 / per_drop / len(drops))), ignore_index=True)
+    many.attrs = drops.attrs
+    timer = threading.Timer(0.2, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer.start()
+    began = time.perf_counter()
+    with pytest.raises(KeyboardInterrupt):
+        lamso5.backcalc_many(STRUCTURE, many, jobs=2)
+    timer.join()
+    assert time.perf_counter() - began < 10

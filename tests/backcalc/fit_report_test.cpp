@@ -57,5 +57,25 @@ TEST(FitReportTest, JsonGivesEveryNumberInFullWithItsUnits) {
   EXPECT_FALSE(second.contains("base_depth"));
 }
 
+TEST(FitReportTest, StationValuesStandBesideTheStationWithTheirUnits) {
+  const Fixture f;
+  const std::vector<StationValues> besides{
+      {{"chainage", "m", true, 1000.5, ""}, {"lane", "", false, std::nullopt, "2, slow"}, {"air temperature", "\xC2\xB0" "C", true, std::nullopt, ""}},
+      {{"chainage", "m", true, 2000, ""}, {"lane", "", false, std::nullopt, ""}, {"air temperature", "\xC2\xB0" "C", true, 14.25, ""}}};
+  const std::string csv = fitsCsv(f.drops, f.fits, problem::siUnits, besides);
+  EXPECT_EQ(csv.substr(0, csv.find(",E1")), "station,chainage [m],lane,air temperature [\xC2\xB0" "C]");
+  EXPECT_NE(csv.find("\n1+000,1000.5,\"2, slow\",,4012.3,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",2000,,14.25,500000,"), std::string::npos) << csv;
+
+  const nlohmann::json document = nlohmann::json::parse(fitsJson(f.drops, f.fits, problem::siUnits, besides));
+  EXPECT_EQ(document["units"]["chainage"], "m");
+  EXPECT_EQ(document["units"]["air_temperature"], "\xC2\xB0" "C");
+  EXPECT_FALSE(document["units"].contains("lane"));
+  EXPECT_EQ(document["drops"][0]["chainage"].get<double>(), 1000.5);
+  EXPECT_EQ(document["drops"][0]["lane"], "2, slow");
+  EXPECT_TRUE(document["drops"][0]["air_temperature"].is_null());
+  EXPECT_EQ(document["drops"][1]["air_temperature"].get<double>(), 14.25);
+}
+
 }  // namespace
 }  // namespace lamso5::backcalc

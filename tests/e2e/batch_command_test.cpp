@@ -504,6 +504,41 @@ TEST_F(BatchCommandTest, ConvertWritesTheOtherKindOfFileCompleteOrNotAtAll) {
   EXPECT_EQ(left, (std::vector<std::string>{"again.dat", "good.dat", "good.json", "seven.json"}));
 }
 
+TEST_F(BatchCommandTest, ASurveyConvertsToTheDropsCsvAndAFaultyOneWritesNothing) {
+  write("survey.F25", readFile(fs::path(LAMSO5_EXAMPLES_FOLDER) / "backcalc" / "survey.F25"));
+  Finished finished = run({"convert", "survey.F25", "drops.csv"});
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, "");
+  const std::string csv = readFile(directory_ / "drops.csv");
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "station,chainage,side,lane,time,asphalt temperature,surface temperature,air temperature,latitude,"
+            "longitude,condition,comment,force,radius,d0,d200,d300,d450,d600,d900,d1200,d1500,d1800");
+  // The converted drops fit to the very output of the survey itself.
+  const std::string structure = (fs::path(LAMSO5_EXAMPLES_FOLDER) / "backcalc" / "structure.json").string();
+  const Finished fromSurvey = run({"backcalc", structure, "survey.F25", "--drops", "last"});
+  const Finished fromCsv = run({"backcalc", structure, "drops.csv", "--drops", "last"});
+  EXPECT_EQ(fromSurvey.status, 0) << fromSurvey.err;
+  EXPECT_EQ(fromCsv.out, fromSurvey.out);
+
+  // An unknown record warns with its line and leaves the status at 0.
+  std::string survey = readFile(directory_ / "survey.F25");
+  write("odd.F25", survey.substr(0, survey.find("5301")) + "5999,1\r\n" + survey.substr(survey.find("5301")));
+  finished = run({"convert", "odd.F25", "odd.csv"});
+  EXPECT_EQ(finished.status, 0);
+  EXPECT_EQ(finished.err, "lamso5: warning: odd.F25:8: unknown record 5999 left out\n");
+  EXPECT_EQ(readFile(directory_ / "odd.csv"), csv);
+
+  // A drop line cut short refuses the file: nothing is written.
+  write("cut.F25", survey.substr(0, survey.rfind(',')));
+  finished = run({"convert", "cut.F25", "cut.csv"});
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(finished.err.rfind("lamso5: cut.F25:56: 8 deflections where 5020 gives 9 sensors", 0), 0u) << finished.err;
+  EXPECT_FALSE(fs::exists(directory_ / "cut.csv"));
+  finished = run({"backcalc", structure, "cut.F25", "--output", "fits.csv"});
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_FALSE(fs::exists(directory_ / "fits.csv"));
+}
+
 TEST_F(BatchCommandTest, ProgressIsShownOnATerminalThatTheResultsDoNotGoTo) {
   write("some.dat", dataFileText(300, 10, 10));
   {
