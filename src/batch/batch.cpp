@@ -14,6 +14,7 @@
 
 #include "batch/analyze_files.h"
 #include "batch/backcalc_files.h"
+#include "batch/damage_file.h"
 #include "batch/convert_file.h"
 #include "batch/output_file.h"
 #include "textio/descriptor_sink.h"
@@ -125,6 +126,13 @@ int backcalc(const BackcalcOptions& options, textio::DescriptorSink& diagnostics
       BatchAllAnalysed, diagnostics);
 }
 
+int damage(const DamageOptions& options, textio::DescriptorSink& diagnostics) {
+  return writeOutput(
+      options.outputFile, {options.designFile}, "nothing analysed",
+      [&](textio::RecordWriter& records, bool progress) { return damageFile(options, records, diagnostics, progress); },
+      BatchAllAnalysed, diagnostics);
+}
+
 // The converted file, written through an OutputFile: complete or not at
 // all.
 int convert(const ConvertOptions& options, textio::DescriptorSink& diagnostics) {
@@ -151,6 +159,7 @@ int runGuarded(const Command& command, textio::DescriptorSink& diagnostics) {
   try {
     if (command.kind == CommandKind::Convert) return convert(command.convert, diagnostics);
     if (command.kind == CommandKind::Backcalc) return backcalc(command.backcalc, diagnostics);
+    if (command.kind == CommandKind::Damage) return damage(command.damage, diagnostics);
     return analyze(command.analyze, diagnostics);
   } catch (const std::bad_alloc&) {
     // The output file, if any, has been abandoned on the way out.
@@ -176,7 +185,8 @@ int runCommand(const Command& command) {
       return BatchFailed;
     case CommandKind::Analyze:
     case CommandKind::Convert:
-    case CommandKind::Backcalc: return runGuarded(command, diagnostics);
+    case CommandKind::Backcalc:
+    case CommandKind::Damage: return runGuarded(command, diagnostics);
     case CommandKind::Interactive: break;
   }
   say(diagnostics, "lamso5: the interactive program is not a batch command");

@@ -74,6 +74,14 @@ void addFormatOption(CLI::App& app, BatchFormat& format, const std::string& desc
       ->check(CLI::IsMember(names));
 }
 
+// Where the results go and in which form: what every command that
+// writes results takes.
+void addOutputOptions(CLI::App& app, std::string& outputFile, BatchFormat& format, const std::string& description,
+                      const std::vector<std::string>& names) {
+  addOutputOption(app, outputFile);
+  addFormatOption(app, format, description, names);
+}
+
 void addJobsOption(CLI::App& app, int& jobs, const std::string& description) {
   app.add_option("--jobs", jobs, description)->type_name("N")->check(CLI::Range(1, maxJobs));
 }
@@ -88,8 +96,7 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
                       "data files and problem files, mixed freely;\n"
                       "a problem file starts with { or [")
       ->required();
-  addOutputOption(*analyze, options.outputFile);
-  addFormatOption(*analyze, options.format,
+  addOutputOptions(*analyze, options.outputFile, options.format,
                   "report: the results file of the interactive\n"
                   "analysis (default); csv: one row per data set,\n"
                   "depth and position; json: one object per data\n"
@@ -150,8 +157,7 @@ CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
         }
         return std::string("a force above 0 is expected");
       });
-  addOutputOption(*backcalc, options.outputFile);
-  addFormatOption(*backcalc, options.format,
+  addOutputOptions(*backcalc, options.outputFile, options.format,
                   "csv: one row per drop (default); json: one\n"
                   "object per drop",
                   {"csv", "json"});
@@ -164,10 +170,35 @@ CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
   return backcalc;
 }
 
+CLI::App* addDamageCommand(CLI::App& app, Command& command) {
+  DamageOptions& options = command.damage;
+  CLI::App* damage = app.add_subcommand("damage", "design analysis: critical strains, damage, life, thickness");
+  damage->add_option("DESIGN", options.designFile,
+                     "a design file: the structure as in a problem\n"
+                     "file, the load groups, traffic, seasons,\n"
+                     "criteria and the optional thickness search")
+      ->required();
+  addOutputOptions(*damage, options.outputFile, options.format,
+                  "report: inputs, the table per season and load\n"
+                  "group, totals, life (default); csv: one row per\n"
+                  "season, load group and criterion; json: all",
+                  {"report", "csv", "json"});
+  addJobsOption(*damage, options.jobs,
+                "analyse N seasons (and reliability samples) at\n"
+                "a time (default: one per processor)");
+  damage->footer("Strains in microstrain, tension positive; N from each criterion's transfer\n"
+                 "function, n from the traffic, damage n/N summed by Miner's rule; the life\n"
+                 "in years with the traffic's growth. See docs/damage.md.\n\n"
+                 "Exit status: 0 analysed, 1 the design file has a fault or the engine\n"
+                 "refused its structure (see standard error), 2 a file would not open, the\n"
+                 "output could not be written, or the arguments are wrong.");
+  return damage;
+}
+
 // `help COMMAND`: that command's help.
 CLI::App* addHelpCommand(CLI::App& app, std::string& topic) {
   CLI::App* help = app.add_subcommand("help", "show the help of a command");
-  help->add_option("COMMAND", topic, "analyze, convert or backcalc");
+  help->add_option("COMMAND", topic, "analyze, convert, backcalc or damage");
   return help;
 }
 
@@ -196,6 +227,7 @@ const std::string usageText =
     "       lamso5 convert IN OUT\n"
     "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
     "                       [--jobs N] [--drops all|last|mean] [--normalize-load F]\n"
+    "       lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]\n"
     "       lamso5 help [COMMAND] | --help | --version";
 
 Command invalid(std::string what) {
@@ -234,6 +266,7 @@ Command parseCommandLine(const std::vector<std::string>& words) {
       {addAnalyzeCommand(app, command), CommandKind::Analyze},
       {addConvertCommand(app, command), CommandKind::Convert},
       {addBackcalcCommand(app, command), CommandKind::Backcalc},
+      {addDamageCommand(app, command), CommandKind::Damage},
   };
   std::string topic;
   CLI::App* help = addHelpCommand(app, topic);
@@ -264,7 +297,7 @@ Command parseCommandLine(const std::vector<std::string>& words) {
     }
     for (const auto& [subcommand, kind] : commands)
       if (subcommand->check_name(topic)) command.text = subcommand->help();
-    if (command.text.empty()) return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert, backcalc");
+    if (command.text.empty()) return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert, backcalc, damage");
     return command;
   }
   for (const auto& [subcommand, kind] : commands) {

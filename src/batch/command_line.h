@@ -1,5 +1,5 @@
 // The command line: the interactive program with its options, and the
-// non-interactive commands (analyze, convert, backcalc, help), each with its options,
+// non-interactive commands (analyze, convert, backcalc, damage, help), each with its options,
 // parsed into one request. Pure: it reads no file and writes nothing.
 //
 //   lamso5 [--engine classic|converged] [--tolerance T] [NAME...]
@@ -8,6 +8,7 @@
 //   lamso5 convert IN OUT
 //   lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json] [--jobs N]
 //                   [--drops all|last|mean] [--normalize-load F]
+//   lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]
 //   lamso5 help [COMMAND] | --help | --version
 //
 // `--analyze FILE...` anywhere stands for `analyze FILE...`.
@@ -55,7 +56,14 @@ struct BackcalcOptions {
   std::optional<double> normalizeLoad;  // the target force, in the structure's force unit
 };
 
-enum class CommandKind { Interactive, Analyze, Convert, Backcalc, Help, Version, Invalid };
+struct DamageOptions {
+  std::string designFile;  // a design file (lamso5-design/1)
+  std::string outputFile;  // empty: standard output
+  BatchFormat format = BatchFormat::Report;
+  int jobs = 0;  // seasons and reliability samples at a time; 0: one per processor
+};
+
+enum class CommandKind { Interactive, Analyze, Convert, Backcalc, Damage, Help, Version, Invalid };
 
 struct Command {
   CommandKind kind = CommandKind::Invalid;
@@ -64,6 +72,7 @@ struct Command {
   BatchOptions analyze;                    // Analyze
   ConvertOptions convert;                  // Convert
   BackcalcOptions backcalc;                // Backcalc
+  DamageOptions damage;                    // Damage
   std::string text;  // Help: the text to show; Invalid: what is wrong, naming the option
   std::string usage;  // Invalid: the usage lines of the command concerned
 };

@@ -5,17 +5,17 @@
 
 namespace lamso5::batch {
 
-ProgressLine::ProgressLine(textio::ByteSink& sink, bool enabled, Clock::time_point start)
-    : sink_(sink), enabled_(enabled), start_(start) {}
+ProgressLine::ProgressLine(textio::ByteSink& sink, bool enabled, Clock::time_point start, std::string noun)
+    : sink_(sink), enabled_(enabled), noun_(std::move(noun)), start_(start) {}
 
 void ProgressLine::update(long done, Clock::time_point now) {
   if (!enabled_) return;
   if (now - shown_ < std::chrono::milliseconds(200)) return;
   shown_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  char line[96];
-  std::snprintf(line, sizeof line, "\rlamso5: %ld data set%s done, %.1f per second\x1b[K", done, done == 1 ? "" : "s",
-                seconds > 0 ? done / seconds : 0.0);
+  char line[128];
+  std::snprintf(line, sizeof line, "\rlamso5: %ld %.40s%s done, %.1f per second\x1b[K", done, noun_.c_str(),
+                done == 1 ? "" : "s", seconds > 0 ? done / seconds : 0.0);
   sink_.writeBytes(line);
   visible_ = true;
 }

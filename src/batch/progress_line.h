@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "textio/byte_sink.h"
 
@@ -12,8 +13,10 @@ class ProgressLine {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // A disabled line writes nothing at all.
-  ProgressLine(textio::ByteSink& sink, bool enabled, Clock::time_point start = Clock::now());
+  // A disabled line writes nothing at all. `noun` names what is counted
+  // ("data set", "sample"; an s is added for more than one).
+  ProgressLine(textio::ByteSink& sink, bool enabled, Clock::time_point start = Clock::now(),
+               std::string noun = "data set");
 
   // Shows the count, at most every 200 ms.
   void update(long done, Clock::time_point now = Clock::now());
@@ -23,6 +26,7 @@ class ProgressLine {
  private:
   textio::ByteSink& sink_;
   bool enabled_;
+  std::string noun_;
   bool visible_ = false;
   Clock::time_point start_;
   Clock::time_point shown_{};

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "design/axles.h"
+#include "parallel/parallel_for.h"
 #include "design/critical_responses.h"
 #include "design/traffic.h"
 #include "design/transfer_functions.h"
@@ -57,74 +58,106 @@ const Cell& Evaluation::cell(int season, int group, int criterion) const {
   throw std::out_of_range("no such cell of the evaluation");
 }
 
-Evaluation evaluateDesign(const Design& design) { return evaluateDesign(design, LayerChanges{}); }
+Evaluation evaluateDesign(const Design& design) { return evaluateDesign(design, LayerChanges{}, 1); }
 
-Evaluation evaluateDesign(const Design& design, const LayerChanges& changes) {
-  const converged::Structure base = changedStructure(design, changes);
+Evaluation evaluateDesign(const Design& design, const LayerChanges& changes) { return evaluateDesign(design, changes, 1); }
+
+namespace {
+
+// What every season shares: the tyres of each group, the distinct radii,
+// the criteria's places and the reach of the search.
+struct Setup {
+  converged::Structure base;
   std::vector<std::vector<Tyre>> groups;
   std::vector<double> radii;
-  for (const LoadGroup& g : design.loadGroups) {
-    groups.push_back(tyresOf(g.axle, design.units));
-    const double a = groups.back().front().radius;
-    if (std::find(radii.begin(), radii.end(), a) == radii.end()) radii.push_back(a);
-  }
   std::vector<CriterionPlace> places;
-  for (const Criterion& c : design.criteria) places.push_back({c.layer, modeOf(c.model), c.strain});
-  const double reach = reachOf(groups);
-  const double toMegapascals = problem::pascalsPer(design.units.stress) / 1e6;
-  const double toMillimetres = problem::millimetresPer(design.units.length);
-  const bool traffic = design.traffic.has_value();
-  const double period = traffic ? cumulativeTrafficFactor(design.traffic->growthRate, design.traffic->designPeriod) : 0;
+  double reach = 0;
+  double toMegapascals = 1, toMillimetres = 1, period = 0;
+};
 
-  Evaluation out;
-  const std::size_t criteria = design.criteria.size();
-  if (traffic) {
-    out.criteria.assign(criteria, {});
-    for (CriterionTotals& t : out.criteria) {
-      t.bySeason.assign(design.seasons.size(), 0.0);
-      t.byGroup.assign(design.loadGroups.size(), 0.0);
-    }
+Setup setupOf(const Design& design, const LayerChanges& changes) {
+  Setup s;
+  s.base = changedStructure(design, changes);
+  for (const LoadGroup& g : design.loadGroups) {
+    s.groups.push_back(tyresOf(g.axle, design.units));
+    const double a = s.groups.back().front().radius;
+    if (std::find(s.radii.begin(), s.radii.end(), a) == s.radii.end()) s.radii.push_back(a);
   }
-  for (std::size_t s = 0; s < design.seasons.size(); ++s) {
-    const Season& season = design.seasons[s];
-    const converged::Structure structure = seasonStructure(base, season, changes);
-    StructureResponses responses(structure, places, radii, reach, design.tolerance);
-    ++out.engineCalls;
-    for (std::size_t g = 0; g < groups.size(); ++g)
-      for (std::size_t c = 0; c < criteria; ++c) {
-        const Criterion& criterion = design.criteria[c];
-        Cell cell{static_cast<int>(s), static_cast<int>(g), static_cast<int>(c), {}, 0, 0, 0, ""};
-        cell.critical = criticalStrain(responses, static_cast<int>(c), groups[g]);
-        const Mode mode = places[c].mode;
-        const double magnitude = mode == Mode::Fatigue ? cell.critical.value : -cell.critical.value;
-        if (magnitude > 0) {
-          ModelInputs in;
-          in.strain = magnitude;
-          in.modulusMegapascals = structure.layers[criterion.layer].modulus * toMegapascals;
-          in.asphaltThicknessMillimetres = bottomOf(structure, criterion.layer) * toMillimetres;
-          const Allowable allowable = allowableRepetitions(criterion.model, in);
-          cell.allowable = allowable.repetitions;
-          cell.flag = allowable.flag;
-        } else {
-          cell.allowable = infinity;
-          cell.flag = wrongSign(mode);
-        }
-        if (traffic) {
-          const double yearly = design.loadGroups[g].repetitionsPerYear * season.share;
-          cell.applied = yearly * period;
-          cell.damage = cell.applied / cell.allowable;
-          CriterionTotals& t = out.criteria[c];
-          t.firstYearDamage += yearly / cell.allowable;
-          t.damage += cell.damage;
-          t.bySeason[s] += cell.damage;
-          t.byGroup[g] += cell.damage;
-        }
-        out.cells.push_back(std::move(cell));
+  for (const Criterion& c : design.criteria) s.places.push_back({c.layer, modeOf(c.model), c.strain});
+  s.reach = reachOf(s.groups);
+  s.toMegapascals = problem::pascalsPer(design.units.stress) / 1e6;
+  s.toMillimetres = problem::millimetresPer(design.units.length);
+  if (design.traffic) s.period = cumulativeTrafficFactor(design.traffic->growthRate, design.traffic->designPeriod);
+  return s;
+}
+
+// One season's cells, group-major, then criterion: one engine computation
+// and a search per group and criterion.
+std::vector<Cell> seasonCells(const Design& design, const Setup& setup, const LayerChanges& changes, std::size_t s) {
+  const Season& season = design.seasons[s];
+  const converged::Structure structure = seasonStructure(setup.base, season, changes);
+  const StructureResponses responses(structure, setup.places, setup.radii, setup.reach, design.tolerance);
+  std::vector<Cell> cells;
+  for (std::size_t g = 0; g < setup.groups.size(); ++g)
+    for (std::size_t c = 0; c < design.criteria.size(); ++c) {
+      const Criterion& criterion = design.criteria[c];
+      Cell cell{static_cast<int>(s), static_cast<int>(g), static_cast<int>(c), {}, 0, 0, 0, ""};
+      cell.critical = criticalStrain(responses, static_cast<int>(c), setup.groups[g]);
+      const Mode mode = setup.places[c].mode;
+      const double magnitude = mode == Mode::Fatigue ? cell.critical.value : -cell.critical.value;
+      if (magnitude > 0) {
+        ModelInputs in;
+        in.strain = magnitude;
+        in.modulusMegapascals = structure.layers[criterion.layer].modulus * setup.toMegapascals;
+        in.asphaltThicknessMillimetres = bottomOf(structure, criterion.layer) * setup.toMillimetres;
+        const Allowable allowable = allowableRepetitions(criterion.model, in);
+        cell.allowable = allowable.repetitions;
+        cell.flag = allowable.flag;
+      } else {
+        cell.allowable = infinity;
+        cell.flag = wrongSign(mode);
       }
+      if (design.traffic) {
+        cell.applied = design.loadGroups[g].repetitionsPerYear * season.share * setup.period;
+        cell.damage = cell.applied / cell.allowable;
+      }
+      cells.push_back(std::move(cell));
+    }
+  return cells;
+}
+
+}  // namespace
+
+Evaluation evaluateDesign(const Design& design, const LayerChanges& changes, int workers) {
+  const Setup setup = setupOf(design, changes);
+  std::vector<std::vector<Cell>> seasons(design.seasons.size());
+  auto one = [&](std::size_t s) { seasons[s] = seasonCells(design, setup, changes, s); };
+  if (workers == 1) {
+    for (std::size_t s = 0; s < seasons.size(); ++s) one(s);
+  } else {
+    parallel::parallelFor(seasons.size(), workers, one);
   }
-  if (!traffic) return out;
+  Evaluation out;
+  out.engineCalls = static_cast<int>(seasons.size());
+  for (std::vector<Cell>& cells : seasons)
+    for (Cell& cell : cells) out.cells.push_back(std::move(cell));
+  if (!design.traffic) return out;
+  out.criteria.assign(design.criteria.size(), {});
+  for (CriterionTotals& t : out.criteria) {
+    t.bySeason.assign(design.seasons.size(), 0.0);
+    t.byGroup.assign(design.loadGroups.size(), 0.0);
+  }
+  // Summed in the cells' order whatever the workers, so that the totals
+  // are the same bit for bit.
+  for (const Cell& cell : out.cells) {
+    CriterionTotals& t = out.criteria[cell.criterion];
+    t.firstYearDamage += design.loadGroups[cell.group].repetitionsPerYear * design.seasons[cell.season].share / cell.allowable;
+    t.damage += cell.damage;
+    t.bySeason[cell.season] += cell.damage;
+    t.byGroup[cell.group] += cell.damage;
+  }
   out.life = infinity;
-  for (std::size_t c = 0; c < criteria; ++c) {
+  for (std::size_t c = 0; c < design.criteria.size(); ++c) {
     CriterionTotals& t = out.criteria[c];
     t.life = lifeYears(t.firstYearDamage, design.traffic->growthRate);
     if (out.governing < 0 || t.life < out.life) {

@@ -64,5 +64,8 @@ struct LayerChanges {
 // checks it.
 Evaluation evaluateDesign(const Design& design);
 Evaluation evaluateDesign(const Design& design, const LayerChanges& changes);
+// The same with the seasons shared out over `workers` threads (<= 0: one
+// per processor); the result is the same bit for bit.
+Evaluation evaluateDesign(const Design& design, const LayerChanges& changes, int workers);
 
 }  // namespace lamso5::design

@@ -18,7 +18,7 @@ struct Case {
   CommandKind kind;
   std::string textPart = "";  // Help: part of the text; Invalid: part of the message
   std::vector<std::string> files = {};  // Analyze: the inputs; Interactive: the fallback names; Convert: in, out;
-                                        // Backcalc: structure, tests
+                                        // Backcalc: structure, tests; Damage: the design
   BatchFormat format = BatchFormat::Report;
   int jobs = 0;
   std::string output = "";
@@ -43,6 +43,12 @@ const Case cases[] = {
     {{"backcalc", "s.json", "t.csv", "--format", "json", "--jobs", "4", "--output", "o.json"}, CommandKind::Backcalc,
      "", {"s.json", "t.csv"}, BatchFormat::Json, 4, "o.json"},
     {{"backcalc", "s.json", "t.csv"}, CommandKind::Backcalc, "", {"s.json", "t.csv"}, BatchFormat::Csv},
+    {{"damage", "d.json"}, CommandKind::Damage, "", {"d.json"}, BatchFormat::Report},
+    {{"damage", "d.json", "--format", "csv", "--jobs", "2", "--output", "d.csv"}, CommandKind::Damage, "", {"d.json"},
+     BatchFormat::Csv, 2, "d.csv"},
+    {{"help", "damage"}, CommandKind::Help, "DESIGN"},
+    {{"damage"}, CommandKind::Invalid, "DESIGN is required"},
+    {{"damage", "d.json", "--format", "xml"}, CommandKind::Invalid, "--format: xml not in {report,csv,json}"},
     {{"help", "backcalc"}, CommandKind::Help, "STRUCTURE"},
     {{"--help"}, CommandKind::Help, "analyze"},
     {{"help"}, CommandKind::Help, "analyze, analyse"},
@@ -115,6 +121,12 @@ TEST(CommandLine, CommandsOptionsAndMistakes) {
         EXPECT_EQ(command.backcalc.format, c.format);
         EXPECT_EQ(command.backcalc.jobs, c.jobs);
         EXPECT_EQ(command.backcalc.outputFile, c.output);
+        break;
+      case CommandKind::Damage:
+        EXPECT_EQ(command.damage.designFile, c.files.at(0));
+        EXPECT_EQ(command.damage.format, c.format);
+        EXPECT_EQ(command.damage.jobs, c.jobs);
+        EXPECT_EQ(command.damage.outputFile, c.output);
         break;
       case CommandKind::Version: break;
     }

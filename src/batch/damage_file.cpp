@@ -1,0 +1,118 @@
+// The damage command's reading, analysis, simulation and output.
+#include "batch/damage_file.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "batch/progress_line.h"
+#include "design/damage_report.h"
+#include "design/design_reader.h"
+#include "parallel/processor_count.h"
+#include "reliability/reliability_formats.h"
+#include "reliability/simulation.h"
+#include "textio/channel_status.h"
+#include "textio/plain_path.h"
+
+namespace lamso5::batch {
+namespace {
+
+void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.writeBytes("lamso5: " + line + "\n"); }
+
+// The text with the batch output's CR LF line ends, as one record.
+void writeText(textio::RecordWriter& output, const std::string& text) {
+  std::string lines;
+  for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  if (lines.size() >= 2) lines.resize(lines.size() - 2);
+  output.write(lines);
+}
+
+std::string withLineFeeds(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+struct Simulated {
+  reliability::SimulationResult result;
+  reliability::ReliabilitySettings settings;
+};
+
+}  // namespace
+
+int damageFile(const DamageOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics, bool progress) {
+  std::string text;
+  if (const int error = textio::readWholeFile(options.designFile, text); error != 0) {
+    say(diagnostics, "cannot read " + options.designFile + ": " + textio::errorText(error));
+    return BatchFailed;
+  }
+  const design::DesignRead read = design::readDesignFile(text, options.designFile);
+  if (read.error) {
+    say(diagnostics, read.error->message());
+    return BatchSomeRejected;
+  }
+  const design::Design& d = *read.design;
+  const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
+  std::optional<reliability::Simulation> simulation;
+  if (read.reliability) {
+    reliability::SimulationRead s = reliability::readSimulation(d, *read.reliability, options.designFile);
+    if (s.error) {
+      say(diagnostics, s.error->message());
+      return BatchSomeRejected;
+    }
+    simulation = std::move(*s.simulation);
+  }
+  design::DesignOutcome outcome;
+  try {
+    outcome.evaluation = design::evaluateDesign(d, {}, jobs);
+    if (d.thickness) outcome.thickness = design::designThickness(d);
+  } catch (const std::invalid_argument& refused) {
+    say(diagnostics, options.designFile + ": " + refused.what());
+    return BatchSomeRejected;
+  }
+  std::optional<reliability::SimulationResult> simulated;
+  if (simulation) {
+    ProgressLine line(diagnostics, progress, ProgressLine::Clock::now(), "sample");
+    reliability::RunControl control;
+    control.jobs = jobs;
+    control.progress = [&](std::uint64_t done) { line.update(static_cast<long>(done)); };
+    auto result = reliability::simulate(*simulation, control);
+    line.clear();
+    if (const std::string* why = std::get_if<std::string>(&result)) {
+      say(diagnostics, options.designFile + ": reliability: " + *why);
+      return BatchSomeRejected;
+    }
+    if (std::holds_alternative<reliability::Interrupted>(result)) return BatchFailed;
+    simulated = std::move(std::get<reliability::SimulationResult>(result));
+  }
+  const std::string lengthUnit(problem::unitName(d.units.length));
+  const double period = d.traffic ? d.traffic->designPeriod : 0;
+  switch (options.format) {
+    case BatchFormat::Report: {
+      std::string report = design::damageReport(d, outcome);
+      if (simulated) {
+        const reliability::SimulationHeading heading{simulation->settings, period, lengthUnit};
+        report += "\n" + withLineFeeds(reliability::reliabilityReport(heading, simulated->summary));
+        if (simulated->thickness)
+          report += "Thickness of layer " + std::to_string(d.thickness->layer + 1) + " at the target reliability: " +
+                    problem::quantityText(*simulated->thickness, lengthUnit) + "\n";
+      }
+      writeText(output, report);
+      break;
+    }
+    case BatchFormat::Csv: writeText(output, design::damageCsv(d, outcome)); break;
+    case BatchFormat::Json: {
+      nlohmann::json json = design::damageJson(d, outcome);
+      if (simulated) {
+        const reliability::SimulationHeading heading{simulation->settings, period, lengthUnit};
+        json["reliability"] = reliability::reliabilityJson(heading, simulated->summary);
+        if (simulated->thickness) json["reliability"]["thickness"] = *simulated->thickness;
+      }
+      writeText(output, json.dump(2) + "\n");
+      break;
+    }
+  }
+  return BatchAllAnalysed;
+}
+
+}  // namespace lamso5::batch
