@@ -1,38 +1,46 @@
-// Monte Carlo rate: samples of the four-season, five-load-group design of
-// the design tests (three layers, fatigue and rutting) with every layer's
-// modulus and the asphalt's thickness varying, on one core and on every
-// core; a counter gives the time per sample. The ratio of the two rates in
-// one run is the scaling.
+// Monte Carlo rate: samples of examples/design/reliability-si.json (four
+// seasons, five load groups, fatigue and rutting on three layers; every
+// layer's modulus, both thicknesses and the traffic vary), on one core and
+// on every core; a counter gives the time per sample. The ratio of the two
+// rates in one run is the scaling.
 #include <benchmark/benchmark.h>
 
-#include "../tests/design/design_fixture.h"
-#include "parallel/parallel_for.h"
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "design/design_reader.h"
 #include "parallel/processor_count.h"
-#include "reliability/design_samples.h"
+#include "reliability/simulation.h"
 
 namespace {
 
 using namespace lamso5;
 
-reliability::ReliabilitySettings settings(std::uint64_t samples) {
-  return {samples, 1, {{{.modulusCv = 0.25, .thicknessSd = 8}, {.modulusCv = 0.3}, {.modulusCv = 0.35}}, 0.1},
-          std::nullopt};
+reliability::Simulation exampleSimulation() {
+  const std::string path = std::string(LAMSO5_EXAMPLES_FOLDER) + "/design/reliability-si.json";
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  design::DesignRead read = design::readDesignFile(text.str(), path);
+  if (read.error || !read.reliability) throw std::runtime_error(path + ": not a design with a reliability block");
+  reliability::SimulationRead simulation = reliability::readSimulation(*read.design, *read.reliability, path);
+  if (simulation.error) throw std::runtime_error(simulation.error->message());
+  return *simulation.simulation;
 }
 
 void simulate(benchmark::State& state, int workers, std::uint64_t samples) {
-  const design::Design design = design::testing::fourSeasons();
-  const reliability::ForEachSample forEach = [workers](std::size_t n, const std::function<void(std::size_t)>& body) {
-    return parallel::parallelFor(n, workers, body);
-  };
+  const reliability::Simulation simulation = exampleSimulation();
   std::uint64_t first = 0;
   for (auto _ : state) {
     // Fresh samples every iteration: nothing of one carries to the next.
-    benchmark::DoNotOptimize(reliability::simulateDesign(design, settings(samples), {first, samples}, forEach));
+    benchmark::DoNotOptimize(reliability::runSimulation(simulation.design, simulation.settings, {first, samples},
+                                                        reliability::RunControl{workers, {}, {}}));
     first += samples;
   }
-  state.counters["samples/s"] = benchmark::Counter(double(state.iterations() * samples), benchmark::Counter::kIsRate);
-  state.counters["s/sample"] =
-      benchmark::Counter(double(state.iterations() * samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double done = static_cast<double>(state.iterations() * samples);
+  state.counters["samples/s"] = benchmark::Counter(done, benchmark::Counter::kIsRate);
+  state.counters["s/sample"] = benchmark::Counter(done, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["workers"] = workers;
 }
 
