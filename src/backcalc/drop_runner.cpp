@@ -9,10 +9,15 @@
 namespace lamso5::backcalc {
 
 std::vector<Fit> fitDrops(const FitStructure& structure, const std::vector<Drop>& drops, int jobs,
-                          const FitOptions& options, std::stop_token stop) {
+                          const FitOptions& options, std::stop_token stop, const std::function<void()>& fitted) {
   std::vector<Fit> fits(drops.size());
   parallel::parallelFor(drops.size(), std::max(jobs, 1),
-                        [&](std::size_t i) { fits[i] = fitBasin(structure, drops[i], options); }, std::move(stop));
+                        
+                        [&](std::size_t i) {
+                          fits[i] = fitBasin(structure, drops[i], options);
+                          if (fitted) fitted();
+                        },
+                        std::move(stop));
   return fits;
 }
 

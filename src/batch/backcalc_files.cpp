@@ -1,10 +1,13 @@
 // The backcalc command's reading, checks, fits and output.
 #include "batch/backcalc_files.h"
 
+#include <mutex>
+
 #include "backcalc/drop_runner.h"
 #include "backcalc/fit_report.h"
 #include "backcalc/fit_structure.h"
 #include "batch/input_files.h"
+#include "batch/progress_line.h"
 #include "parallel/processor_count.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
@@ -68,7 +71,8 @@ std::vector<backcalc::StationValues> stationValues(const survey::Survey& survey,
 
 }  // namespace
 
-int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
+int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
+                  bool progress) {
   int status = BatchAllAnalysed;
   const std::optional<problem::ProblemDescription> structure = readStructure(options.structureFile, diagnostics, status);
   if (!structure) return status;
@@ -95,7 +99,14 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
       return BatchSomeRejected;
     }
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
-  const std::vector<backcalc::Fit> fits = backcalc::fitDrops(fit, drops, jobs);
+  ProgressLine line(diagnostics, progress, ProgressLine::Clock::now(), "drop");
+  std::mutex lineMutex;
+  long done = 0;
+  const std::vector<backcalc::Fit> fits = backcalc::fitDrops(fit, drops, jobs, {}, {}, [&] {
+    const std::lock_guard lock(lineMutex);
+    line.update(++done);
+  });
+  line.clear();
   const std::vector<backcalc::StationValues> besides = stationValues(read, chosen, options, structure->units);
   writeReport(output, options.format == BatchFormat::Json ? backcalc::fitsJson(drops, fits, structure->units, besides)
                                                            : backcalc::fitsCsv(drops, fits, structure->units, besides));

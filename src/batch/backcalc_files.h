@@ -13,6 +13,9 @@ namespace lamso5::batch {
 // a file would not open, BatchSomeRejected when the structure or a drop
 // cannot be fitted (the message names the file, line or field); else
 // BatchAllAnalysed, whatever the fits' flags say.
-int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics);
+// With `progress`, "N drops done, R per second" is kept on one line of
+// diagnostics while the drops are fitted, and cleared at the end.
+int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
+                  bool progress = false);
 
 }  // namespace lamso5::batch

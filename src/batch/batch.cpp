@@ -122,7 +122,7 @@ int analyze(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
 int backcalc(const BackcalcOptions& options, textio::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, {options.structureFile, options.testsFile}, "nothing fitted",
-      [&](textio::RecordWriter& records, bool) { return backcalcFiles(options, records, diagnostics); },
+      [&](textio::RecordWriter& records, bool progress) { return backcalcFiles(options, records, diagnostics, progress); },
       BatchAllAnalysed, diagnostics);
 }
 

@@ -23,11 +23,11 @@ struct BackcalcRun {
   std::string diagnostics;
 };
 
-BackcalcRun runBackcalc(const BackcalcOptions& options) {
+BackcalcRun runBackcalc(const BackcalcOptions& options, bool progress = false) {
   testsupport::StringSink output, diagnostics;
   textio::RecordWriter records(output, textio::Carriage::DiskFile);
   BackcalcRun run;
-  run.status = backcalcFiles(options, records, diagnostics);
+  run.status = backcalcFiles(options, records, diagnostics, progress);
   records.finish();
   run.output = output.bytes();
   run.diagnostics = diagnostics.bytes();
@@ -147,6 +147,18 @@ TEST(BackcalcCommandTest, ControlCharactersOfAStationAreEscapedInTheCsv) {
   ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
   EXPECT_NE(run.output.find("\r\n\\u001b[2J\\u00070+000,"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+}
+
+TEST(BackcalcCommandTest, ProgressCountsTheDropsFittedAndIsClearedAtTheEnd) {
+  BackcalcOptions options;
+  options.structureFile = examples + "/backcalc/structure.json";
+  options.testsFile = examples + "/backcalc/survey.F25";
+  options.jobs = 2;
+  const BackcalcRun run = runBackcalc(options, true);
+  ASSERT_EQ(run.status, BatchAllAnalysed);
+  EXPECT_EQ(run.diagnostics.rfind("\rlamso5: 1 drop done, ", 0), 0u) << run.diagnostics;
+  EXPECT_EQ(run.diagnostics.substr(run.diagnostics.size() - 4), "\r\x1b[K");
+  EXPECT_EQ(run.output, runBackcalc(options).output);
 }
 
 struct BadInput {
