@@ -26,7 +26,7 @@ void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.w
 // The one problem of the structure file, or a message.
 std::optional<problem::ProblemDescription> readStructure(const std::string& file, textio::ByteSink& diagnostics, int& status) {
   std::string text;
-  if (const int error = textio::readWholeFile(file, text); error != 0) {
+  if (const int error = readInputFile(file, text); error != 0) {
     say(diagnostics, "cannot read " + file + ": " + textio::errorText(error));
     status = BatchFailed;
     return std::nullopt;
@@ -77,7 +77,7 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
   const std::optional<problem::ProblemDescription> structure = readStructure(options.structureFile, diagnostics, status);
   if (!structure) return status;
   std::string text;
-  if (const int error = textio::readWholeFile(options.testsFile, text); error != 0) {
+  if (const int error = readInputFile(options.testsFile, text); error != 0) {
     say(diagnostics, "cannot read " + options.testsFile + ": " + textio::errorText(error));
     return BatchFailed;
   }

@@ -20,6 +20,7 @@
 #include "textio/descriptor_sink.h"
 #include "textio/file_channel.h"
 #include "textio/record_writer.h"
+#include "textio/string_sink.h"
 
 namespace lamso5::batch {
 namespace {
@@ -34,12 +35,14 @@ int reportWriteFailure(textio::ByteSink& diagnostics, const std::string& name, i
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The input that is the same regular file as the output, if any; the
-// inputs are found as the reader finds them, by their plain paths.
+// inputs are found as the reader finds them, by their plain paths, and "-"
+// is standard input.
 std::optional<std::string> inputThatIs(const struct stat& output, const std::vector<std::string>& inputs) {
   if (!S_ISREG(output.st_mode)) return std::nullopt;
   for (const std::string& input : inputs) {
     struct stat info {};
-    if (::stat(input.c_str(), &info) == 0 && sameFile(info, output)) return input;
+    const int found = input == "-" ? ::fstat(STDIN_FILENO, &info) : ::stat(input.c_str(), &info);
+    if (found == 0 && sameFile(info, output)) return input == "-" ? "- (standard input)" : input;
   }
   return std::nullopt;
 }
@@ -134,7 +137,7 @@ int damage(const DamageOptions& options, textio::DescriptorSink& diagnostics) {
 }
 
 // The converted file, written through an OutputFile: complete or not at
-// all.
+// all; on standard output only once the whole conversion succeeded.
 int convert(const ConvertOptions& options, textio::DescriptorSink& diagnostics) {
   if (const std::string clash = outputOverInput(options.outputFile, {options.inputFile}, "nothing converted");
       !clash.empty()) {
@@ -142,6 +145,16 @@ int convert(const ConvertOptions& options, textio::DescriptorSink& diagnostics) 
     return BatchFailed;
   }
   ::signal(SIGXFSZ, SIG_IGN);
+  if (options.outputFile.empty()) {
+    textio::StringSink converted;
+    textio::RecordWriter records(converted, textio::Carriage::DiskFile);
+    const int status = convertFile(options, records, diagnostics);
+    if (status != BatchAllAnalysed) return status;
+    textio::DescriptorSink standardOutput(STDOUT_FILENO, 0);
+    if (!standardOutput.writeBytes(converted.bytes()))
+      return reportWriteFailure(diagnostics, "standard output", standardOutput.error() ? standardOutput.error() : EIO);
+    return status;
+  }
   OutputFile file(options.outputFile);
   if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, options.outputFile, error);
   const int status = convertFile(options, file.records(), diagnostics);

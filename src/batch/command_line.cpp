@@ -5,8 +5,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,20 @@ namespace {
 
 constexpr int maxJobs = 1024;
 
-constexpr std::string_view exitStatusText =
-    "Exit status: 0 every data set and problem analysed (or converted), 1 some were\n"
-    "unreadable, rejected or would not fit (see standard error), 2 a file would not\n"
-    "open, the output could not be written, or the arguments are wrong.";
+constexpr std::string_view analyzeExitStatus =
+    "Exit status: 0 every data set and problem analysed, 1 some were unreadable or\n"
+    "rejected, a file held none or their results failed the classic engine's\n"
+    "check (see standard error), 2 a file would not open, the output could not\n"
+    "be written, or the arguments are wrong.";
+constexpr std::string_view convertExitStatus =
+    "Exit status: 0 converted, 1 the file held no data set, could not be read or\n"
+    "a problem would not fit (see standard error; nothing is written), 2 the file\n"
+    "would not open, the output could not be written, or the arguments are wrong.";
+constexpr std::string_view backcalcExitStatus =
+    "Exit status: 0 every drop fitted (whatever the flags say), 1 the structure or\n"
+    "the drops file has a fault (named with its file, line or field; nothing is\n"
+    "written), 2 a file would not open, the output could not be written, or the\n"
+    "arguments are wrong.";
 
 // Usage lines that name the program before a command's own name.
 class Formatter : public CLI::Formatter {
@@ -104,7 +117,7 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
                   {"report", "csv", "json"});
   addJobsOption(*analyze, options.jobs, "analyse N data sets at a time (default: one\nper processor)");
   addEngineOptions(*analyze, command.engine);
-  analyze->footer(std::string(exitStatusText));
+  analyze->footer(std::string(analyzeExitStatus));
   return analyze;
 }
 
@@ -119,7 +132,7 @@ CLI::App* addConvertCommand(CLI::App& app, Command& command) {
                   "five layers, bonded interfaces, identical loads, values that fit F12.3,\n"
                   "converted to US units), else nothing is written. A deflectometer survey\n"
                   "(F25 or PDDX) becomes the drops CSV that backcalc reads, in mm and kN.\n\n" +
-                  std::string(exitStatusText));
+                  std::string(convertExitStatus));
   return convert;
 }
 
@@ -166,7 +179,7 @@ CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
                    "errors, the iterations, the flags (a modulus at a bound, poorly\n"
                    "determined, no convergence) and each sensor's measured and computed\n"
                    "deflection.\n\n" +
-                   std::string(exitStatusText));
+                   std::string(backcalcExitStatus));
   return backcalc;
 }
 
@@ -230,6 +243,94 @@ const std::string usageText =
     "       lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]\n"
     "       lamso5 help [COMMAND] | --help | --version";
 
+// The commands' names, the alias too, as a mistyped word is compared with them.
+constexpr std::array<std::string_view, 6> commandNames = {"analyze", "analyse", "convert", "backcalc", "damage", "help"};
+
+// Optimal string alignment distance (an exchange of neighbours counts once),
+// letters compared without regard to case.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  const auto same = [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  };
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// The command a word is most likely a misspelling of: two slips in a long
+// name, one in "help".
+std::optional<std::string_view> nearestCommand(std::string_view word) {
+  std::optional<std::string_view> nearest;
+  std::size_t best = 3;
+  for (std::string_view name : commandNames) {
+    const std::size_t distance = editDistance(word, name);
+    if (distance <= (name.size() >= 5 ? 2u : 1u) && distance < best) {
+      best = distance;
+      nearest = name == "analyse" ? "analyze" : name;
+    }
+  }
+  return nearest;
+}
+
+std::string didYouMean(std::string_view word, std::string_view command) {
+  return "'" + std::string(word) + "' is not a command; did you mean '" + std::string(command) + "'?";
+}
+
+// Words meant for a command given without one (a misspelt command, or a
+// command's option), which must not start the full-screen program; empty
+// when a command is named or nothing is amiss.
+std::string meantForACommand(const std::vector<std::string>& words, CLI::App& app,
+                             const std::vector<CLI::App*>& commands) {
+  for (const std::string& word : words)
+    if (std::find(commandNames.begin(), commandNames.end(), word) != commandNames.end()) return {};
+  for (const std::string& word : words)
+    if (!word.starts_with('-'))
+      if (const auto command = nearestCommand(word)) return didYouMean(word, *command);
+  for (const std::string& word : words) {
+    if (!word.starts_with('-') || word == "-") continue;
+    const std::string name = word.substr(0, word.find('='));
+    if (app.get_option_no_throw(name) != nullptr) continue;
+    std::vector<std::string> owners;
+    for (CLI::App* command : commands)
+      if (command->get_option_no_throw(name) != nullptr) owners.push_back(command->get_name());
+    if (owners.empty()) continue;
+    std::string list = owners.front();
+    for (std::size_t i = 1; i < owners.size(); ++i) list += (i + 1 == owners.size() ? " and " : ", ") + owners[i];
+    return "'" + name + "' is an option of " + list + ", not of the interactive program; name the command first: " +
+           "lamso5 " + owners.front() + " ... " + name;
+  }
+  return {};
+}
+
+// "-" is standard input, which can be read once, and "--output -" (or
+// convert's OUT) standard output, which the options hold as no file name.
+std::string standardStreams(Command& command) {
+  const auto once = [](const std::vector<std::string>& names) {
+    return std::count(names.begin(), names.end(), "-") <= 1
+               ? std::string()
+               : std::string("'-' (standard input) is named more than once; it can be read once");
+  };
+  const auto output = [](std::string& name) {
+    if (name == "-") name.clear();
+  };
+  switch (command.kind) {
+    case CommandKind::Analyze: output(command.analyze.outputFile); return once(command.analyze.inputFiles);
+    case CommandKind::Convert: output(command.convert.outputFile); return {};
+    case CommandKind::Backcalc:
+      output(command.backcalc.outputFile);
+      return once({command.backcalc.structureFile, command.backcalc.testsFile});
+    case CommandKind::Damage: output(command.damage.outputFile); return {};
+    default: return {};
+  }
+}
+
 Command invalid(std::string what) {
   Command command;
   command.kind = CommandKind::Invalid;
@@ -249,7 +350,7 @@ Command parseCommandLine(const std::vector<std::string>& words) {
   }
   CLI::App app("lamso5: layered elastic analysis of pavements", "lamso5");
   app.formatter(std::make_shared<Formatter>());
-  app.set_help_flag("--help", "show this help");
+  app.set_help_flag("-h,--help", "show this help");
   app.require_subcommand(0, 1);
   bool version = false;
   app.add_flag("--version", version, "show the program's version");
@@ -258,9 +359,10 @@ Command parseCommandLine(const std::vector<std::string>& words) {
                  "without a command: the interactive program;\n"
                  "plain words are the file names it uses where a\n"
                  "name it asks for is left empty");
-  app.footer("Without a command lamso5 is the interactive program.\n"
-             "\"lamso5 help COMMAND\" shows a command's options.\n\n" +
-             std::string(exitStatusText));
+  app.footer("Without a command lamso5 is the interactive program; \"-\" as a file\n"
+             "name is standard input, \"--output -\" standard output.\n"
+             "\"lamso5 help COMMAND\" shows a command's options and exit status; wrong\n"
+             "arguments end with exit status 2.");
   // Each command's options land in command; the one given says what to do.
   const std::vector<std::pair<CLI::App*, CommandKind>> commands = {
       {addAnalyzeCommand(app, command), CommandKind::Analyze},
@@ -272,6 +374,9 @@ Command parseCommandLine(const std::vector<std::string>& words) {
   CLI::App* help = addHelpCommand(app, topic);
 
   std::vector<std::string> reversed = withAnalyzeCommand(words);
+  std::vector<CLI::App*> subcommands;
+  for (const auto& [subcommand, kind] : commands) subcommands.push_back(subcommand);
+  if (std::string mistake = meantForACommand(reversed, app, subcommands); !mistake.empty()) return invalid(std::move(mistake));
   std::reverse(reversed.begin(), reversed.end());  // CLI11 takes the words last first
   try {
     app.parse(reversed);
@@ -297,7 +402,10 @@ Command parseCommandLine(const std::vector<std::string>& words) {
     }
     for (const auto& [subcommand, kind] : commands)
       if (subcommand->check_name(topic)) command.text = subcommand->help();
-    if (command.text.empty()) return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert, backcalc, damage");
+    if (command.text.empty()) {
+      if (const auto near = nearestCommand(topic)) return invalid("help: " + didYouMean(topic, *near));
+      return invalid("help: no command \"" + topic + "\"; the commands are analyze, convert, backcalc, damage");
+    }
     return command;
   }
   for (const auto& [subcommand, kind] : commands) {
@@ -306,6 +414,7 @@ Command parseCommandLine(const std::vector<std::string>& words) {
       return invalid("unexpected argument \"" + command.fallbackNames.front() + "\" before " + subcommand->get_name());
     command.kind = kind;
     command.analyze.engine = command.engine;
+    if (std::string mistake = standardStreams(command); !mistake.empty()) return invalid(std::move(mistake));
     return command;
   }
   command.kind = CommandKind::Interactive;

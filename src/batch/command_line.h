@@ -11,7 +11,8 @@
 //   lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]
 //   lamso5 help [COMMAND] | --help | --version
 //
-// `--analyze FILE...` anywhere stands for `analyze FILE...`.
+// `--analyze FILE...` anywhere stands for `analyze FILE...`. "-" as an input
+// is standard input, "--output -" standard output.
 #pragma once
 
 #include <optional>
@@ -34,7 +35,7 @@ struct EngineOptions {
 };
 
 struct BatchOptions {
-  std::vector<std::string> inputFiles;
+  std::vector<std::string> inputFiles;  // "-": standard input, at most once
   std::string outputFile;  // empty: standard output
   BatchFormat format = BatchFormat::Report;
   int jobs = 0;            // workers; 0: one per processor
@@ -42,8 +43,8 @@ struct BatchOptions {
 };
 
 struct ConvertOptions {
-  std::string inputFile;
-  std::string outputFile;
+  std::string inputFile;   // "-": standard input
+  std::string outputFile;  // empty ("-" on the command line): standard output
 };
 
 struct BackcalcOptions {

@@ -1,6 +1,8 @@
 // Reading the commands' input files.
 #include "batch/input_files.h"
 
+#include <unistd.h>
+
 #include "datafile/data_file_reading.h"
 #include "reports/results_formats.h"
 #include "textio/file_channel.h"
@@ -31,6 +33,7 @@ std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadO
 }  // namespace
 
 int readInputFile(const std::string& file, std::string& text) {
+  if (file == "-") return textio::readWholeDescriptor(STDIN_FILENO, text);
   return textio::readWholeFile(textio::plainPath(file), text);
 }
 

@@ -28,7 +28,8 @@ struct DataFileReading {
   bool stopped = false;  // the taker said to stop
 };
 
-// The whole input file into text; 0, or the system's error number.
+// The whole input file into text ("-": standard input); 0, or the
+// system's error number.
 int readInputFile(const std::string& file, std::string& text);
 
 // The data sets of the data file read into text.

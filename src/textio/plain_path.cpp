@@ -34,14 +34,20 @@ int readToEnd(int fd, std::string& text) {
 
 std::string plainPath(const std::string& path) { return path.starts_with('/') ? path : "./" + path; }
 
+int readWholeDescriptor(int fd, std::string& text) {
+  text.clear();
+  struct stat info {};
+  const int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : readToEnd(fd, text);
+  if (error != 0) text.clear();
+  return error;
+}
+
 int readWholeFile(const std::string& path, std::string& text) {
   text.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  struct stat info {};
-  const int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : readToEnd(fd, text);
+  const int error = readWholeDescriptor(fd, text);
   ::close(fd);
-  if (error != 0) text.clear();
   return error;
 }
 

@@ -15,5 +15,7 @@ std::string plainPath(const std::string& path);
 // The whole file at the path (as given) into text; 0, or the system's error
 // number (EISDIR for a directory, EFBIG past 256 MB).
 int readWholeFile(const std::string& path, std::string& text);
+// The same from an open descriptor (standard input), to its end.
+int readWholeDescriptor(int fd, std::string& text);
 
 }  // namespace lamso5::textio

@@ -86,6 +86,32 @@ const Case cases[] = {
     {{"backcalc", "s.json", "t.csv", "--format", "report"}, CommandKind::Invalid, "--format: report not in {csv,json}"},
     {{"help", "frobnicate"}, CommandKind::Invalid, "help: no command \"frobnicate\""},
     {{"A.DAT", "analyze", "b.dat"}, CommandKind::Invalid, "A.DAT"},
+    // -h is --help everywhere.
+    {{"-h"}, CommandKind::Help, "analyze, analyse"},
+    {{"analyze", "-h"}, CommandKind::Help, "lamso5 analyze"},
+    {{"convert", "a.dat", "-h"}, CommandKind::Help, "lamso5 convert"},
+    {{"backcalc", "-h"}, CommandKind::Help, "lamso5 backcalc"},
+    // Words meant for a command are refused, never the full-screen program:
+    // a misspelt command (slips, case, an exchange of neighbours) ...
+    {{"analyz", "x.json"}, CommandKind::Invalid, "'analyz' is not a command; did you mean 'analyze'?"},
+    {{"anlayse", "x.json", "--format", "csv"}, CommandKind::Invalid, "'anlayse' is not a command; did you mean 'analyze'?"},
+    {{"Convert", "a.dat", "a.json"}, CommandKind::Invalid, "did you mean 'convert'?"},
+    {{"bakcalc", "s.json", "t.csv"}, CommandKind::Invalid, "did you mean 'backcalc'?"},
+    {{"hlep"}, CommandKind::Invalid, "'hlep' is not a command; did you mean 'help'?"},
+    {{"help", "convrt"}, CommandKind::Invalid, "help: 'convrt' is not a command; did you mean 'convert'?"},
+    // ... or a command's option.
+    {{"x.json", "--format", "csv"}, CommandKind::Invalid,
+     "'--format' is an option of analyze, backcalc and damage, not of the interactive program; name the command first"},
+    {{"s.json", "--drops=mean"}, CommandKind::Invalid, "'--drops' is an option of backcalc, not of"},
+    // File names that are no near miss stay the interactive program's.
+    {{"ANALYSIS.DAT", "HELPER", "CONVERTS.DAT"}, CommandKind::Interactive, "", {"ANALYSIS.DAT", "HELPER", "CONVERTS.DAT"}},
+    // "-" is standard input, once; "--output -" and convert's OUT "-" standard output.
+    {{"analyze", "-", "--output", "-"}, CommandKind::Analyze, "", {"-"}},
+    {{"analyze", "a.dat", "-", "--format", "csv"}, CommandKind::Analyze, "", {"a.dat", "-"}, BatchFormat::Csv},
+    {{"analyze", "-", "a.dat", "-"}, CommandKind::Invalid, "'-' (standard input) is named more than once"},
+    {{"convert", "-", "-"}, CommandKind::Convert, "", {"-", ""}},
+    {{"backcalc", "s.json", "-", "--output=-"}, CommandKind::Backcalc, "", {"s.json", "-"}, BatchFormat::Csv},
+    {{"backcalc", "-", "-"}, CommandKind::Invalid, "'-' (standard input) is named more than once"},
 };
 
 TEST(CommandLine, CommandsOptionsAndMistakes) {
@@ -130,6 +156,25 @@ TEST(CommandLine, CommandsOptionsAndMistakes) {
         break;
       case CommandKind::Version: break;
     }
+  }
+}
+
+// Each command's help ends with its own exit statuses.
+TEST(CommandLine, EachCommandsHelpGivesItsOwnExitStatus) {
+  const struct {
+    std::string command;
+    std::string own;
+  } cases[] = {
+      {"analyze", "Exit status: 0 every data set and problem analysed"},
+      {"convert", "Exit status: 0 converted, 1 the file held no data set"},
+      {"backcalc", "Exit status: 0 every drop fitted (whatever the flags say)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Command help = parseCommandLine({c.command, "--help"});
+    ASSERT_EQ(help.kind, CommandKind::Help);
+    for (const auto& other : cases)
+      EXPECT_EQ(help.text.find(other.own) != std::string::npos, &other == &c) << other.command << "\n" << help.text;
   }
 }
 

@@ -193,7 +193,13 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
        "file,dataset"},
       {{"--analyze", "good.dat", "--jobs", "many"}, 2, "lamso5: --jobs: Value many not in range 1 to 1024\n" + usage, ""},
       {{"analyze", "good.dat", "--engine", "fast"}, 2, "lamso5: --engine: fast not in {classic,converged}\n" + usage, ""},
-      {{"--format", "csv"}, 2, "lamso5: The following argument was not expected: --format\n" + usage, ""},
+      {{"--format", "csv"}, 2,
+       "lamso5: '--format' is an option of analyze, backcalc and damage, not of the interactive program; name the command "
+       "first: lamso5 analyze ... --format\n" + usage, ""},
+      // Never the full-screen program for words meant for a command: nothing on standard output.
+      {{"analyz", "good.dat"}, 2, "lamso5: 'analyz' is not a command; did you mean 'analyze'?\n" + usage, ""},
+      {{"-h"}, 0, "", "lamso5: layered elastic analysis of pavements\nUsage: lamso5 [OPTIONS] [NAME...]"},
+      {{"backcalc", "-h"}, 0, "", "fit layer moduli to deflection basins\nUsage: lamso5 backcalc [OPTIONS]"},
       {{"--analyze", "good.dat", "--output", "no-such-folder/out.txt"},
        2,
        "lamso5: cannot write no-such-folder/out.txt: No such file or directory\n",
@@ -258,6 +264,51 @@ TEST_F(BatchCommandTest, InputsThroughAPipeGiveWhatTheFileGives) {
     EXPECT_EQ(outputOf(piped), expected);
     if (!c.outputFile.empty()) fs::remove(directory_ / c.outputFile);
   }
+}
+
+// "-" is standard input for every command's inputs, and "--output -" (or
+// convert's OUT) standard output: the same bytes as the file names give.
+TEST_F(BatchCommandTest, DashIsStandardInputAndStandardOutput) {
+  const std::string examples = LAMSO5_EXAMPLES_FOLDER;
+  write("s.json", readFile(examples + "/backcalc/structure.json"));
+  write("drops.csv", readFile(examples + "/backcalc/drops.csv"));
+  write("two.json", twoLayerProblem);
+  write("three.dat", dataFileText(3, 2, 2));
+  const struct {
+    std::string input;                    // the file standard input reads
+    std::vector<std::string> named, dashed;  // the same run with the file and with "-"
+    std::string namedOutput;              // the named run's output file; empty: standard output
+  } cases[] = {
+      {"three.dat", {"analyze", "three.dat", "--format", "csv"}, {"analyze", "-", "--format", "csv", "--output", "-"}, ""},
+      {"two.json", {"analyze", "two.json", "--format", "json"}, {"analyze", "-", "--format", "json"}, ""},
+      {"three.dat", {"convert", "three.dat", "out.json"}, {"convert", "-", "-"}, "out.json"},
+      {"two.json", {"convert", "two.json", "out.dat"}, {"convert", "-", "-"}, "out.dat"},
+      {"drops.csv", {"backcalc", "s.json", "drops.csv"}, {"backcalc", "s.json", "-", "--output", "-"}, ""},
+      {"s.json", {"backcalc", "s.json", "drops.csv"}, {"backcalc", "-", "drops.csv"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.dashed));
+    const Finished named = run(c.named);
+    ASSERT_EQ(named.status, 0) << named.err;
+    const std::string expected = c.namedOutput.empty() ? named.out : readFile(directory_ / c.namedOutput);
+    EXPECT_GT(expected.size(), 100u);
+    Setup fromStandardInput;
+    fromStandardInput.stdinPath = c.input;
+    const Finished dashed = run(c.dashed, fromStandardInput);
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    // The file field of CSV and JSON names the input as given.
+    std::string out = dashed.out;
+    for (std::size_t at; (at = out.find("\"-\"")) != std::string::npos;) out.replace(at, 3, "\"" + c.input + "\"");
+    EXPECT_EQ(out, expected);
+  }
+  // An output that is the file standard input reads is refused, nothing read.
+  const std::string before = readFile(directory_ / "three.dat");
+  Setup fromThree;
+  fromThree.stdinPath = "three.dat";
+  const Finished clash = run({"analyze", "-", "--output", "three.dat"}, fromThree);
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_EQ(clash.err, "lamso5: the output three.dat is the same file as the input - (standard input); nothing analysed\n");
+  EXPECT_EQ(readFile(directory_ / "three.dat"), before);
 }
 
 TEST_F(BatchCommandTest, AnalyseIsTheAnalyzeCommand) {
