@@ -10,6 +10,8 @@
 #include "interactive/results_menu.h"
 #include "reports/depth_report.h"
 #include "reports/input_echo.h"
+#include "reports/result_warning.h"
+#include "results/analyze_problem.h"
 #include "fuzz_console.h"
 #include "terminal/terminal.h"
 
@@ -96,13 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::NullSink sink;
   textio::RecordWriter report(sink, textio::Carriage::DiskFile);
-  reports::writeInputEcho(report, dataSet, *work);
+  const results::AnalysisResults record = results::classicResults(dataSet, *work);
+  reports::writeInputEcho(report, record);
   static const std::uint8_t menuKeys[] = {'1', '2', '3', '4'};
   for (int depth = 0; depth < work->depthCount; ++depth) {
-    reports::writeDepthReport(report, *work, depth);
+    reports::writeCheckedDepthReport(report, record, depth);
     fuzz::FuzzConsole console(menuKeys, sizeof menuKeys);
     terminal::Terminal terminal(console);
-    interactive::showResultsMenu(terminal, *work, depth);
+    interactive::showResultsMenu(terminal, record, depth);
   }
   return 0;
 }

@@ -121,15 +121,13 @@ void readInputs(const JobTaker& take, const std::vector<std::string>& files) {
 
 // The results file of the interactive analysis: the input echo, then the
 // report of every depth, with the warning of the classic engine's
-// self-check (work is the classic engine's work area of the analysis).
-void appendReport(std::string& out, const results::AnalysisResults& results, const classic::AnalysisWorkArea& work) {
+// self-check.
+void appendReport(std::string& out, const results::AnalysisResults& results) {
   textio::StringSink sink(out);
   textio::RecordWriter records(sink, textio::Carriage::DiskFile);
   reports::writeInputEcho(records, results);
-  for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth) {
-    reports::writeDepthReport(records, results, depth);
-    if (results.engine == results::Engine::Classic) reports::writeResultWarning(records, work, depth);
-  }
+  for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth)
+    reports::writeCheckedDepthReport(records, results, depth);
   records.finish();
 }
 
@@ -152,15 +150,13 @@ void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea
   results::AnalysisResults& results = *outcome.results;
   // Results the classic engine doubts are written, and the data set named
   // like one that was rejected.
-  if (results.engine == results::Engine::Classic) {
-    if (const std::string warning = reports::resultWarningSummary(work); !warning.empty()) {
-      job.status = BatchSomeRejected;
-      job.message = describeInput(input) + warning;
-    }
+  if (const std::string warning = reports::resultWarningSummary(results); !warning.empty()) {
+    job.status = BatchSomeRejected;
+    job.message = describeInput(input) + warning;
   }
   const reports::DataSetOrigin origin{input.origin.file, input.origin.number};
   switch (options.format) {
-    case BatchFormat::Report: appendReport(job.output, results, work); break;
+    case BatchFormat::Report: appendReport(job.output, results); break;
     case BatchFormat::Csv:
       results::convertResultUnits(results, job.outputUnits);
       reports::appendCsvRows(job.output, origin, results);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "classic/work_area.h"
 #include "interactive/answer_key.h"
 #include "reports/result_warning.h"
 #include "textio/record.h"
@@ -46,47 +47,48 @@ constexpr TableSection DisplacementSections[] = {
      {classic::Displacements, -1}},
 };
 
-void writeSection(textio::RecordWriter& records, const classic::AnalysisWorkArea& work, const classic::DepthResult& result,
-                  const TableSection& section) {
+void writeSection(textio::RecordWriter& records, const results::AnalysisResults& results,
+                  const results::DepthResults& depth, const TableSection& section) {
   records.emptyRecord();
   records.write(Record().text(section.heading[0]).text(section.heading[1]));
   records.emptyRecord();
   records.write(Record().text(section.columns[0]).text(section.columns[1]));
-  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) {
+  for (std::size_t p = 0; p < depth.values.size(); ++p) {
     // A blank of its own starts the row, so that the first character of X
     // is shown instead of being taken for carriage control: an X of 1000
     // or more (or -100 or less) fills its seven columns.
-    Record row = Record().x(1).f(work.pointX[p], 7, 2).f(work.pointY[p], 7, 2);
+    Record row = Record().x(1).f(results.points[p].x, 7, 2).f(results.points[p].y, 7, 2);
     for (int group : section.groups) {
       if (group < 0) continue;
-      for (int k = 0; k < classic::ResultComponentCount; ++k) row.e(result.values[p][group][k], 10, 3).x(1);
+      for (int k = 0; k < results::reportGroupSize; ++k)
+        row.e(depth.values[p].at(results::quantityInGroup(group, k)), 10, 3).x(1);
     }
     records.write(row);
   }
 }
 
 template <std::size_t N>
-void showTable(terminal::Terminal& terminal, const classic::AnalysisWorkArea& work, const classic::DepthResult& result,
+void showTable(terminal::Terminal& terminal, const results::AnalysisResults& results, const results::DepthResults& depth,
                const TableSection (&sections)[N]) {
   terminal.clearScreen();
   terminal.records().finish();  // the table starts its own lines on the new screen
-  for (const TableSection& section : sections) writeSection(terminal.records(), work, result, section);
+  for (const TableSection& section : sections) writeSection(terminal.records(), results, depth, section);
 }
 
 // The menu of a depth, and under its choices the warning of the engine's
 // self-check when it found the results doubtful.
-void writeMenu(textio::RecordWriter& records, const classic::AnalysisWorkArea& work, int depthIndex) {
-  const classic::DepthResult& result = work.depthResults[depthIndex];
+void writeMenu(textio::RecordWriter& records, const results::AnalysisResults& results, int depthIndex) {
+  const results::DepthResults& depth = results.depths[depthIndex];
   records.emptyRecord();
   records.write(Record().x(15).a("RESULTS MENU FOR LAMSO5 ", 24));
   records.write(Record().x(15).a("---------------------------", 27));
-  records.write(Record().x(15).a("LAYER = ", 8).i(result.layerNumber, 2).a("      Z = ", 10).f(result.depth, 7, 2));
+  records.write(Record().x(15).a("LAYER = ", 8).i(depth.layer, 2).a("      Z = ", 10).f(depth.z, 7, 2));
   records.emptyRecord();
   records.write(Record().a("     1. -  Stresses  Normal & Shear & Principal", 47));
   records.write(Record().a("     2. -  Strains   Normal & Shear & Principal", 47));
   records.write(Record().a("     3. -  Displacements", 24));
   records.write(Record().a("     4. -  Return or Continue with Next Layer ", 46));
-  reports::writeResultWarning(records, work, depthIndex);
+  reports::writeResultWarning(records, results, depthIndex);
   records.emptyRecord();
   records.write(Record().a("       Selection ==> ", 21), true);
 }
@@ -96,16 +98,16 @@ int readSelection(terminal::Terminal& terminal) { return readAnswerKey(terminal,
 
 }  // namespace
 
-void showResultsMenu(terminal::Terminal& terminal, const classic::AnalysisWorkArea& work, int depthIndex) {
-  const classic::DepthResult& result = work.depthResults[depthIndex];
+void showResultsMenu(terminal::Terminal& terminal, const results::AnalysisResults& results, int depthIndex) {
+  const results::DepthResults& depth = results.depths[depthIndex];
   terminal.clearScreen();
   terminal.records().finish();
   for (;;) {
-    writeMenu(terminal.records(), work, depthIndex);
+    writeMenu(terminal.records(), results, depthIndex);
     switch (readSelection(terminal)) {
-      case 1: showTable(terminal, work, result, StressSections); break;
-      case 2: showTable(terminal, work, result, StrainSections); break;
-      case 3: showTable(terminal, work, result, DisplacementSections); break;
+      case 1: showTable(terminal, results, depth, StressSections); break;
+      case 2: showTable(terminal, results, depth, StrainSections); break;
+      case 3: showTable(terminal, results, depth, DisplacementSections); break;
       default: return;
     }
   }

@@ -23,59 +23,60 @@ void announceCalculations(textio::RecordWriter& records) {
   records.write(Record().x(20).text("*** PERFORMING CALCULATIONS ***"));
 }
 
-// The depths in ascending order: each one's results, its report on the
-// results output, handed to the system, then its menu on the screen.
-void presentDepths(terminal::Terminal& terminal, classic::AnalysisWorkArea& work, OutputMode outputMode,
-                   textio::FileChannel& resultsOut) {
-  for (int depth = 0; depth < clampCount(work.depthCount, MaxDepths); ++depth) {
-    classic::evaluatePointResults(work, depth);
-    if (outputMode == OutputMode::ScreenAndResults) {
-      reports::writeCheckedDepthReport(resultsOut.records(), work, depth);
-      // In the file before the menu waits: an interruption there keeps it.
-      resultsOut.flush();
-    }
-    showResultsMenu(terminal, work, depth);
+// One depth: its report on the results output, handed to the system, then
+// its menu on the screen.
+void presentDepth(terminal::Terminal& terminal, const results::AnalysisResults& results, int depth,
+                  OutputMode outputMode, textio::FileChannel& resultsOut) {
+  if (outputMode == OutputMode::ScreenAndResults) {
+    reports::writeCheckedDepthReport(resultsOut.records(), results, depth);
+    // In the file before the menu waits: an interruption there keeps it.
+    resultsOut.flush();
   }
+  showResultsMenu(terminal, results, depth);
 }
 
-// The converged engine's values in the work area's tables, where the
-// results menu and the depth report take them from.
-void keepDepthResults(const results::DepthResults& depth, classic::DepthResult& kept) {
-  kept.depth = static_cast<float>(depth.z);
-  kept.layerNumber = depth.layer;
-  for (std::size_t p = 0; p < depth.values.size() && p < kept.values.size(); ++p)
-    for (int g = 0; g < classic::ResultGroupCount; ++g)
-      for (int k = 0; k < classic::ResultComponentCount; ++k)
-        kept.values[p][g][k] = static_cast<float>(depth.values[p].at(results::quantityInGroup(g, k)));
-}
-
-void presentConvergedDepths(terminal::Terminal& terminal, const results::AnalysisResults& results,
-                            classic::AnalysisWorkArea& work, OutputMode outputMode, textio::FileChannel& resultsOut) {
-  for (int depth = 0; depth < static_cast<int>(results.depths.size()) && depth < MaxDepths; ++depth) {
-    keepDepthResults(results.depths[depth], work.depthResults[depth]);
-    if (outputMode == OutputMode::ScreenAndResults) {
-      reports::writeDepthReport(resultsOut.records(), work, depth);
-      resultsOut.flush();
-    }
-    showResultsMenu(terminal, work, depth);
-  }
-}
-
-void writeEcho(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work, OutputMode outputMode,
-               textio::FileChannel& resultsOut) {
+void writeEcho(const results::AnalysisResults& results, OutputMode outputMode, textio::FileChannel& resultsOut) {
   if (outputMode != OutputMode::ScreenAndResults) return;
-  reports::writeInputEcho(resultsOut.records(), dataSet, work);
+  reports::writeInputEcho(resultsOut.records(), results);
   resultsOut.flush();
+}
+
+// The classic engine: the responses of every distance and depth, then the
+// depths in ascending order, each one's point results made when it comes.
+void analyseClassic(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
+                    OutputMode outputMode, textio::FileChannel& resultsOut) {
+  writeEcho(results::classicResults(dataSet, work), outputMode, resultsOut);
+  announceCalculations(terminal.records());
+  classic::computeResponses(work);
+  results::AnalysisResults record = results::classicResults(dataSet, work);
+  for (int depth = 0; depth < static_cast<int>(record.depths.size()); ++depth) {
+    classic::evaluatePointResults(work, depth);
+    record.depths[depth] = results::classicDepthResults(work, depth);
+    presentDepth(terminal, record, depth, outputMode, resultsOut);
+  }
+}
+
+// The screens and the results file show 32-bit floats, the classic layout's
+// values, whichever engine computed them.
+void roundToFloats(results::DepthResults& depth) {
+  depth.z = static_cast<float>(depth.z);
+  for (results::QuantityValues& values : depth.values)
+    for (const results::QuantityInfo& quantity : results::quantities)
+      values.at(quantity.quantity) = static_cast<float>(values.at(quantity.quantity));
 }
 
 void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
                       const EngineSetting& engine, OutputMode outputMode, textio::FileChannel& resultsOut) {
-  const results::AnalysisOutcome outcome =
+  results::AnalysisOutcome outcome =
       results::analyzeDataSet(dataSet, results::Engine::Converged, engine.tolerance, work);
   if (!outcome.ok()) return reportInputError(terminal, outcome.error);
-  writeEcho(dataSet, work, outputMode, resultsOut);
+  results::AnalysisResults& record = *outcome.results;
+  writeEcho(record, outputMode, resultsOut);
   announceCalculations(terminal.records());
-  presentConvergedDepths(terminal, *outcome.results, work, outputMode, resultsOut);
+  for (int depth = 0; depth < static_cast<int>(record.depths.size()) && depth < MaxDepths; ++depth) {
+    roundToFloats(record.depths[depth]);
+    presentDepth(terminal, record, depth, outputMode, resultsOut);
+  }
 }
 
 }  // namespace
@@ -113,10 +114,7 @@ void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, cl
   } else if (engine.engine == results::Engine::Converged) {
     analyseConverged(terminal, dataSet, work, engine, outputMode, resultsOut);
   } else {
-    writeEcho(dataSet, work, outputMode, resultsOut);
-    announceCalculations(terminal.records());
-    classic::computeResponses(work);
-    presentDepths(terminal, work, outputMode, resultsOut);
+    analyseClassic(terminal, dataSet, work, outputMode, resultsOut);
   }
   closeResultsOutput(terminal, resultsOut);
 }

@@ -3,28 +3,16 @@
 
 #include <string>
 
-#include "results/analyze_problem.h"
 #include "textio/record.h"
 
 namespace lamso5::reports {
 
 using textio::Record;
 
-const std::array<std::string_view, classic::ResultGroupCount> resultGroupTitles = {
+const std::array<std::string_view, results::reportGroupCount> resultGroupTitles = {
     "NORMAL STRESSES", "SHEAR STRESSES", "PRINCIPAL STRESSES", "PRINCIPAL SHEAR STRESSES",
     "DISPLACEMENTS",   "NORMAL STRAINS", "SHEAR STRAINS",      "PRINCIPAL STRAINS",
     "PRINCIPAL SHEAR STRAINS"};
-
-const std::array<std::array<std::string_view, classic::ResultComponentCount>, classic::ResultGroupCount>
-    resultComponentNames = {{{"SXX", "SYY", "SZZ"},
-                             {"SXY", "SXZ", "SYZ"},
-                             {"PS 1", "PS 2", "PS 3"},
-                             {"PSS 1", "PSS 2", "PSS 3"},
-                             {"UX", "UY", "UZ"},
-                             {"EXX", "EYY", "EZZ"},
-                             {"EXY", "EXZ", "EYZ"},
-                             {"PE 1", "PE 2", "PE 3"},
-                             {"PSE 1", "PSE 2", "PSE 3"}}};
 
 namespace {
 
@@ -57,10 +45,11 @@ void writeGroup(textio::RecordWriter& out, const results::DepthResults& depth, i
   out.emptyRecord();
   Record title = Record().x(4);
   out.write(paddedText(title, resultGroupTitles[group], 30, 30));
-  for (int k = 0; k < classic::ResultComponentCount; ++k) {
+  for (int k = 0; k < results::reportGroupSize; ++k) {
+    const results::QuantityInfo& quantity = results::infoOf(results::quantityInGroup(group, k));
     Record line = Record().x(4);
-    paddedText(line, resultComponentNames[group][k], 10, 5);
-    for (const results::QuantityValues& values : depth.values) line.e(values.at(results::quantityInGroup(group, k)), 11, 4);
+    paddedText(line, quantity.reportName, 10, 5);
+    for (const results::QuantityValues& values : depth.values) line.e(values.at(quantity.quantity), 11, 4);
     out.write(line);
   }
 }
@@ -71,14 +60,7 @@ void writeDepthReport(textio::RecordWriter& out, const results::AnalysisResults&
   const results::DepthResults& depth = results.depths[depthIndex];
   writeDepthLine(out, depth);
   writePositions(out, results, depth.values.size());
-  for (int group = 0; group < classic::ResultGroupCount; ++group) writeGroup(out, depth, group);
-}
-
-void writeDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex) {
-  results::AnalysisResults results;
-  for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) results.points.push_back({work.pointX[p], work.pointY[p]});
-  results.depths.push_back(results::classicDepthResults(work, depthIndex));
-  writeDepthReport(out, results, 0);
+  for (int group = 0; group < results::reportGroupCount; ++group) writeGroup(out, depth, group);
 }
 
 }  // namespace lamso5::reports

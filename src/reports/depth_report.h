@@ -1,29 +1,23 @@
 // The results of one depth in the results output: the depth and its layer,
 // the X-Y positions and the nine groups of three components in exponent
-// form; with the group titles and component names the reports use.
+// form; with the group titles the reports use.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "classic/work_area.h"
 #include "results/analysis_results.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::reports {
 
-// Titles of the nine result groups (30 columns in the report), and the
-// names of their components, group by group (the first 5 columns are used).
-extern const std::array<std::string_view, classic::ResultGroupCount> resultGroupTitles;
-extern const std::array<std::array<std::string_view, classic::ResultComponentCount>, classic::ResultGroupCount>
-    resultComponentNames;
+// Titles of the nine result groups (30 columns in the report).
+extern const std::array<std::string_view, results::reportGroupCount> resultGroupTitles;
 
 // Writes the report of results.depths[depthIndex] (0-based) for its
 // positions: the "Z=" line with the layer number, the positions, and per
 // group its title and one line per component holding the value at every
 // position.
 void writeDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
-// The same for work.depthResults[depthIndex] of the classic engine.
-void writeDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex);
 
 }  // namespace lamso5::reports

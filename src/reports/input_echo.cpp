@@ -152,8 +152,4 @@ void writeInputEcho(textio::RecordWriter& out, const AnalysisResults& results) {
   writeLocations(out, results);
 }
 
-void writeInputEcho(textio::RecordWriter& out, const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
-  writeInputEcho(out, results::classicResults(dataSet, work));
-}
-
 }  // namespace lamso5::reports

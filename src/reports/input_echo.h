@@ -2,8 +2,6 @@
 // of the results output, before any result.
 #pragma once
 
-#include "classic/work_area.h"
-#include "model/problem_data.h"
 #include "results/analysis_results.h"
 #include "textio/record_writer.h"
 
@@ -14,11 +12,5 @@ namespace lamso5::reports {
 // and the X-Y positions, with the unit words of the record's units (IN,
 // LBS, PSI for US units).
 void writeInputEcho(textio::RecordWriter& out, const results::AnalysisResults& results);
-
-// The same for a data set and the work area of an accepted validateInput:
-// the counts, the completed load and the depths come from the work area,
-// the title, the thicknesses and the total load from the data set.
-void writeInputEcho(textio::RecordWriter& out, const ProblemDataSet& dataSet,
-                    const classic::AnalysisWorkArea& work);
 
 }  // namespace lamso5::reports

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "classic/result_check.h"
 #include "reports/depth_report.h"
 #include "textio/record.h"
 
@@ -29,49 +28,48 @@ std::string departure(std::string_view what, float value, float expected) {
   return text;
 }
 
-std::string surfaceStressReason(const classic::AnalysisWorkArea& work) {
-  return departure("SZZ UNDER A LOAD AT Z=0", work.surfaceCheck.verticalStress, -work.contactPressure);
+std::string surfaceStressReason(const results::SelfCheck& check) {
+  return departure("SZZ UNDER A LOAD AT Z=0", check.verticalStress, -check.contactPressure);
 }
 
-std::string surfaceShearReason(const classic::AnalysisWorkArea& work) {
-  return departure("SHEAR UNDER THE LOAD AT Z=0", work.surfaceCheck.shearStress, 0.0f);
+std::string surfaceShearReason(const results::SelfCheck& check) {
+  return departure("SHEAR UNDER THE LOAD AT Z=0", check.shearStress, 0.0f);
 }
 
 constexpr std::string_view notFiniteReason = "SOME VALUES AT THIS DEPTH ARE NOT NUMBERS";
 
 }  // namespace
 
-std::vector<std::string> resultWarningLines(const classic::AnalysisWorkArea& work, int depthIndex) {
-  const classic::ResultDoubts doubts = classic::resultDoubts(work, depthIndex);
+std::vector<std::string> resultWarningLines(const results::AnalysisResults& results, int depthIndex) {
+  const results::SelfCheck& check = results.selfCheck;
   std::vector<std::string> lines;
-  if (doubts.surfaceStress) lines.push_back(std::string(warningLead) + surfaceStressReason(work));
-  if (doubts.surfaceShear) lines.push_back(std::string(warningLead) + surfaceShearReason(work));
-  if (doubts.notFinite) lines.push_back(std::string(warningLead) + std::string(notFiniteReason));
+  if (check.surfaceStress) lines.push_back(std::string(warningLead) + surfaceStressReason(check));
+  if (check.surfaceShear) lines.push_back(std::string(warningLead) + surfaceShearReason(check));
+  if (results.depths[depthIndex].notFinite) lines.push_back(std::string(warningLead) + std::string(notFiniteReason));
   if (!lines.empty()) lines.emplace_back(advice);
   return lines;
 }
 
-void writeResultWarning(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex) {
-  const std::vector<std::string> lines = resultWarningLines(work, depthIndex);
+void writeResultWarning(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
+  const std::vector<std::string> lines = resultWarningLines(results, depthIndex);
   if (lines.empty()) return;
   out.emptyRecord();
   for (const std::string& line : lines) out.write(textio::Record().x(1).text(line));
 }
 
-void writeCheckedDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex) {
-  writeDepthReport(out, work, depthIndex);
-  writeResultWarning(out, work, depthIndex);
+void writeCheckedDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
+  writeDepthReport(out, results, depthIndex);
+  writeResultWarning(out, results, depthIndex);
 }
 
-std::string resultWarningSummary(const classic::AnalysisWorkArea& work) {
-  const classic::ResultDoubts surface = classic::resultDoubts(work, -1);
+std::string resultWarningSummary(const results::AnalysisResults& results) {
+  const results::SelfCheck& check = results.selfCheck;
   std::string reasons;
   const auto add = [&](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
-  if (surface.surfaceStress) add(surfaceStressReason(work));
-  if (surface.surfaceShear) add(surfaceShearReason(work));
+  if (check.surfaceStress) add(surfaceStressReason(check));
+  if (check.surfaceShear) add(surfaceShearReason(check));
   std::string depths;
-  for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d)
-    if (classic::resultDoubts(work, d).notFinite) depths += (depths.empty() ? "" : ", ") + numberText(work.depthZ[d]);
+  for (const float z : check.notFiniteDepths) depths += (depths.empty() ? "" : ", ") + numberText(z);
   if (!depths.empty()) add("VALUES THAT ARE NOT NUMBERS AT Z = " + depths + " IN");
   if (reasons.empty()) return {};
   return std::string(warningLead) + reasons + ". " + std::string(advice);

@@ -1,32 +1,33 @@
-// The warning that follows a depth's results when the engine's check of its
-// own results failed: on the screen, in the results file and, as one line,
-// in the batch command's diagnostics.
+// The warning that follows a depth's results when the classic engine's
+// check of its own results failed: on the screen, in the results file and,
+// as one line, in the batch command's diagnostics. Read from the record's
+// SelfCheck.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "classic/work_area.h"
+#include "results/analysis_results.h"
 #include "textio/record_writer.h"
 
 namespace lamso5::reports {
 
-// The lines of the warning for depth depthIndex (0-based) of a computed
-// run, each "RESULTS MAY BE INACCURATE: " and a reason, then the advice;
-// none when the check found nothing.
-std::vector<std::string> resultWarningLines(const classic::AnalysisWorkArea& work, int depthIndex);
+// The lines of the warning for results.depths[depthIndex] (0-based), each
+// "RESULTS MAY BE INACCURATE: " and a reason, then the advice; none when
+// the check found nothing.
+std::vector<std::string> resultWarningLines(const results::AnalysisResults& results, int depthIndex);
 
 // The warning lines, each as a record with one leading blank; nothing when
 // the check found nothing.
-void writeResultWarning(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex);
+void writeResultWarning(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
 
 // The report of a depth as a results file holds it: its tables, then its
 // warning.
-void writeCheckedDepthReport(textio::RecordWriter& out, const classic::AnalysisWorkArea& work, int depthIndex);
+void writeCheckedDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
 
-// Every reason of a computed run in one line ("RESULTS MAY BE INACCURATE: "
-// and the reasons, the depths whose values are not numbers named, and the
-// advice); empty when the check found nothing.
-std::string resultWarningSummary(const classic::AnalysisWorkArea& work);
+// Every reason of a run in one line ("RESULTS MAY BE INACCURATE: " and the
+// reasons, the depths whose values are not numbers named, and the advice);
+// empty when the check found nothing.
+std::string resultWarningSummary(const results::AnalysisResults& results);
 
 }  // namespace lamso5::reports

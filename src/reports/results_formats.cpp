@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "results/analyze_problem.h"
+#include "results/analysis_results.h"
 #include "textio/cp437.h"
 #include "textio/control_characters.h"
 
@@ -282,16 +282,6 @@ void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results:
 
 void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results) {
   JsonRecord(out, results).write(origin);
-}
-
-void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                   const classic::AnalysisWorkArea& work) {
-  appendCsvRows(out, origin, results::classicResults(dataSet, work));
-}
-
-void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                       const classic::AnalysisWorkArea& work) {
-  appendJsonDataSet(out, origin, results::classicResults(dataSet, work));
 }
 
 void appendJsonString(std::string& out, std::string_view text) {

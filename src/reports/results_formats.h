@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "classic/work_area.h"
 #include "model/problem_data.h"
 #include "problem/units.h"
 #include "results/analysis_results.h"
@@ -48,12 +47,6 @@ void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results:
 // null.
 void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results);
 
-// The same for a data set the classic engine accepted and computed (the
-// work area of runEngine on it).
-void appendCsvRows(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                   const classic::AnalysisWorkArea& work);
-void appendJsonDataSet(std::string& out, const DataSetOrigin& origin, const ProblemDataSet& dataSet,
-                       const classic::AnalysisWorkArea& work);
 // A JSON string literal of UTF-8 text; bytes that are not UTF-8 become
 // U+FFFD.
 void appendJsonString(std::string& out, std::string_view text);

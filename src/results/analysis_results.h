@@ -39,6 +39,22 @@ struct DepthResults {
   double z = 0;
   int layer = 1;  // from 1
   std::vector<QuantityValues> values;  // one per point
+  bool notFinite = false;  // the classic engine's check: some value here is not a number
+};
+
+// What the classic engine's check of its own results found, in that
+// engine's units (psi, inches): the surface conditions under the load and
+// the depths with values that are not numbers. All clear for the converged
+// engine, which refuses such results instead.
+struct SelfCheck {
+  bool surfaceStress = false;  // SZZ under a load centre at z = 0 is not -q
+  bool surfaceShear = false;   // the shear stress at z = 0 under the load is not 0
+  float verticalStress = 0;    // the SZZ found there
+  float shearStress = 0;       // the shear found there
+  float contactPressure = 0;   // q
+  std::vector<float> notFiniteDepths;  // z of each depth with a value that is not a number
+
+  bool anyDoubt() const { return surfaceStress || surfaceShear || !notFiniteDepths.empty(); }
 };
 
 struct AnalysisResults {
@@ -60,6 +76,7 @@ struct AnalysisResults {
   std::vector<ResultLoad> loads;
   std::vector<problem::PointDescription> points;
   std::vector<DepthResults> depths;  // in the order evaluated
+  SelfCheck selfCheck;
 
   // Whether every load has the same force, pressure and radius (always so
   // for a classic data set).

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "classic/engine.h"
+#include "classic/result_check.h"
 #include "results/data_set_conversion.h"
 #include "converged/converged_engine.h"
 #include "problem/classic_conversion.h"
@@ -139,11 +140,25 @@ AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults 
 
 }  // namespace
 
+SelfCheck classicSelfCheck(const classic::AnalysisWorkArea& work) {
+  const classic::ResultDoubts surface = classic::resultDoubts(work, -1);
+  SelfCheck check;
+  check.surfaceStress = surface.surfaceStress;
+  check.surfaceShear = surface.surfaceShear;
+  check.verticalStress = work.surfaceCheck.verticalStress;
+  check.shearStress = work.surfaceCheck.shearStress;
+  check.contactPressure = work.contactPressure;
+  for (int d = 0; d < clampCount(work.depthCount, MaxDepths); ++d)
+    if (classic::resultDoubts(work, d).notFinite) check.notFiniteDepths.push_back(work.depthZ[d]);
+  return check;
+}
+
 DepthResults classicDepthResults(const classic::AnalysisWorkArea& work, int depthIndex) {
   const classic::DepthResult& result = work.depthResults[depthIndex];
   DepthResults depth;
   depth.z = result.depth;
   depth.layer = result.layerNumber;
+  depth.notFinite = classic::resultDoubts(work, depthIndex).notFinite;
   static_assert(classic::ResultGroupCount == reportGroupCount && classic::ResultComponentCount == reportGroupSize);
   for (int p = 0; p < clampCount(work.pointCount, MaxPoints); ++p) {
     QuantityValues values;
@@ -157,6 +172,7 @@ DepthResults classicDepthResults(const classic::AnalysisWorkArea& work, int dept
 AnalysisResults classicResults(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
   AnalysisResults out = classicInput(dataSet, work);
   out.valuePrecision = Precision::Single;
+  out.selfCheck = classicSelfCheck(work);
   for (std::size_t d = 0; d < out.depths.size(); ++d) {
     const double z = out.depths[d].z;  // as processed, also before the depth is evaluated
     out.depths[d] = classicDepthResults(work, static_cast<int>(d));

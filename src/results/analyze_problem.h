@@ -46,7 +46,9 @@ AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, dou
 // loop) accepted and computed on work: exactly its floats, in US units.
 AnalysisResults classicResults(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work);
 // The record of one depth of work.depthResults (0-based) at the work area's
-// positions.
+// positions, with its self-check.
 DepthResults classicDepthResults(const classic::AnalysisWorkArea& work, int depthIndex);
+// What the classic engine's self-check found in a computed run.
+SelfCheck classicSelfCheck(const classic::AnalysisWorkArea& work);
 
 }  // namespace lamso5::results

@@ -28,40 +28,54 @@ enum class UnitKind { Stress, Length, None };
 
 struct QuantityInfo {
   Quantity quantity;
-  std::string_view name;  // as in the reports' headings and the CSV and JSON columns
+  std::string_view name;        // as in the CSV and JSON columns and Python's QUANTITIES
+  std::string_view reportName;  // as in the classic reports' tables ("PS 1" for PS1)
   QuantityKind kind;
   UnitKind unit;
   int index;  // the position in the classic order, from 0
 };
 
 namespace detail {
-constexpr QuantityInfo stress(Quantity q, std::string_view name) {
-  return {q, name, QuantityKind::Stress, UnitKind::Stress, static_cast<int>(q)};
+constexpr QuantityInfo stress(Quantity q, std::string_view name, std::string_view reportName) {
+  return {q, name, reportName, QuantityKind::Stress, UnitKind::Stress, static_cast<int>(q)};
 }
-constexpr QuantityInfo displacement(Quantity q, std::string_view name) {
-  return {q, name, QuantityKind::Displacement, UnitKind::Length, static_cast<int>(q)};
+constexpr QuantityInfo displacement(Quantity q, std::string_view name, std::string_view reportName) {
+  return {q, name, reportName, QuantityKind::Displacement, UnitKind::Length, static_cast<int>(q)};
 }
-constexpr QuantityInfo strain(Quantity q, std::string_view name) {
-  return {q, name, QuantityKind::Strain, UnitKind::None, static_cast<int>(q)};
+constexpr QuantityInfo strain(Quantity q, std::string_view name, std::string_view reportName) {
+  return {q, name, reportName, QuantityKind::Strain, UnitKind::None, static_cast<int>(q)};
 }
 }  // namespace detail
 
 // Every quantity, quantities[i].index == i.
 inline constexpr std::array<QuantityInfo, quantityCount> quantities = {{
-    detail::stress(Quantity::SXX, "SXX"),         detail::stress(Quantity::SYY, "SYY"),
-    detail::stress(Quantity::SZZ, "SZZ"),         detail::stress(Quantity::SXY, "SXY"),
-    detail::stress(Quantity::SXZ, "SXZ"),         detail::stress(Quantity::SYZ, "SYZ"),
-    detail::stress(Quantity::PS1, "PS1"),         detail::stress(Quantity::PS2, "PS2"),
-    detail::stress(Quantity::PS3, "PS3"),         detail::stress(Quantity::PSS1, "PSS1"),
-    detail::stress(Quantity::PSS2, "PSS2"),       detail::stress(Quantity::PSS3, "PSS3"),
-    detail::displacement(Quantity::UX, "UX"),     detail::displacement(Quantity::UY, "UY"),
-    detail::displacement(Quantity::UZ, "UZ"),     detail::strain(Quantity::EXX, "EXX"),
-    detail::strain(Quantity::EYY, "EYY"),         detail::strain(Quantity::EZZ, "EZZ"),
-    detail::strain(Quantity::EXY, "EXY"),         detail::strain(Quantity::EXZ, "EXZ"),
-    detail::strain(Quantity::EYZ, "EYZ"),         detail::strain(Quantity::PE1, "PE1"),
-    detail::strain(Quantity::PE2, "PE2"),         detail::strain(Quantity::PE3, "PE3"),
-    detail::strain(Quantity::PSE1, "PSE1"),       detail::strain(Quantity::PSE2, "PSE2"),
-    detail::strain(Quantity::PSE3, "PSE3"),
+    detail::stress(Quantity::SXX, "SXX", "SXX"),
+    detail::stress(Quantity::SYY, "SYY", "SYY"),
+    detail::stress(Quantity::SZZ, "SZZ", "SZZ"),
+    detail::stress(Quantity::SXY, "SXY", "SXY"),
+    detail::stress(Quantity::SXZ, "SXZ", "SXZ"),
+    detail::stress(Quantity::SYZ, "SYZ", "SYZ"),
+    detail::stress(Quantity::PS1, "PS1", "PS 1"),
+    detail::stress(Quantity::PS2, "PS2", "PS 2"),
+    detail::stress(Quantity::PS3, "PS3", "PS 3"),
+    detail::stress(Quantity::PSS1, "PSS1", "PSS 1"),
+    detail::stress(Quantity::PSS2, "PSS2", "PSS 2"),
+    detail::stress(Quantity::PSS3, "PSS3", "PSS 3"),
+    detail::displacement(Quantity::UX, "UX", "UX"),
+    detail::displacement(Quantity::UY, "UY", "UY"),
+    detail::displacement(Quantity::UZ, "UZ", "UZ"),
+    detail::strain(Quantity::EXX, "EXX", "EXX"),
+    detail::strain(Quantity::EYY, "EYY", "EYY"),
+    detail::strain(Quantity::EZZ, "EZZ", "EZZ"),
+    detail::strain(Quantity::EXY, "EXY", "EXY"),
+    detail::strain(Quantity::EXZ, "EXZ", "EXZ"),
+    detail::strain(Quantity::EYZ, "EYZ", "EYZ"),
+    detail::strain(Quantity::PE1, "PE1", "PE 1"),
+    detail::strain(Quantity::PE2, "PE2", "PE 2"),
+    detail::strain(Quantity::PE3, "PE3", "PE 3"),
+    detail::strain(Quantity::PSE1, "PSE1", "PSE 1"),
+    detail::strain(Quantity::PSE2, "PSE2", "PSE 2"),
+    detail::strain(Quantity::PSE3, "PSE3", "PSE 3"),
 }};
 
 constexpr const QuantityInfo& infoOf(Quantity q) { return quantities[static_cast<std::size_t>(q)]; }

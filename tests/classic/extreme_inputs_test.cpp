@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "../reports/work_area_record.h"
 #include "classic/engine_test_data.h"
 #include "interactive/results_menu.h"
 #include "reports/depth_report.h"
@@ -123,8 +124,9 @@ int nonFiniteCount(const AnalysisWorkArea& work) {
 std::string reportOf(const ProblemDataSet* echoed, const AnalysisWorkArea& work) {
   StringSink sink;
   textio::RecordWriter out(sink, textio::Carriage::DiskFile);
-  if (echoed) writeInputEcho(out, *echoed, work);
-  for (int d = 0; d < work.depthCount; ++d) writeDepthReport(out, work, d);
+  if (echoed) writeInputEcho(out, results::classicResults(*echoed, work));
+  const results::AnalysisResults record = testsupport::workAreaRecord(work);
+  for (int d = 0; d < work.depthCount; ++d) writeDepthReport(out, record, d);
   return sink.bytes();
 }
 
@@ -135,7 +137,7 @@ std::string screenTablesOf(const AnalysisWorkArea& work) {
   terminal::Terminal terminal(console);
   for (int d = 0; d < work.depthCount; ++d) {
     console.text("1234");
-    showResultsMenu(terminal, work, d);
+    showResultsMenu(terminal, testsupport::workAreaRecord(work), d);
   }
   return console.output();
 }

@@ -69,12 +69,16 @@ TEST_F(ConvergedRunTest, ScreensAndResultsFileKeepTheirLayout) {
 
 TEST_F(ConvergedRunTest, TheSurfaceDeflectionOfAHalfSpaceIsTheClosedForm) {
   // 2 (1 - nu^2) p a / E under the centre of a uniform circular load.
+  // The results file shows it in four digits, under the first depth (z = 0).
   const ProblemDataSet dataSet = data::halfSpace();
-  analyse(dataSet, results::Engine::Converged, 4);
+  const Run run = analyse(dataSet, results::Engine::Converged, 4);
   const double exact = 2 * (1 - 0.35 * 0.35) * 100 * 6 / 30000.0;
-  const classic::DepthResult& surface = work.depthResults[0];
-  EXPECT_EQ(surface.depth, 0.0f);
-  EXPECT_NEAR(surface.values[0][classic::Displacements][2], exact, 1e-5 * exact);
+  const std::size_t depth = run.resultsFile.find("Z=    .00 LAYER NO,  1");
+  ASSERT_NE(depth, std::string::npos);
+  const std::size_t line = run.resultsFile.find("\r\n    UZ ", depth);
+  ASSERT_NE(line, std::string::npos);
+  const double shown = std::stod(run.resultsFile.substr(line + 11, 11));
+  EXPECT_NEAR(shown, exact, 0.5e-5) << run.resultsFile.substr(line + 2, 40);
 }
 
 TEST_F(ConvergedRunTest, AProblemTheConvergedEngineRefusesIsReportedAsAnInputError) {

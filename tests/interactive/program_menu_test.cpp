@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../reports/work_area_record.h"
 #include "interactive/results_menu.h"
 #include "support/program_fixture.h"
 #include "support/stray_keys.h"
@@ -41,7 +42,7 @@ class MenuTest : public ProgramTest {
   MenuTest() { fillDepth(work, 2, 2); }
   ScreenModel run(ScriptedConsole& keys) {
     terminal::Terminal term(keys);
-    showResultsMenu(term, work, 2);
+    showResultsMenu(term, testsupport::workAreaRecord(work), 2);
     ScreenModel s;
     s.feed(keys.output());
     return s;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reports/depth_report.h"
+#include "work_area_record.h"
 #include "reports/input_echo.h"
 #include "support/program_fixture.h"
 #include "support/string_sink.h"
@@ -43,7 +44,7 @@ void fillTwoLayerSystem(ProblemDataSet& dataSet, classic::AnalysisWorkArea& work
 std::vector<std::string> echoLines(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
   StringSink sink;
   textio::RecordWriter out(sink, textio::Carriage::DiskFile);
-  writeInputEcho(out, dataSet, work);
+  writeInputEcho(out, results::classicResults(dataSet, work));
   return diskLines(sink.bytes());
 }
 
@@ -152,7 +153,7 @@ void fillDepthResult(classic::AnalysisWorkArea& work, int depthIndex, float dept
 std::vector<std::string> depthLines(const classic::AnalysisWorkArea& work, int depthIndex) {
   StringSink sink;
   textio::RecordWriter out(sink, textio::Carriage::DiskFile);
-  writeDepthReport(out, work, depthIndex);
+  writeDepthReport(out, testsupport::workAreaRecord(work), depthIndex);
   return diskLines(sink.bytes());
 }
 

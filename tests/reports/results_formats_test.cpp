@@ -283,14 +283,14 @@ TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJsonAndUnsignedInCsv) {
   const reports::DataSetOrigin origin{"x.dat", 1};
 
   std::string json;
-  reports::appendJsonDataSet(json, origin, dataSet, *work);
+  reports::appendJsonDataSet(json, origin, results::classicResults(dataSet, *work));
   const Json set = parseJson(json);
   const Json& first = set.at("results").at(0).at("positions").at(0);
   for (const char* name : {"SXX", "SYY", "SZZ", "SXY"}) EXPECT_TRUE(first.at(name).is_null()) << name;
   EXPECT_TRUE(first.at("SXZ").is_number());
 
   std::string csv;
-  reports::appendCsvRows(csv, origin, dataSet, *work);
+  reports::appendCsvRows(csv, origin, results::classicResults(dataSet, *work));
   const std::vector<std::string> f = csvFields(csv.substr(0, csv.find("\r\n")));
   EXPECT_EQ((std::vector<std::string>{f[7], f[8], f[9], f[10]}),
             (std::vector<std::string>{"nan", "inf", "-inf", "nan"}));
