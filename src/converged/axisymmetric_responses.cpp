@@ -315,14 +315,14 @@ double bytesNeeded(const Integration& in, const GridDescription& description) {
   std::vector<double> radii;
   for (const DistanceKey& d : in.distances)
     if (std::find(radii.begin(), radii.end(), d.radius) == radii.end()) radii.push_back(d.radius);
-  const double nodes = gridNodeCount(description), n = description.nodesPerPiece;
+  const double nodes = gridNodeCount(description), n = description.rule.nodesPerPiece;
   const double depths = static_cast<double>(in.depths.size()), layers = in.system.layerCount();
   const double bessel = 5 + static_cast<double>(radii.size());
   const double grid = nodes * (2 + 1 / n);
   double tables = 0;
   if (in.fields == Fields::All) {
     const double chunk = std::min(nodes, static_cast<double>(chunkNodes(in.depths.size(), in.system.layerCount(),
-                                                                        description.nodesPerPiece)));
+                                                                        description.rule.nodesPerPiece)));
     tables = chunk * (depths * static_cast<double>(TableCount) + 4 * layers + bessel);
   } else {
     // Layer coefficients of the graded pieces alone: the rest are interpolated.
@@ -352,7 +352,7 @@ void planIntegration(Integration& in, double tolerance, const DistanceNames& nam
       throw std::invalid_argument(
           "a layer is too thick and too stiff for the transform integrals: its thickness times its modulus over "
           "the bottom layer's is beyond double precision");
-    const GridDescription description{rMax + in.aMax, feature, upper, nodesForTolerance(tolerance)};
+    const GridDescription description{rMax + in.aMax, feature, upper, pieceRuleForTolerance(tolerance)};
     const double nodes = gridNodeCount(description);
     const double evaluations = nodes * static_cast<double>(in.depths.size() + in.distances.size());
     constexpr double megabyte = 1 << 20;

@@ -3,20 +3,30 @@
 // Pieces: the first is [0, m0], m0 below any kernel feature (the kernels
 // vary on lengths up to the total thickness, far longer under a stiff
 // layer on a soft one, which `featureLength` carries); then each piece is
-// 2.5 times as long as its start, so that kernels with e^(-2 m h) for any
-// layer thickness h are resolved at their own scale: on [s, 2.5 s] a
-// kernel analytic off the positive axis is integrated by n Gauss-Legendre
-// nodes to about 4.4^(-2n) of the piece, 4e-11 for n = 8. That goes on
-// until a piece would be longer than 1.5 periods of the fastest Bessel
-// product, 3 pi / (r + a) (a product J(m r) J(m a) oscillates at most with
-// frequency r + a); from there every piece has that length. n nodes
-// integrate a sinusoid over 1.5 periods to 5e-8 of the piece for n = 8,
-// 1e-9 for 9, 1e-11 for 10, 2e-15 for 12. Per node that is a third fewer
-// than half periods at 5 nodes, for the same accuracy.
+// twice as long as its start, so that kernels with e^(-2 m h) for any
+// layer thickness h are resolved at their own scale: on [s, 2 s] a kernel
+// analytic off the positive axis is integrated by n Gauss-Legendre nodes
+// to about 5.8^(-2n) of the piece, 6e-13 for n = 8. (Pieces 2.5 times
+// their start, 4.4^(-2n), left an error of 1e-9 of the pressure, whatever
+// the tolerance, 50 radii from a stiff layer on layers 1e2 and 1e4 times
+// softer on a rigid base: the kernel of such a structure has poles near
+// the real axis at low parameters.) That goes on
+// until a piece would be longer than the uniform length, at most 1.5
+// periods of the fastest Bessel product, 3 pi / (r + a) (a product J(m r)
+// J(m a) oscillates at most with frequency r + a); from there every piece
+// has that length. How long, and with how many nodes, follows the
+// tolerance continuously (pieceRuleForTolerance): n nodes integrate a
+// sinusoid over 1.5 periods to 5e-8 of the piece for n = 8, 1e-9 for 9,
+// 1e-11 for 10, 2e-15 for 12, and a shorter piece does better by the
+// 2n-th power of its length. A rule chosen in steps of a whole node gave
+// errors that moved in steps of two decades while the tolerance asked for
+// moved by one.
 #include "converged/hankel_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -85,7 +95,7 @@ const Rule& ruleOf(int n) {
 
 namespace {
 
-constexpr double growth = 2.5;
+constexpr double growth = 2;
 
 // Where the pieces go: graded ones, each growth times its start, up to the
 // longest; then `uniformCount` pieces of one length from `uniformFrom`,
@@ -100,7 +110,7 @@ struct PieceLayout {
 
 PieceLayout layPieces(const GridDescription& description) {
   PieceLayout layout;
-  layout.longest = 3 * std::numbers::pi / description.oscillation;
+  layout.longest = 2 * description.rule.halfAngle / description.oscillation;
   double start = 0, end = std::min(layout.longest, 0.3 / description.featureLength);
   for (;;) {
     layout.gradedStarts.push_back(start);
@@ -119,17 +129,17 @@ PieceLayout layPieces(const GridDescription& description) {
 
 double gridNodeCount(const GridDescription& description) {
   const PieceLayout layout = layPieces(description);
-  return (static_cast<double>(layout.gradedStarts.size()) + layout.uniformCount) * description.nodesPerPiece;
+  return (static_cast<double>(layout.gradedStarts.size()) + layout.uniformCount) * description.rule.nodesPerPiece;
 }
 
 double gradedNodeCount(const GridDescription& description) {
-  return static_cast<double>(layPieces(description).gradedStarts.size()) * description.nodesPerPiece;
+  return static_cast<double>(layPieces(description).gradedStarts.size()) * description.rule.nodesPerPiece;
 }
 
 HankelGrid buildGrid(const GridDescription& description) {
   const PieceLayout layout = layPieces(description);
   HankelGrid grid;
-  grid.nodesPerPiece = description.nodesPerPiece;
+  grid.nodesPerPiece = description.rule.nodesPerPiece;
   grid.pieceStart = layout.gradedStarts;
   if (layout.uniformCount > 0) {
     grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
@@ -138,7 +148,7 @@ HankelGrid buildGrid(const GridDescription& description) {
     grid.pieceStart.reserve(grid.pieceStart.size() + count);
     for (std::size_t p = 0; p < count; ++p) grid.pieceStart.push_back(layout.uniformFrom + p * layout.longest);
   }
-  const Rule& rule = ruleOf(description.nodesPerPiece);
+  const Rule& rule = ruleOf(description.rule.nodesPerPiece);
   const std::size_t pieces = grid.pieceStart.size(), n = rule.nodes.size();
   grid.m.resize(pieces * n);
   grid.weight.resize(pieces * n);
@@ -169,16 +179,45 @@ double cutoffParameter(double depth, double loadRadius, double tolerance) {
   return x / depth;
 }
 
-// Measured against grids converged to 1e-12 on stiff-over-soft (to 1e5),
-// thin-top, thick-top, soft-over-stiff and rigid-base structures, stresses
-// at the surface and below, deflection basins: these leave errors some 30
-// times below the tolerance.
-int nodesForTolerance(double tolerance) {
-  if (tolerance >= 1e-4) return 6;
-  if (tolerance >= 1e-6) return 8;
-  if (tolerance >= 1e-8) return 9;
-  if (tolerance >= 1e-9) return 10;
-  return 12;
+namespace {
+
+// The Gauss-Legendre error of n nodes on cos(theta x) over [-1, 1], per
+// unit of the interval: about c_n theta^2n, c_n = (n!)^4 2^(2n+1) / ((2n +
+// 1) ((2n)!)^3) / 2 (the remainder with the 2n-th derivative theta^2n;
+// within a factor of 3 of the exact error where it matters, above it).
+double errorConstant(int n) {
+  double c = std::pow(2.0, 2 * n + 1) / (2 * (2 * n + 1));
+  for (int k = 1; k <= n; ++k) c *= std::pow(k, 4);
+  for (int k = 1; k <= 2 * n; ++k) c /= std::pow(k, 3);
+  return c;
+}
+
+// The response's error over the sum of its pieces' errors: the pieces'
+// integrals, added without their signs, reach some 40 times the load
+// pressure on the hardest structures measured (a stiff layer on layers 1e2
+// to 1e4 times softer on a rigid base, points 50 radii out), and each
+// piece's error follows its integral.
+constexpr double errorGain = 100;
+
+}  // namespace
+
+PieceRule pieceRuleForTolerance(double tolerance) {
+  static const std::array<double, maxNodesPerPiece + 1> constants = [] {
+    std::array<double, maxNodesPerPiece + 1> c{};
+    for (int n = 1; n <= maxNodesPerPiece; ++n) c[n] = errorConstant(n);
+    return c;
+  }();
+  const double target = tolerance / errorGain, longest = 1.5 * std::numbers::pi;
+  PieceRule best{maxNodesPerPiece, longest};
+  double bestCost = std::numeric_limits<double>::infinity();
+  for (int n = 4; n <= maxNodesPerPiece; ++n) {
+    const double angle = std::min(longest, std::pow(target / constants[n], 0.5 / n));
+    if (n / angle < bestCost) {
+      bestCost = n / angle;
+      best = {n, angle};
+    }
+  }
+  return best;
 }
 
 }  // namespace lamso5::converged

@@ -1,9 +1,10 @@
 // The one grid of Hankel parameters shared by every distance and depth of
 // an analysis: Gauss-Legendre pieces graded geometrically from near zero,
 // then of constant length, each no longer than 1.5 periods of the fastest
-// Bessel product.
+// Bessel product, and as long as the tolerance allows.
 #pragma once
 
+#include <numbers>
 #include <vector>
 
 namespace lamso5::converged {
@@ -11,11 +12,19 @@ namespace lamso5::converged {
 // The most Gauss-Legendre nodes a piece may have.
 inline constexpr int maxNodesPerPiece = 16;
 
+// How a piece of one length is integrated: its Gauss-Legendre nodes, and
+// its length times the fastest oscillation over two (the half-angle the
+// fastest Bessel product turns through over half a piece).
+struct PieceRule {
+  int nodesPerPiece = 8;
+  double halfAngle = 1.5 * std::numbers::pi;  // 1.5 periods a piece, the longest
+};
+
 struct GridDescription {
   double oscillation = 0;   // largest distance + largest load radius
   double featureLength = 0; // longest length over which the kernels vary
   double upper = 0;         // the grid reaches at least this parameter
-  int nodesPerPiece = 8;
+  PieceRule rule;
 };
 
 struct HankelGrid {
@@ -50,7 +59,8 @@ void gaussLegendre(int n, std::vector<double>& nodes, std::vector<double>& weigh
 // scale; `loadRadius` widens it for depths small against the load.
 double cutoffParameter(double depth, double loadRadius, double tolerance);
 
-// Gauss-Legendre nodes per piece for a tolerance.
-int nodesForTolerance(double tolerance);
+// The fewest nodes per unit of parameter that integrate the pieces to the
+// tolerance.
+PieceRule pieceRuleForTolerance(double tolerance);
 
 }  // namespace lamso5::converged
