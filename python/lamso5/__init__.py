@@ -10,6 +10,8 @@
     fits = lamso5.backcalc_many(structure, drops, jobs=8)
     lamso5.plot.moduli(fits)
     lamso5.plot.basin_fit(fit)
+    result = lamso5.damage("design.json")         # critical strains, damage, life, thickness
+    lamso5.plot.damage(result); lamso5.plot.critical(result)
     sim = lamso5.reliability("design.json")       # Monte Carlo of its "reliability" block
 """
 
@@ -18,6 +20,7 @@ from typing import Any, Optional, Union
 
 from . import _lamso5, plot
 from .backcalc import Fit, backcalc, backcalc_many, read_drops
+from .design import Damage, damage
 from .errors import AnalysisError, ProblemError
 from .problem import Problem, load
 from .monte_carlo import Reliability, Samples, merge_samples, reliability, reliability_samples
@@ -26,8 +29,8 @@ from .result import CONVENTIONS, QUANTITIES, Result, table
 DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
 __version__ = _lamso5.__version__
 
-__all__ = ["AnalysisError", "CONVENTIONS", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE",
-           "analyze", "analyze_many", "backcalc", "backcalc_many", "load", "plot",
+__all__ = ["AnalysisError", "CONVENTIONS", "Damage", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE",
+           "analyze", "analyze_many", "backcalc", "backcalc_many", "damage", "load", "plot",
            "read_drops", "__version__", "Reliability", "Samples", "merge_samples", "reliability",
            "reliability_samples"]
 

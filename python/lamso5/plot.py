@@ -528,3 +528,114 @@ def reliability(result, path=None, axes=None):
     if not sensitivities:
         bar_ax.text(0, 0.5, "nothing varies", ha="center", va="center", transform=bar_ax.get_xaxis_transform())
     return picture.finish(drawn, path)
+
+
+# --- The damage ----------------------------------------------------------------
+
+def damage(result, path=None, axes=None):
+    """A Damage (lamso5.damage): for each criterion, the damage over the
+    design period by season, each season's bar stacked by load group, with
+    the criterion's total and life; the governing criterion named.
+    ``axes``: one Axes per criterion to draw in."""
+    import matplotlib.pyplot as plt
+
+    data = result.data
+    if "totals" not in data:
+        raise ValueError("the design has no traffic: there is no damage to draw (plot.critical draws its strains)")
+    criteria = [c["name"] for c in data["criteria"]]
+    seasons = [s["name"] for s in data["seasons"]]
+    groups = [g["name"] for g in data["load_groups"]]
+    if axes is None:
+        drawn, axes = plt.subplots(1, len(criteria), figsize=(4.2 * len(criteria) + 1, 4.8), layout="constrained",
+                                   squeeze=False)
+        axes = axes[0]
+    else:
+        drawn = axes[0].figure
+    period = data["traffic"]["design_period"]
+    for ax, name, total in zip(axes, criteria, data["totals"]):
+        bottom = np.zeros(len(seasons))
+        for g, group in enumerate(groups):
+            values = np.array([sum(c["damage"] for c in data["cells"]
+                                   if c["criterion"] == name and c["group"] == group and c["season"] == season)
+                               for season in seasons])
+            ax.bar(seasons, values, bottom=bottom, color=f"C{g}", label=group, gid=f"damage {name} {group}")
+            bottom += values
+        life = "no damage" if total["life"] is None else f"life {total['life']:.3g} years"
+        governing = " (governing)" if name == data["governing"] else ""
+        ax.set_title(f"{name}{governing}: total {total['damage']:.3g}, {life}", fontsize=10)
+        ax.set_xlabel(picture.axis_label("season"))
+        ax.set_ylabel(picture.axis_label("damage n/N", None, f"Miner's sum over {period:g} years"))
+        ax.grid(True, axis="y", alpha=0.3)
+        ax.legend(fontsize=8, title="load group", title_fontsize=8)
+    if data["title"]:
+        drawn.suptitle(data["title"], fontsize=11)
+    return picture.finish(drawn, path)
+
+
+# --- The critical strain over the plan area ---------------------------------------
+
+_STRAIN_WORDS = {"horizontal-principal": "larger horizontal principal strain", "exx": "strain EXX",
+                 "eyy": "strain EYY", "largest-principal": "largest principal strain PE1", "ezz": "vertical strain EZZ"}
+
+
+def _worst_cell(data, criterion):
+    cells = [c for c in data["cells"] if c["criterion"] == criterion]
+    if "totals" in data:
+        return max(cells, key=lambda c: c["damage"])
+    return max(cells, key=lambda c: abs(c["strain"]))
+
+
+def critical(result, season=None, group=None, criterion=None, path=None, ax=None, points=61):
+    """A Damage (lamso5.damage): the strain a criterion reads over a load
+    group's plan area in a season, in microstrain (tension positive), from
+    the tables the search uses, with the tyres drawn and the critical point
+    the search found marked. By default the governing criterion (else the
+    first) in the season and load group of its largest damage (without
+    traffic: its largest strain)."""
+    import matplotlib.pyplot as plt
+    from matplotlib.patches import Circle
+
+    data = result.data
+    criterion = criterion if criterion is not None else data.get("governing") or data["criteria"][0]["name"]
+    if isinstance(criterion, int):
+        criterion = data["criteria"][criterion]["name"]
+    worst = _worst_cell(data, criterion)
+    season = season if season is not None else worst["season"]
+    group = group if group is not None else worst["group"]
+    if isinstance(season, int):
+        season = data["seasons"][season]["name"]
+    if isinstance(group, int):
+        group = data["load_groups"][group]["name"]
+    cell = next(c for c in data["cells"]
+                if c["criterion"] == criterion and c["group"] == group and c["season"] == season)
+    tyres = next(g for g in data["load_groups"] if g["name"] == group)["tyres"]
+    radius = max(t["radius"] for t in tyres)
+    xs = [t["x"] for t in tyres]
+    ys = [t["y"] for t in tyres]
+    x = np.linspace(min(xs) - 1.5 * radius, max(xs) + 1.5 * radius, points)
+    y = np.linspace(min(ys) - 1.5 * radius, max(ys) + 1.5 * radius, points)
+    grid = [(a, b) for b in y for a in x]
+    values = np.array(result.field(season, group, criterion, grid)).reshape(len(y), len(x)) * 1e6
+    aspect = (y[-1] - y[0]) / (x[-1] - x[0])
+    # The plan at its true shape, the colour bar and the title beside it.
+    size = (7.5, float(np.clip(6 * aspect + 2.2, 4.2, 9.5))) if aspect <= 1 else (float(np.clip(7.5 / aspect + 2.8, 5.5, 9)), 9.0)
+    drawn, ax = picture.figure(ax, size=size)
+    contours = ax.contourf(x, y, values, levels=20, cmap="RdBu_r" if values.min() < 0 < values.max() else "viridis")
+    quantity = next(c["quantity"] for c in data["criteria"] if c["name"] == criterion)
+    bar = drawn.colorbar(contours, ax=ax, shrink=0.9)
+    bar.set_label(picture.axis_label(_STRAIN_WORDS[quantity], picture.MICROSTRAIN, "tension positive"))
+    for t in tyres:
+        ax.add_patch(Circle((t["x"], t["y"]), t["radius"], fill=False, edgecolor="k", linewidth=1.2, gid="tyre"))
+    ax.plot([cell["x"]], [cell["y"]], marker="x", markersize=11, markeredgewidth=2.5, color="magenta",
+            linestyle="none", gid="critical point")
+    ax.set_aspect("equal")
+    length = data["units"]["length"]
+    ax.set_xlabel(picture.axis_label("x", length, "across the road"))
+    ax.set_ylabel(picture.axis_label("y", length, "along the road"))
+    where = "bottom" if next(c["at"] for c in data["criteria"] if c["name"] == criterion) == "bottom" else "top"
+    ax.set_title(f"{data['title'] + ': ' if data['title'] else ''}{criterion}, {group}, {season}\n"
+                 f"{where} of layer {cell['layer']}, z = {cell['z']:.4g} {length}; circles: tyres of radius "
+                 f"{radius:.4g} {length}\n"
+                 f"x: the critical point found, {cell['strain']:.1f} {picture.MICROSTRAIN} at x = {cell['x']:.4g}, "
+                 f"y = {cell['y']:.4g} {length}", fontsize=9)
+    return picture.finish(drawn, path)

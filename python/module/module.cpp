@@ -24,6 +24,7 @@
 #include "converged/problem_check.h"
 #include "parallel_analysis.h"
 #include "problem_files.h"
+#include "design_module.h"
 #include "reliability_module.h"
 #include "result_objects.h"
 #include "survey_read.h"
@@ -357,6 +358,7 @@ void translateFailures(std::exception_ptr thrown) {
 PYBIND11_MODULE(_lamso5, m) {
   m.doc() = "lamso5's engines: problems, their analysis, the results record";
   py::register_exception_translator(translateFailures);
+  python::defineDesign(m);
   python::defineReliability(m);
 
   py::list names;

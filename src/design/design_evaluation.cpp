@@ -128,6 +128,19 @@ std::vector<Cell> seasonCells(const Design& design, const Setup& setup, const La
 
 }  // namespace
 
+std::vector<double> strainOverPlan(const Design& design, int season, int group, int criterion,
+                                   const std::vector<std::array<double, 2>>& points) {
+  const Setup setup = setupOf(design, {});
+  const std::vector<Tyre>& tyres = setup.groups[group];
+  const double radius = tyres.front().radius;
+  const converged::Structure structure = seasonStructure(setup.base, design.seasons[season], {});
+  const StructureResponses responses(structure, {setup.places[criterion]}, {radius}, reachOf({tyres}) + 2 * radius,
+                                     design.tolerance);
+  std::vector<double> out;
+  for (const auto& [x, y] : points) out.push_back(responses.strain(0, tyres, x, y));
+  return out;
+}
+
 Evaluation evaluateDesign(const Design& design, const LayerChanges& changes, int workers) {
   const Setup setup = setupOf(design, changes);
   std::vector<std::vector<Cell>> seasons(design.seasons.size());

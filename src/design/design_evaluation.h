@@ -5,6 +5,7 @@
 // evaluations may run at once in as many threads.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,5 +68,12 @@ Evaluation evaluateDesign(const Design& design, const LayerChanges& changes);
 // The same with the seasons shared out over `workers` threads (<= 0: one
 // per processor); the result is the same bit for bit.
 Evaluation evaluateDesign(const Design& design, const LayerChanges& changes, int workers);
+
+// The strain a criterion reads (m/m, tension positive) at points (x, y) of
+// the plan area under a load group in a season, from the tabulated fields
+// the search uses: what a picture of the search shows. Points may lie up
+// to two tyre radii beyond the group's tyres.
+std::vector<double> strainOverPlan(const Design& design, int season, int group, int criterion,
+                                   const std::vector<std::array<double, 2>>& points);
 
 }  // namespace lamso5::design
