@@ -29,6 +29,7 @@
 #include "result_objects.h"
 #include "survey_read.h"
 #include "parallel/processor_count.h"
+#include "backcalc/fit_report.h"
 #include "survey/station_fields.h"
 #include "results/analysis_results.h"
 #include "results/conventions.h"
@@ -311,9 +312,7 @@ py::dict backcalcMany(const problem::ProblemDescription& structure, const std::v
     r(i) = fit.rms;
     it(i) = fit.iterations;
     ev(i) = fit.evaluations;
-    std::string text;
-    for (const backcalc::Flag& flag : fit.flags) text += (text.empty() ? "" : "; ") + backcalc::flagText(flag);
-    flags.append(text);
+    flags.append(backcalc::joinedFlags(fit));
   }
   py::dict out;
   out["moduli"] = moduli;

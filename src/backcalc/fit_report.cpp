@@ -32,12 +32,6 @@ std::string csvField(const std::string& field) {
   return out + "\"";
 }
 
-std::string joinedFlags(const Fit& fit) {
-  std::string text;
-  for (const Flag& flag : fit.flags) text += (text.empty() ? "" : "; ") + flagText(flag);
-  return text;
-}
-
 // "d300", "d1500.5": the offset in its shortest form, as test files name it.
 std::string offsetName(double offset) {
   char text[40];
@@ -64,6 +58,15 @@ std::string jsonName(std::string name) {
 }
 
 }  // namespace
+
+std::string joinedFlags(const Fit& fit) {
+  std::string text;
+  for (const Flag& flag : fit.flags) {
+    if (!text.empty()) text += "; ";
+    text += flagText(flag);
+  }
+  return text;
+}
 
 std::string fitsCsv(const std::vector<Drop>& drops, const std::vector<Fit>& fits, const problem::Units& units,
                     const std::vector<StationValues>& besides) {

@@ -24,6 +24,10 @@ struct StationValue {
 // One per column, the same columns for every drop.
 using StationValues = std::vector<StationValue>;
 
+// The fit's flags as the CSV gives them, joined by "; " ("E2 at maximum;
+// no convergence"); empty without flags.
+std::string joinedFlags(const Fit& fit);
+
 // Header: station, the station values' columns ("chainage [m]", "lane")
 // when `besides` gives them (besides[i] for drops[i]), E1 [unit] ... En [unit], base depth [unit] when it was
 // fitted, rms [%], iterations, flags (joined by "; "), then each sensor's

@@ -167,10 +167,14 @@ class PddxReader {
     return whole.front();
   }
 
-  void readTestLocation(const Section& s) {
+  std::optional<double> celsius(const std::string& field, int line, const std::string& name) const {
+    const std::optional<double> value = optionalNumberField(field, line, name, decimal_);
+    return value ? std::optional<double>(celsiusOf(*value, temperatureScale_)) : std::nullopt;
+  }
+
+  Station stationOf(const Section& s) const {
     Station station;
-    const double chainage = number(s, "TestLocation");
-    station.chainage = chainage * chainageMetres_;
+    station.chainage = number(s, "TestLocation") * chainageMetres_;
     station.name = exactNumber(*station.chainage);
     station.side = text(s, "Side");
     station.lane = text(s, "Lane");
@@ -180,41 +184,45 @@ class PddxReader {
     if (const Entry* entry = optionalKey(s, "TestTemperatures")) {
       const std::vector<std::string> fields = fieldsOf(entry->value, delimiter_, entry->line);
       if (fields.size() != 3)
-        throw SurveyRefusal{entry->line, "TestTemperatures", std::to_string(fields.size()) +
-                                                                 " values where 3 are expected (asphalt, surface, air; one may be empty)"};
-      auto temperature = [&](std::size_t i) -> std::optional<double> {
-        const std::optional<double> value = optionalNumberField(fields[i], entry->line, "TestTemperatures", decimal_);
-        return value ? std::optional<double>(celsiusOf(*value, temperatureScale_)) : std::nullopt;
-      };
-      station.temperatures = {temperature(0), temperature(1), temperature(2)};
+        throw SurveyRefusal{entry->line, "TestTemperatures",
+                            std::to_string(fields.size()) + " values where 3 are expected (asphalt, surface, air; one may be empty)"};
+      station.temperatures = {celsius(fields[0], entry->line, "TestTemperatures"),
+                              celsius(fields[1], entry->line, "TestTemperatures"),
+                              celsius(fields[2], entry->line, "TestTemperatures")};
     }
     if (const Entry* entry = optionalKey(s, "GPSCoordinates")) {
       const std::vector<double> position = numbers(*entry, "GPSCoordinates", 2, "latitude, longitude");
       station.gps = GpsPosition{position[0], position[1]};
     }
-    survey_.stations.push_back(std::move(station));
+    return station;
+  }
+
+  void addDropData(const Entry& entry, const std::string& name) {
+    const std::vector<double> data = numbers(entry, name, offsets_.size() + 1, "the load, then one deflection per sensor");
+    backcalc::DropValues values;
+    values.station = survey_.stations.back().name;
+    values.load = {loadUnit_.kind, loadUnit_.in(data[0], units_)};
+    values.radius = radius_;
+    values.offsets = offsets_;
+    for (std::size_t d = 1; d < data.size(); ++d) values.deflections.push_back(deflectionUnit_.in(data[d], units_.length));
+    std::vector<std::string> sensorFields;
+    for (const std::string& sensor : sensorNames_) sensorFields.push_back(name + ": " + sensor);
+    addDrop(survey_, std::move(values), units_, entry.line, name + ": load", sensorFields, problem::unitName(units_.length),
+            loadUnit_.name);
+  }
+
+  void readTestLocation(const Section& s) {
+    survey_.stations.push_back(stationOf(s));
     const Entry& countEntry = key(s, "NumberOfDrops");
     const double count = number(s, "NumberOfDrops");
     if (!(count >= 1 && count <= 1000 && count == static_cast<int>(count)))
       throw SurveyRefusal{countEntry.line, "NumberOfDrops", countEntry.value + " is not a number of drops (1 to 1000)"};
     for (int i = 1; i <= static_cast<int>(count); ++i) {
       const std::string name = "DropData_" + std::to_string(i);
-      const Entry& entry = key(s, name);
-      const std::vector<double> data = numbers(entry, name, offsets_.size() + 1, "the load, then one deflection per sensor");
-      backcalc::DropValues values;
-      values.station = survey_.stations.back().name;
-      values.load = {loadUnit_.kind, loadUnit_.in(data[0], units_)};
-      values.radius = radius_;
-      values.offsets = offsets_;
-      for (std::size_t d = 1; d < data.size(); ++d) values.deflections.push_back(deflectionUnit_.in(data[d], units_.length));
-      std::vector<std::string> sensorFields;
-      for (const std::string& sensor : sensorNames_) sensorFields.push_back(name + ": " + sensor);
-      addDrop(survey_, std::move(values), units_, entry.line, name + ": load", sensorFields,
-              problem::unitName(units_.length), loadUnit_.name);
+      addDropData(key(s, name), name);
     }
     for (const auto& [keyName, entry] : s.keys)
-      if (keyName.starts_with("DropData_") && keyName.substr(9) != "" &&
-          !(std::atoi(keyName.c_str() + 9) >= 1 && std::atoi(keyName.c_str() + 9) <= static_cast<int>(count)))
+      if (keyName.starts_with("DropData_") && !(std::atoi(keyName.c_str() + 9) >= 1 && std::atoi(keyName.c_str() + 9) <= static_cast<int>(count)))
         throw SurveyRefusal{entry.line, keyName, "beyond NumberOfDrops = " + countEntry.value};
   }
 

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "from the plate outwards"},
         BadFile{"CutShort", [] { return pddx.substr(0, pddx.find("[Device Configuration]")); },
                 "s.pddx: no [Device Configuration] section"},
+        BadFile{"DropBeyondTheCount", [] { return changed(pddx, "NumberOfDrops = 3", "NumberOfDrops = 2"); },
+                "s.pddx:32: DropData_3: beyond NumberOfDrops = 2"},
         BadFile{"KeyTwice", [] { return changed(pddx, "Lane = 2\n", "Lane = 2\nLane = 3\n"); },
                 "s.pddx:24: Lane: given twice in [Test Location 1]"},
         BadFile{"NotAKeyLine", [] { return changed(pddx, "Lane = 2\n", "Lane 2\n"); },
