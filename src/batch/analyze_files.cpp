@@ -22,14 +22,11 @@
 #include "classic/engine.h"
 #include "parallel/processor_count.h"
 #include "problem/problem_reader.h"
-#include "reports/depth_report.h"
-#include "reports/input_echo.h"
+#include "reports/output_formats.h"
 #include "reports/result_warning.h"
-#include "reports/results_formats.h"
 #include "results/analyze_problem.h"
 #include "textio/file_channel.h"
 #include "textio/plain_path.h"
-#include "textio/string_sink.h"
 
 namespace lamso5::batch {
 namespace {
@@ -119,18 +116,6 @@ void readInputs(const JobTaker& take, const std::vector<std::string>& files) {
 // ---------------------------------------------------------------------------
 // Analysing
 
-// The results file of the interactive analysis: the input echo, then the
-// report of every depth, with the warning of the classic engine's
-// self-check.
-void appendReport(std::string& out, const results::AnalysisResults& results) {
-  textio::StringSink sink(out);
-  textio::RecordWriter records(sink, textio::Carriage::DiskFile);
-  reports::writeInputEcho(records, results);
-  for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth)
-    reports::writeCheckedDepthReport(records, results, depth);
-  records.finish();
-}
-
 // The start of a message about an input: its file, number and title.
 std::string describeInput(const results::Input& input) {
   const std::string& file = input.origin.file;
@@ -154,15 +139,7 @@ void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea
     job.status = BatchSomeRejected;
     job.message = describeInput(input) + warning;
   }
-  const reports::DataSetOrigin origin{input.origin.file, input.origin.number};
-  switch (options.format) {
-    case BatchFormat::Report: appendReport(job.output, results); break;
-    case BatchFormat::Csv:
-      results::convertResultUnits(results, job.outputUnits);
-      reports::appendCsvRows(job.output, origin, results);
-      break;
-    case BatchFormat::Json: reports::appendJsonDataSet(job.output, origin, results); break;
-  }
+  options.format->block(job.output, {input.origin.file, input.origin.number}, results, job.outputUnits);
   job.input.reset();  // not needed any more on the way to the writer
 }
 
@@ -357,7 +334,7 @@ int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
 int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
                  bool showProgress) {
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
-  ResultWriter writer(output, options.format, diagnostics, showProgress);
+  ResultWriter writer(output, *options.format, diagnostics, showProgress);
   // Enough items in flight to keep every worker busy while the writer waits
   // for the oldest one; bounded, however large the input.
   JobQueue queue(4L * jobs + 4);

@@ -73,6 +73,16 @@ void addEngineOptions(CLI::App& app, EngineOptions& options) {
 const std::map<std::string, BatchFormat> formatNames = {
     {"report", BatchFormat::Report}, {"csv", BatchFormat::Csv}, {"json", BatchFormat::Json}};
 
+}  // namespace
+
+std::string_view formatName(BatchFormat format) {
+  for (const auto& [name, named] : formatNames)
+    if (named == format) return name;
+  return {};
+}
+
+namespace {
+
 void addOutputOption(CLI::App& app, std::string& outputFile) {
   app.add_option("--output", outputFile, "write to OUT (complete or not at all) instead\nof standard output")
       ->type_name("OUT")
@@ -109,12 +119,17 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
                       "data files and problem files, mixed freely;\n"
                       "a problem file starts with { or [")
       ->required();
-  addOutputOptions(*analyze, options.outputFile, options.format,
-                  "report: the results file of the interactive\n"
-                  "analysis (default); csv: one row per data set,\n"
-                  "depth and position; json: one object per data\n"
-                  "set with its completed input",
-                  {"report", "csv", "json"});
+  addOutputOption(*analyze, options.outputFile);
+  std::vector<std::string> formats;
+  for (const reports::OutputFormat& format : reports::outputFormats()) formats.emplace_back(format.name);
+  analyze
+      ->add_option_function<std::string>(
+          "--format", [&options](const std::string& name) { options.format = reports::outputFormatNamed(name); },
+          "report: the results file of the interactive\n"
+          "analysis (default); csv: one row per data set,\n"
+          "depth and position; json: one object per data\n"
+          "set with its completed input")
+      ->check(CLI::IsMember(formats));
   addJobsOption(*analyze, options.jobs, "analyse N data sets at a time (default: one\nper processor)");
   addEngineOptions(*analyze, command.engine);
   analyze->footer(std::string(analyzeExitStatus));

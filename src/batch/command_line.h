@@ -20,13 +20,19 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/output_formats.h"
 #include "results/analysis_results.h"
 #include "results/analyze_problem.h"
 #include "survey/drop_choice.h"
 
 namespace lamso5::batch {
 
+// The formats of the backcalc and damage commands; analyze writes the
+// formats of reports::outputFormats().
 enum class BatchFormat { Report, Csv, Json };
+
+// "report", "csv", "json".
+std::string_view formatName(BatchFormat format);
 
 // How the problems are analysed, in the interactive program and in batch.
 struct EngineOptions {
@@ -37,7 +43,7 @@ struct EngineOptions {
 struct BatchOptions {
   std::vector<std::string> inputFiles;  // "-": standard input, at most once
   std::string outputFile;  // empty: standard output
-  BatchFormat format = BatchFormat::Report;
+  const reports::OutputFormat* format = &reports::defaultOutputFormat();
   int jobs = 0;            // workers; 0: one per processor
   EngineOptions engine;
 };

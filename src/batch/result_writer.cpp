@@ -4,24 +4,21 @@
 
 #include <algorithm>
 
-#include "reports/results_formats.h"
 
 namespace lamso5::batch {
 
-ResultWriter::ResultWriter(textio::RecordWriter& output, BatchFormat format, textio::ByteSink& diagnostics,
-                           bool showProgress)
+ResultWriter::ResultWriter(textio::RecordWriter& output, const reports::OutputFormat& format,
+                           textio::ByteSink& diagnostics, bool showProgress)
     : output_(output), format_(format), diagnostics_(diagnostics), progress_(diagnostics, showProgress) {}
 
-void ResultWriter::begin() {
-  if (format_ == BatchFormat::Json) writeLines("[\r\n");
-}
+void ResultWriter::begin() { writeLines(format_.opening); }
 
-// The CSV header gives the units of the rows, known with the first item
-// that has any.
-void ResultWriter::writeCsvHeader(const problem::Units& units) {
-  if (format_ != BatchFormat::Csv || headerWritten_) return;
+// The header gives the units of the blocks, known with the first job that
+// has any.
+void ResultWriter::writeHeader(const problem::Units& units) {
+  if (format_.header == nullptr || headerWritten_) return;
   headerWritten_ = true;
-  writeLines(reports::csvHeader(units));
+  writeLines(format_.header(units));
 }
 
 bool ResultWriter::take(const Job& job) {
@@ -32,7 +29,7 @@ bool ResultWriter::take(const Job& job) {
   status_ = std::max(status_, job.status);
   outputUnits_ = job.outputUnits;
   if (!job.output.empty()) {
-    writeCsvHeader(job.outputUnits);
+    writeHeader(job.outputUnits);
     add(job.output);
   }
   if (output_.failed()) return false;
@@ -41,20 +38,19 @@ bool ResultWriter::take(const Job& job) {
 }
 
 int ResultWriter::finish() {
-  writeCsvHeader(outputUnits_);
-  if (format_ == BatchFormat::Json) {
-    if (!pendingObject_.empty()) writeLines(pendingObject_ + "\r\n");
-    writeLines("]\r\n");
-  }
+  writeHeader(outputUnits_);
+  if (heldBlock_) writeLines(*heldBlock_ + std::string(format_.afterLast));
+  writeLines(format_.closing);
   progress_.clear();
   return output_.failed() ? BatchFailed : status_;
 }
 
+// A block that a separator must follow when another comes is held until
+// it is known which; the others go at once.
 void ResultWriter::add(const std::string& block) {
-  if (format_ != BatchFormat::Json) return writeLines(block);
-  // The comma after an object is known only when another one follows.
-  if (!pendingObject_.empty()) writeLines(pendingObject_ + ",\r\n");
-  pendingObject_ = block;
+  if (format_.separator.empty() && format_.afterLast.empty()) return writeLines(block);
+  if (heldBlock_) writeLines(*heldBlock_ + std::string(format_.separator));
+  heldBlock_ = block;
 }
 
 // The record writer ends a record with CR LF, so the block goes as one

@@ -3,12 +3,14 @@
 // order, their messages on standard error and the progress line.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "batch/command_line.h"
 #include "batch/progress_line.h"
 #include "batch/job.h"
 #include "problem/units.h"
+#include "reports/output_formats.h"
 #include "textio/byte_sink.h"
 #include "textio/record_writer.h"
 
@@ -16,7 +18,8 @@ namespace lamso5::batch {
 
 class ResultWriter {
  public:
-  ResultWriter(textio::RecordWriter& output, BatchFormat format, textio::ByteSink& diagnostics, bool showProgress);
+  ResultWriter(textio::RecordWriter& output, const reports::OutputFormat& format, textio::ByteSink& diagnostics,
+               bool showProgress);
 
   // The document's beginning.
   void begin();
@@ -27,15 +30,15 @@ class ResultWriter {
   int finish();
 
  private:
-  void writeCsvHeader(const problem::Units& units);
+  void writeHeader(const problem::Units& units);
   void add(const std::string& block);
   void writeLines(std::string_view lines);
 
   textio::RecordWriter& output_;
-  BatchFormat format_;
+  const reports::OutputFormat& format_;
   textio::ByteSink& diagnostics_;
   ProgressLine progress_;
-  std::string pendingObject_;
+  std::optional<std::string> heldBlock_;
   bool headerWritten_ = false;
   problem::Units outputUnits_ = problem::usUnits;
   int status_ = BatchAllAnalysed;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/analyze_files.h"
@@ -39,10 +40,12 @@ inline BatchRun runBatch(const BatchOptions& options) {
   return run;
 }
 
-inline BatchOptions optionsFor(std::vector<std::string> files, BatchFormat format, int jobs = 2) {
+// format: the name of an output format ("report", "csv", "json").
+inline BatchOptions optionsFor(std::vector<std::string> files, std::string_view format, int jobs = 2) {
   BatchOptions options;
   options.inputFiles = std::move(files);
-  options.format = format;
+  options.format = reports::outputFormatNamed(format);
+  EXPECT_NE(options.format, nullptr) << format;
   options.jobs = jobs;
   return options;
 }

@@ -59,7 +59,7 @@ class BatchRunTest : public BatchTest {
 TEST_F(BatchRunTest, RejectedAndUnreadableDataSetsAreNamedAndSkipped) {
   const BatchRun run =
       runBatch(optionsFor({"mixed.dat", "broken.dat", "missing.dat", "blanks.dat", "short.dat", "long.dat"},
-                          BatchFormat::Csv));
+                          "csv"));
   EXPECT_EQ(run.diagnostics,
             "lamso5: mixed.dat: data set 2 \"ALL THREE\": LOAD IMPROPERLY DESCRIBED; skipped\n"
             "lamso5: mixed.dat: data set 4 \"NO INTERFACE\": RIGID BASE INTERFACE IMPROPERLY DEFINED; skipped\n"
@@ -94,7 +94,7 @@ TEST_F(BatchRunTest, ExitStatusSaysWhetherEverythingWasAnalysed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.files));
-    for (BatchFormat format : {BatchFormat::Report, BatchFormat::Json}) {
+    for (const char* format : {"report", "json"}) {
       const BatchRun run = runBatch(optionsFor(c.files, format));
       EXPECT_EQ(run.status, c.status) << run.diagnostics;
       EXPECT_EQ(run.diagnostics.empty(), c.status == BatchAllAnalysed) << run.diagnostics;
@@ -119,7 +119,7 @@ TEST_F(BatchRunTest, DoubtfulResultsAreWrittenNamedAndEndTheRunWithStatusOne) {
   std::vector<std::string> noNumbers = datafile::dataSetLines(softSubgrade);
   noNumbers[4].replace(24, 12, "      1.E-30");
   writeFile("doubtful.dat", fileLines({acceptedDataSet("SOUND"), thickTop}) + testsupport::crlfLines(noNumbers));
-  for (BatchFormat format : {BatchFormat::Report, BatchFormat::Csv, BatchFormat::Json}) {
+  for (const char* format : {"report", "csv", "json"}) {
     const BatchRun run = runBatch(optionsFor({"doubtful.dat"}, format));
     EXPECT_EQ(run.status, BatchSomeRejected);
     const std::string named[] = {"lamso5: doubtful.dat: data set 2 \"TOP LAYER 200 IN\": RESULTS MAY BE INACCURATE: ",
@@ -134,10 +134,10 @@ TEST_F(BatchRunTest, DoubtfulResultsAreWrittenNamedAndEndTheRunWithStatusOne) {
       EXPECT_NE(run.output.find(title), std::string::npos) << title << " is written";
     EXPECT_EQ(run.output.find("-nan"), std::string::npos);
   }
-  const BatchRun report = runBatch(optionsFor({"doubtful.dat"}, BatchFormat::Report));
+  const BatchRun report = runBatch(optionsFor({"doubtful.dat"}, "report"));
   const std::size_t warning = report.output.find("\r\n RESULTS MAY BE INACCURATE: ");
   EXPECT_GT(warning, report.output.find("TOP LAYER 200 IN")) << "the sound data set has none";
-  const BatchRun csv = runBatch(optionsFor({"doubtful.dat"}, BatchFormat::Csv));
+  const BatchRun csv = runBatch(optionsFor({"doubtful.dat"}, "csv"));
   EXPECT_NE(csv.output.find(",nan,"), std::string::npos);
 }
 
@@ -145,14 +145,14 @@ TEST_F(BatchRunTest, FileNamesArePlainPathsWithoutDosDevicesOrDrives) {
   // Each is an ordinary file here, whatever DOS would have made of it.
   const std::vector<std::string> files = {"nul.dat", "con.dat", "prn.txt", "a:b.dat", "LPT1"};
   for (const std::string& file : files) writeDataFile(file, {acceptedDataSet(file)});
-  const BatchRun run = runBatch(optionsFor(files, BatchFormat::Csv));
+  const BatchRun run = runBatch(optionsFor(files, "csv"));
   EXPECT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
   EXPECT_EQ(run.diagnostics, "");
   const std::vector<std::pair<std::string, int>> expected = {
       {"nul.dat", 1}, {"con.dat", 1}, {"prn.txt", 1}, {"a:b.dat", 1}, {"LPT1", 1}};
   EXPECT_EQ(rowOrigins(run.output), expected);
   // Nor is a name matched in another letter case.
-  EXPECT_EQ(runBatch(optionsFor({"NUL.DAT"}, BatchFormat::Csv)).diagnostics,
+  EXPECT_EQ(runBatch(optionsFor({"NUL.DAT"}, "csv")).diagnostics,
             "lamso5: cannot open NUL.DAT: No such file or directory\n");
 }
 
@@ -180,7 +180,7 @@ std::vector<ProblemDataSet> variedDataSets(int count) {
 
 TEST_F(BatchRunTest, OutputIsTheSameForAnyNumberOfWorkers) {
   writeDataFile("varied.dat", variedDataSets(40));
-  for (BatchFormat format : {BatchFormat::Report, BatchFormat::Csv, BatchFormat::Json}) {
+  for (const char* format : {"report", "csv", "json"}) {
     const BatchRun one = runBatch(optionsFor({"varied.dat", "mixed.dat"}, format, 1));
     EXPECT_EQ(one.status, BatchSomeRejected);
     EXPECT_NE(one.diagnostics.find("data set 21 \"VARIED 20\": Z VALUE IMPROPER"), std::string::npos) << one.diagnostics;
@@ -213,7 +213,7 @@ TEST_F(BatchRunTest, AFailedWriteEndsTheRunWithFailure) {
   FillingSink full(20000);
   textio::RecordWriter records(full, textio::Carriage::DiskFile);
   StringSink diagnostics;
-  EXPECT_EQ(analyzeFiles(optionsFor({"many.dat"}, BatchFormat::Report, 4), records, diagnostics, false), BatchFailed);
+  EXPECT_EQ(analyzeFiles(optionsFor({"many.dat"}, "report", 4), records, diagnostics, false), BatchFailed);
   // The run stopped at the failure: it did not go on to report the rejected
   // data set in the middle of the file.
   EXPECT_EQ(diagnostics.bytes(), "");

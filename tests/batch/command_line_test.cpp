@@ -19,7 +19,7 @@ struct Case {
   std::string textPart = "";  // Help: part of the text; Invalid: part of the message
   std::vector<std::string> files = {};  // Analyze: the inputs; Interactive: the fallback names; Convert: in, out;
                                         // Backcalc: structure, tests; Damage: the design
-  BatchFormat format = BatchFormat::Report;
+  std::string format = "report";  // the format's name
   int jobs = 0;
   std::string output = "";
   std::optional<Engine> engine = std::nullopt;
@@ -28,31 +28,31 @@ struct Case {
 
 const Case cases[] = {
     {{"--analyze", "a.dat", "b.dat", "--format", "csv", "--jobs", "3", "--output", "o.csv"}, CommandKind::Analyze, "",
-     {"a.dat", "b.dat"}, BatchFormat::Csv, 3, "o.csv"},
+     {"a.dat", "b.dat"}, "csv", 3, "o.csv"},
     {{"--format=json", "--analyze=a.dat", "b.dat", "--jobs=12"}, CommandKind::Analyze, "", {"a.dat", "b.dat"},
-     BatchFormat::Json, 12},
+     "json", 12},
     {{"analyze", "a.dat", "p.json", "--engine", "converged", "--tolerance", "1e-8"}, CommandKind::Analyze, "",
-     {"a.dat", "p.json"}, BatchFormat::Report, 0, "", Engine::Converged, 1e-8},
-    {{"--engine=classic", "analyze", "p.json"}, CommandKind::Analyze, "", {"p.json"}, BatchFormat::Report, 0, "",
+     {"a.dat", "p.json"}, "report", 0, "", Engine::Converged, 1e-8},
+    {{"--engine=classic", "analyze", "p.json"}, CommandKind::Analyze, "", {"p.json"}, "report", 0, "",
      Engine::Classic},
     {{}, CommandKind::Interactive},
     {{"IN.DAT", "OUT.DAT"}, CommandKind::Interactive, "", {"IN.DAT", "OUT.DAT"}},
-    {{"--engine", "converged", "IN.DAT"}, CommandKind::Interactive, "", {"IN.DAT"}, BatchFormat::Report, 0, "",
+    {{"--engine", "converged", "IN.DAT"}, CommandKind::Interactive, "", {"IN.DAT"}, "report", 0, "",
      Engine::Converged},
     {{"convert", "a.dat", "a.json"}, CommandKind::Convert, "", {"a.dat", "a.json"}},
     {{"backcalc", "s.json", "t.csv", "--format", "json", "--jobs", "4", "--output", "o.json"}, CommandKind::Backcalc,
-     "", {"s.json", "t.csv"}, BatchFormat::Json, 4, "o.json"},
-    {{"backcalc", "s.json", "t.csv"}, CommandKind::Backcalc, "", {"s.json", "t.csv"}, BatchFormat::Csv},
-    {{"damage", "d.json"}, CommandKind::Damage, "", {"d.json"}, BatchFormat::Report},
+     "", {"s.json", "t.csv"}, "json", 4, "o.json"},
+    {{"backcalc", "s.json", "t.csv"}, CommandKind::Backcalc, "", {"s.json", "t.csv"}, "csv"},
+    {{"damage", "d.json"}, CommandKind::Damage, "", {"d.json"}, "report"},
     {{"damage", "d.json", "--format", "csv", "--jobs", "2", "--output", "d.csv"}, CommandKind::Damage, "", {"d.json"},
-     BatchFormat::Csv, 2, "d.csv"},
+     "csv", 2, "d.csv"},
     {{"help", "damage"}, CommandKind::Help, "DESIGN"},
     {{"damage"}, CommandKind::Invalid, "DESIGN is required"},
     {{"damage", "d.json", "--format", "xml"}, CommandKind::Invalid, "--format: xml not in {report,csv,json}"},
     {{"help", "backcalc"}, CommandKind::Help, "STRUCTURE"},
     {{"--help"}, CommandKind::Help, "analyze"},
     {{"help"}, CommandKind::Help, "analyze, analyse"},
-    {{"analyse", "a.dat", "--format", "csv"}, CommandKind::Analyze, "", {"a.dat"}, BatchFormat::Csv},
+    {{"analyse", "a.dat", "--format", "csv"}, CommandKind::Analyze, "", {"a.dat"}, "csv"},
     {{"help", "analyse"}, CommandKind::Help, "--format"},
     {{"help", "analyze"}, CommandKind::Help, "--format"},
     {{"analyze", "--help"}, CommandKind::Help, "lamso5 analyze"},
@@ -71,7 +71,7 @@ const Case cases[] = {
     {{"analyze", "a.dat", "--tolerance", "nan"}, CommandKind::Invalid, "--tolerance: Value nan not in range"},
     {{"--tolerance", "inf"}, CommandKind::Invalid, "--tolerance: Value inf not in range"},
     {{"analyze", "a.dat", "--tolerance", "1e-3x"}, CommandKind::Invalid, "--tolerance: Value 1e-3x not in range"},
-    {{"analyze", "a.dat", "--tolerance", "0.1"}, CommandKind::Analyze, "", {"a.dat"}, BatchFormat::Report, 0, "",
+    {{"analyze", "a.dat", "--tolerance", "0.1"}, CommandKind::Analyze, "", {"a.dat"}, "report", 0, "",
      std::nullopt, 0.1},
     {{"--analyze", "a.dat", "--jobs", "0"}, CommandKind::Invalid, "--jobs: Value 0 not in range 1 to 1024"},
     {{"--analyze", "a.dat", "--jobs", "2x"}, CommandKind::Invalid, "--jobs"},
@@ -107,10 +107,10 @@ const Case cases[] = {
     {{"ANALYSIS.DAT", "HELPER", "CONVERTS.DAT"}, CommandKind::Interactive, "", {"ANALYSIS.DAT", "HELPER", "CONVERTS.DAT"}},
     // "-" is standard input, once; "--output -" and convert's OUT "-" standard output.
     {{"analyze", "-", "--output", "-"}, CommandKind::Analyze, "", {"-"}},
-    {{"analyze", "a.dat", "-", "--format", "csv"}, CommandKind::Analyze, "", {"a.dat", "-"}, BatchFormat::Csv},
+    {{"analyze", "a.dat", "-", "--format", "csv"}, CommandKind::Analyze, "", {"a.dat", "-"}, "csv"},
     {{"analyze", "-", "a.dat", "-"}, CommandKind::Invalid, "'-' (standard input) is named more than once"},
     {{"convert", "-", "-"}, CommandKind::Convert, "", {"-", ""}},
-    {{"backcalc", "s.json", "-", "--output=-"}, CommandKind::Backcalc, "", {"s.json", "-"}, BatchFormat::Csv},
+    {{"backcalc", "s.json", "-", "--output=-"}, CommandKind::Backcalc, "", {"s.json", "-"}, "csv"},
     {{"backcalc", "-", "-"}, CommandKind::Invalid, "'-' (standard input) is named more than once"},
 };
 
@@ -127,7 +127,7 @@ TEST(CommandLine, CommandsOptionsAndMistakes) {
       case CommandKind::Help: EXPECT_NE(command.text.find(c.textPart), std::string::npos) << command.text; break;
       case CommandKind::Analyze:
         EXPECT_EQ(command.analyze.inputFiles, c.files);
-        EXPECT_EQ(command.analyze.format, c.format);
+        EXPECT_EQ(command.analyze.format->name, c.format);
         EXPECT_EQ(command.analyze.jobs, c.jobs);
         EXPECT_EQ(command.analyze.outputFile, c.output);
         EXPECT_EQ(command.analyze.engine.engine, c.engine);
@@ -144,13 +144,13 @@ TEST(CommandLine, CommandsOptionsAndMistakes) {
       case CommandKind::Backcalc:
         EXPECT_EQ(command.backcalc.structureFile, c.files.at(0));
         EXPECT_EQ(command.backcalc.testsFile, c.files.at(1));
-        EXPECT_EQ(command.backcalc.format, c.format);
+        EXPECT_EQ(formatName(command.backcalc.format), c.format);
         EXPECT_EQ(command.backcalc.jobs, c.jobs);
         EXPECT_EQ(command.backcalc.outputFile, c.output);
         break;
       case CommandKind::Damage:
         EXPECT_EQ(command.damage.designFile, c.files.at(0));
-        EXPECT_EQ(command.damage.format, c.format);
+        EXPECT_EQ(formatName(command.damage.format), c.format);
         EXPECT_EQ(command.damage.jobs, c.jobs);
         EXPECT_EQ(command.damage.outputFile, c.output);
         break;

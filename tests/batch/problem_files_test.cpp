@@ -26,7 +26,7 @@ std::vector<std::string> mixedFiles() {
 using ProblemFilesTest = BatchTest;
 
 TEST_F(ProblemFilesTest, MixedFilesGiveTheSameOutputWithOneOrEightWorkers) {
-  for (BatchFormat format : {BatchFormat::Report, BatchFormat::Csv, BatchFormat::Json}) {
+  for (const char* format : {"report", "csv", "json"}) {
     const BatchRun one = runBatch(optionsFor(mixedFiles(), format, 1));
     const BatchRun eight = runBatch(optionsFor(mixedFiles(), format, 8));
     EXPECT_EQ(one.status, BatchAllAnalysed) << one.diagnostics;
@@ -37,7 +37,7 @@ TEST_F(ProblemFilesTest, MixedFilesGiveTheSameOutputWithOneOrEightWorkers) {
 }
 
 TEST_F(ProblemFilesTest, JsonNamesTheEngineAndTheUnitsOfEachFile) {
-  const BatchRun run = runBatch(optionsFor(mixedFiles(), BatchFormat::Json));
+  const BatchRun run = runBatch(optionsFor(mixedFiles(), "json"));
   const Json document = Json::parse(run.output);
   ASSERT_EQ(document.size(), 9u);  // basemods.dat holds three data sets
   const struct {
@@ -71,7 +71,7 @@ TEST_F(ProblemFilesTest, JsonNamesTheEngineAndTheUnitsOfEachFile) {
 TEST_F(ProblemFilesTest, CsvRowsAreInTheUnitsOfTheFirstFileTheHeaderNames) {
   // The same structure in SI and US units: after the SI file, the US rows
   // come converted to millimetres and megapascals.
-  const BatchRun run = runBatch(optionsFor({example("dualtire-si.json"), example("dualtire.json")}, BatchFormat::Csv));
+  const BatchRun run = runBatch(optionsFor({example("dualtire-si.json"), example("dualtire.json")}, "csv"));
   ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
   EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")).substr(0, 60),
             std::string("file,dataset,title,z [mm],layer,x [mm],y [mm],SXX [MPa],SYY ").substr(0, 60));
@@ -83,14 +83,14 @@ TEST_F(ProblemFilesTest, CsvRowsAreInTheUnitsOfTheFirstFileTheHeaderNames) {
   }
   ASSERT_FALSE(usRows.empty());
   // The second position of dualtire.json is x = 6.75 in.
-  const BatchRun inInches = runBatch(optionsFor({example("dualtire.json")}, BatchFormat::Json));
+  const BatchRun inInches = runBatch(optionsFor({example("dualtire.json")}, "json"));
   const double x = Json::parse(inInches.output).at(0).at("input").at("points").at(1).at("x");
   EXPECT_NE(usRows[1].find("," + reports::numberText(x * 25.4, results::Precision::Double) + ","), std::string::npos)
       << usRows[1];
 }
 
 TEST_F(ProblemFilesTest, TheEngineOptionAppliesToDataFilesAndProblemFiles) {
-  BatchOptions options = optionsFor({example("dualtire.dat"), example("fwd.json")}, BatchFormat::Json);
+  BatchOptions options = optionsFor({example("dualtire.dat"), example("fwd.json")}, "json");
   options.engine.engine = results::Engine::Converged;
   const Json converged = Json::parse(runBatch(options).output);
   options.engine.engine = results::Engine::Classic;
@@ -107,7 +107,7 @@ TEST_F(ProblemFilesTest, TheEngineOptionAppliesToDataFilesAndProblemFiles) {
 
 TEST_F(ProblemFilesTest, AProblemThatCannotBeAnalysedIsNamedWithItsFileAndReason) {
   writeFile("broken.json", "{\n  \"format\": \"lamso5-problem/1\",\n  \"layers\": [\n");
-  BatchOptions options = optionsFor({example("slip.json"), "broken.json", example("dualtire.dat")}, BatchFormat::Csv);
+  BatchOptions options = optionsFor({example("slip.json"), "broken.json", example("dualtire.dat")}, "csv");
   options.engine.engine = results::Engine::Classic;
   const BatchRun run = runBatch(options);
   EXPECT_EQ(run.status, BatchSomeRejected);
@@ -151,13 +151,13 @@ TEST_F(ProblemFilesTest, ControlCharactersOfATitleNeverReachTheOutputRaw) {
   const std::string escaped = R"(A\u001b[2JB\u0007C\u000d\u000aD\u0000E\u009b)";
   const struct {
     const char* file;
-    BatchFormat format;
+    const char* format;
     std::string shown;  // in the output, or in the message
   } cases[] = {
-      {"ctl.json", BatchFormat::Report, "ELASTIC SYSTEM - A\u2190[2JB\u2022C\u266a\u25d9D E?"},
-      {"ctl.json", BatchFormat::Csv, "\"ctl.json\",1,\"" + escaped + "\","},
-      {"ctl.json", BatchFormat::Json, R"("title":"A\u001b[2JB\u0007C\u000d\u000aD\u0000E)"},
-      {"faulty.json", BatchFormat::Csv, "lamso5: faulty.json: problem 1 \"" + escaped + "\": layers[1].modulus"},
+      {"ctl.json", "report", "ELASTIC SYSTEM - A\u2190[2JB\u2022C\u266a\u25d9D E?"},
+      {"ctl.json", "csv", "\"ctl.json\",1,\"" + escaped + "\","},
+      {"ctl.json", "json", R"("title":"A\u001b[2JB\u0007C\u000d\u000aD\u0000E)"},
+      {"faulty.json", "csv", "lamso5: faulty.json: problem 1 \"" + escaped + "\": layers[1].modulus"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

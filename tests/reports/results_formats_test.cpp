@@ -121,7 +121,7 @@ std::string quoted(const std::string& text) {
 using BatchFormatTest = BatchTest;
 
 TEST_F(BatchFormatTest, CsvRowsAreTheEngineResultsOfEverySampleDataSet) {
-  const BatchRun run = runBatch(optionsFor(sampleFiles(), BatchFormat::Csv, 3));
+  const BatchRun run = runBatch(optionsFor(sampleFiles(), "csv", 3));
   EXPECT_EQ(run.status, BatchAllAnalysed);
   EXPECT_EQ(run.diagnostics, "");
   const std::vector<std::string> lines = outputLines(run.output);
@@ -174,14 +174,14 @@ TEST_F(BatchFormatTest, ReportIsTheInteractiveResultsFileOfEachDataSetInTurn) {
     for (const Analysed& a : samples)
       if (a.file == file) expected += interactiveResultsFile(dataSetsOf(file)[a.number - 1], a.work->depthCount);
     ASSERT_FALSE(expected.empty());
-    const BatchRun run = runBatch(optionsFor({file}, BatchFormat::Report));
+    const BatchRun run = runBatch(optionsFor({file}, "report"));
     EXPECT_EQ(run.status, BatchAllAnalysed);
     EXPECT_EQ(run.output, expected) << file;
   }
 }
 
 TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
-  const BatchRun run = runBatch(optionsFor(sampleFiles(), BatchFormat::Json, 4));
+  const BatchRun run = runBatch(optionsFor(sampleFiles(), "json", 4));
   EXPECT_EQ(run.status, BatchAllAnalysed);
   outputLines(run.output);
   const Json document = parseJson(run.output);
@@ -255,10 +255,10 @@ TEST_F(BatchFormatTest, TitlesAndFileNamesAreQuotedAndEscaped) {
   for (const Case& c : cases) sets.push_back(acceptedDataSet(c.title));
   const std::string file = writeDataFile("odd, \"names\".dat", sets);
 
-  const BatchRun csv = runBatch(optionsFor({file}, BatchFormat::Csv));
+  const BatchRun csv = runBatch(optionsFor({file}, "csv"));
   const std::vector<std::string> lines = outputLines(csv.output);
   ASSERT_EQ(lines.size(), 1 + 4 * cases.size());
-  const BatchRun json = runBatch(optionsFor({file}, BatchFormat::Json));
+  const BatchRun json = runBatch(optionsFor({file}, "json"));
   const Json document = parseJson(json.output);
   ASSERT_EQ(document.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
