@@ -639,3 +639,70 @@ def critical(result, season=None, group=None, criterion=None, path=None, ax=None
                  f"x: the critical point found, {cell['strain']:.1f} {picture.MICROSTRAIN} at x = {cell['x']:.4g}, "
                  f"y = {cell['y']:.4g} {length}", fontsize=9)
     return picture.finish(drawn, path)
+
+
+# --- The axle groups' tyres ------------------------------------------------------
+
+def axles(result, group=None, path=None, ax=None):
+    """A Damage (lamso5.damage): the tyres of a load group (by name or
+    index; default the one with the most tyres) in the plan coordinates
+    the design uses, x across the road, y along it, the origin midway
+    between the modelled end's tyres and between the axles, with the
+    spacings and the quarter the search covers marked."""
+    from matplotlib.patches import Circle, Rectangle
+
+    data = result.data
+    groups = data["load_groups"]
+    if group is None:
+        chosen = max(groups, key=lambda g: len(g["tyres"]))
+    elif isinstance(group, int):
+        chosen = groups[group]
+    else:
+        chosen = next(g for g in groups if g["name"] == group)
+    tyres = chosen["tyres"]
+    length = data["units"]["length"]
+    radius = max(t["radius"] for t in tyres)
+    xs = [t["x"] for t in tyres]
+    ys = [t["y"] for t in tyres]
+    aspect = (max(ys) - min(ys) + 4 * radius) / (max(xs) - min(xs) + 4 * radius)
+    drawn, ax = picture.figure(ax, size=(float(np.clip(6.5 / aspect + 2.5, 6, 9)), 6.5))
+    for number, t in enumerate(tyres, 1):
+        ax.add_patch(Circle((t["x"], t["y"]), t["radius"], facecolor="0.85", edgecolor="k", gid="tyre"))
+        ax.annotate(f"{number}", (t["x"], t["y"]), ha="center", va="center", fontsize=8)
+    centre = (min(xs) + max(xs)) / 2
+
+    def dimension(start, end, text, gid):
+        ax.annotate("", xy=end, xytext=start, arrowprops={"arrowstyle": "<->", "color": "C2"}, gid=gid)
+        ax.annotate(text, ((start[0] + end[0]) / 2, (start[1] + end[1]) / 2), xytext=(4, 4),
+                    textcoords="offset points", color="C2", fontsize=8)
+
+    top = max(ys)
+    if chosen["wheels"] == "dual":
+        pair = sorted(t["x"] for t in tyres if t["y"] == top)[:2]
+        dimension((pair[0], top + 1.3 * radius), (pair[1], top + 1.3 * radius),
+                  f"dual spacing {pair[1] - pair[0]:.4g} {length}", "dual spacing")
+    rows = sorted(set(ys))
+    if len(rows) > 1:
+        right = max(xs) + 1.3 * radius
+        dimension((right, rows[-2]), (right, rows[-1]), f"axle spacing\n{rows[-1] - rows[-2]:.4g} {length}",
+                  "axle spacing")
+    ax.add_patch(Rectangle((centre, 0), max(xs) + radius - centre, max(ys) + radius, fill=False, linestyle="--",
+                           edgecolor="C3", gid="searched quarter"))
+    ax.annotate("the quarter\nsearched", (centre, max(ys) / 2), xytext=(4, 0), textcoords="offset points",
+                ha="left", va="center", color="C3", fontsize=8)
+    ax.axhline(0, color="0.5", linewidth=0.7)
+    ax.axvline(0, color="0.5", linewidth=0.7)
+    ax.annotate("", xy=(radius * 2.5, 0), xytext=(0, 0), arrowprops={"arrowstyle": "->", "color": "C0"})
+    ax.annotate("", xy=(0, radius * 2.5), xytext=(0, 0), arrowprops={"arrowstyle": "->", "color": "C0"})
+    ax.annotate("x", (radius * 2.5, 0), xytext=(3, 3), textcoords="offset points", color="C0")
+    ax.annotate("y (travel)", (0, radius * 2.5), xytext=(3, 3), textcoords="offset points", color="C0")
+    words = [f"{chosen['axles']} axle, {chosen['wheels']} wheels, {chosen['load']:g} {data['units']['force']}",
+             f"{len(tyres)} tyres of {chosen['tyre_load']:.4g} {data['units']['force']}, radius {radius:.4g} {length}"]
+    ax.set_title(f"{chosen['name']}: " + ";\n".join(words), fontsize=9)
+    ax.set_xlim(min(xs) - 2 * radius, max(xs) + 2 * radius)
+    ax.set_ylim(min(ys) - 2 * radius, max(ys) + 2 * radius)
+    ax.set_aspect("equal")
+    ax.set_xlabel(picture.axis_label("x", length, "across the road"))
+    ax.set_ylabel(picture.axis_label("y", length, "along the road"))
+    ax.grid(True, alpha=0.3)
+    return picture.finish(drawn, path)

@@ -105,3 +105,15 @@ def test_critical_picture_marks_the_search_s_point_over_the_tyres(si, tmp_path):
     assert f"{cell['strain']:.1f} µε" in ax.get_title()
     assert "microstrain" not in ax.get_xlabel() and "across the road" in ax.get_xlabel()
     assert (tmp_path / "c.png").stat().st_size > 0
+
+
+def test_axles_picture_puts_the_tyres_where_the_group_does(si):
+    drawn = plot.axles(si, "tandem 150 kN")
+    ax = drawn.axes[0]
+    centres = sorted((p.center[0], p.center[1]) for p in ax.patches if p.get_gid() == "tyre")
+    # 150 kN on two axles of dual wheels 340 mm apart, 1300 mm between the axles.
+    assert centres == [(-170, -650), (-170, 650), (170, -650), (170, 650)]
+    radius = next(p for p in ax.patches if p.get_gid() == "tyre").radius
+    assert math.isclose(radius, math.sqrt(18750 / (math.pi * 0.7)), rel_tol=1e-12)
+    texts = " ".join(t.get_text() for t in ax.texts)
+    assert "dual spacing 340 mm" in texts and "axle spacing\n1300 mm" in texts
