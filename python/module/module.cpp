@@ -339,11 +339,11 @@ void translateFailures(std::exception_ptr thrown) {
   try {
     std::rethrow_exception(thrown);
   } catch (const python::ProblemFailure& failure) {
-    raise("ProblemError", py::make_tuple(failure.message, failure.path, failure.what));
+    raise("ProblemError", py::make_tuple(failure.what(), failure.path, failure.reason));
   } catch (const python::AnalysisFailure& failure) {
-    raise("AnalysisError", py::make_tuple(failure.message));
+    raise("AnalysisError", py::make_tuple(failure.what()));
   } catch (const python::SurveyFailure& failure) {
-    PyErr_SetString(PyExc_ValueError, failure.message.c_str());
+    PyErr_SetString(PyExc_ValueError, failure.what());
   } catch (const python::OpenFailure& failure) {
     const py::object error = py::reinterpret_steal<py::object>(
         PyObject_CallFunction(PyExc_OSError, "isO", failure.error, std::generic_category().message(failure.error).c_str(),

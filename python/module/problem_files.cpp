@@ -13,7 +13,7 @@ namespace lamso5::python {
 namespace {
 
 ProblemFailure failureOf(const problem::ProblemError& error) {
-  return {error.path, error.what, error.message()};
+  return ProblemFailure{error.path, error.what, error.message()};
 }
 
 std::string dataSetName(const std::string& file, int number, const ProblemDataSet& dataSet) {

@@ -4,7 +4,10 @@
 // from files and from JSON text, and the failures the package raises.
 #pragma once
 
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -13,23 +16,29 @@
 
 namespace lamso5::python {
 
-// What is wrong with a problem: the field's path ("layers[2].modulus"),
-// what is wrong with it, and the whole message as the command line words it.
-struct ProblemFailure {
+// The failures the package raises as its own exceptions; each is a
+// std::exception whose what() is the message as the command line words it.
+
+// What is wrong with a problem: the field's path ("layers[2].modulus") and
+// what is wrong with it.
+struct ProblemFailure : std::runtime_error {
+  ProblemFailure(std::string path, std::string reason, const std::string& message)
+      : std::runtime_error(message), path(std::move(path)), reason(std::move(reason)) {}
   std::string path;
-  std::string what;
-  std::string message;
+  std::string reason;
 };
 
 // A file that would not open: the system's error number.
-struct OpenFailure {
+struct OpenFailure : std::runtime_error {
+  OpenFailure(int error, std::string file)
+      : std::runtime_error(file + ": " + std::generic_category().message(error)), error(error), file(std::move(file)) {}
   int error = 0;
   std::string file;
 };
 
-// Why a problem was not analysed, in the command line's words.
-struct AnalysisFailure {
-  std::string message;
+// Why a problem was not analysed.
+struct AnalysisFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // One problem object as JSON text (Problem.from_dict), read and checked as

@@ -2,6 +2,7 @@
 // Python package's read_drops, in SI or US units.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "problem/units.h"
@@ -10,8 +11,8 @@
 namespace lamso5::python {
 
 // A survey that could not be read: the reader's message ("FILE:LINE: ...").
-struct SurveyFailure {
-  std::string message;
+struct SurveyFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // The survey of the file at `path`, its values in `units`. Throws

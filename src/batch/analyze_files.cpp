@@ -19,6 +19,7 @@
 #include "batch/input_files.h"
 #include "batch/job.h"
 #include "batch/result_writer.h"
+#include "batch/say.h"
 #include "classic/engine.h"
 #include "parallel/processor_count.h"
 #include "problem/problem_reader.h"
@@ -344,7 +345,7 @@ int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, text
   const int started = error == 0 ? crew.startWorkers(jobs, error) : 0;
   const int kept = workersToKeep(jobs, started);
   crew.openGate(kept);
-  if (kept < jobs) diagnostics.writeBytes(workersNotStarted(jobs, error, kept) + "\n");
+  if (kept < jobs) say(diagnostics, workersNotStarted(jobs, error, kept));
   if (kept == 0) {
     crew.join();
     return analyseInOneThread(options, writer);

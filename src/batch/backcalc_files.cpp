@@ -8,6 +8,7 @@
 #include "backcalc/fit_structure.h"
 #include "batch/input_files.h"
 #include "batch/progress_line.h"
+#include "batch/say.h"
 #include "parallel/processor_count.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
@@ -15,30 +16,29 @@
 #include "survey/station_fields.h"
 #include "survey/survey_file.h"
 #include "textio/channel_status.h"
-#include "textio/plain_path.h"
 #include "textio/control_characters.h"
+#include "textio/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
 
-void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.writeBytes("lamso5: " + line + "\n"); }
 
 // The one problem of the structure file, or a message.
 std::optional<problem::ProblemDescription> readStructure(const std::string& file, textio::ByteSink& diagnostics, int& status) {
   std::string text;
   if (const int error = readInputFile(file, text); error != 0) {
-    say(diagnostics, "cannot read " + file + ": " + textio::errorText(error));
+    say(diagnostics, "lamso5: cannot read " + file + ": " + textio::errorText(error));
     status = BatchFailed;
     return std::nullopt;
   }
   status = BatchSomeRejected;
   const problem::ReadResult read = problem::readProblemFile(text, file, problem::Purpose::Backcalculation);
   if (read.error) {
-    say(diagnostics, read.error->message());
+    say(diagnostics, "lamso5: " + read.error->message());
     return std::nullopt;
   }
   if (read.problems.size() != 1) {
-    say(diagnostics, file + ": " + std::to_string(read.problems.size()) +
+    say(diagnostics, "lamso5: " + file + ": " + std::to_string(read.problems.size()) +
                          " problems; a structure for backcalculation is one problem");
     return std::nullopt;
   }
@@ -78,14 +78,14 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
   if (!structure) return status;
   std::string text;
   if (const int error = readInputFile(options.testsFile, text); error != 0) {
-    say(diagnostics, "cannot read " + options.testsFile + ": " + textio::errorText(error));
+    say(diagnostics, "lamso5: cannot read " + options.testsFile + ": " + textio::errorText(error));
     return BatchFailed;
   }
   const survey::Survey read = survey::readSurvey(text, options.testsFile, structure->units);
   for (const survey::SurveyWarning& warning : read.warnings)
-    say(diagnostics, "warning: " + survey::warningMessage(options.testsFile, warning));
+    say(diagnostics, "lamso5: warning: " + survey::warningMessage(options.testsFile, warning));
   if (read.error) {
-    say(diagnostics, read.error->message());
+    say(diagnostics, "lamso5: " + read.error->message());
     return BatchSomeRejected;
   }
   std::vector<survey::SurveyDrop> chosen = survey::chosenDrops(read, options.drops);
@@ -95,7 +95,7 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
   const backcalc::FitStructure fit = backcalc::fitStructureOf(*structure);
   for (const backcalc::Drop& drop : drops)
     if (auto why = backcalc::fitProblem(fit, drop)) {
-      say(diagnostics, options.structureFile + ": station " + textio::escapedControls(drop.station) + ": " + *why);
+      say(diagnostics, "lamso5: " + options.structureFile + ": station " + textio::escapedControls(drop.station) + ": " + *why);
       return BatchSomeRejected;
     }
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();

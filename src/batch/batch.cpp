@@ -14,9 +14,10 @@
 
 #include "batch/analyze_files.h"
 #include "batch/backcalc_files.h"
-#include "batch/damage_file.h"
 #include "batch/convert_file.h"
+#include "batch/damage_file.h"
 #include "batch/output_file.h"
+#include "batch/say.h"
 #include "textio/descriptor_sink.h"
 #include "textio/file_channel.h"
 #include "textio/record_writer.h"
@@ -25,7 +26,6 @@
 namespace lamso5::batch {
 namespace {
 
-void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.writeBytes(line + "\n"); }
 
 int reportWriteFailure(textio::ByteSink& diagnostics, const std::string& name, int error) {
   say(diagnostics, "lamso5: cannot write " + name + ": " + textio::errorText(error));

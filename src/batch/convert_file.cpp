@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/input_files.h"
+#include "batch/say.h"
 #include "datafile/data_set_writer.h"
 #include "problem/classic_conversion.h"
 #include "problem/problem_reader.h"
@@ -20,7 +21,6 @@
 namespace lamso5::batch {
 namespace {
 
-void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.writeBytes(line + "\n"); }
 
 // A title of UTF-8 text in the data file's code page 437; a character the
 // code page lacks becomes "?".

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "batch/progress_line.h"
+#include "batch/say.h"
 #include "design/damage_report.h"
 #include "design/design_reader.h"
 #include "parallel/processor_count.h"
@@ -16,7 +17,6 @@
 namespace lamso5::batch {
 namespace {
 
-void say(textio::ByteSink& diagnostics, const std::string& line) { diagnostics.writeBytes("lamso5: " + line + "\n"); }
 
 // The text with the batch output's CR LF line ends, as one record.
 void writeText(textio::RecordWriter& output, const std::string& text) {
@@ -43,12 +43,12 @@ struct Simulated {
 int damageFile(const DamageOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics, bool progress) {
   std::string text;
   if (const int error = textio::readWholeFile(options.designFile, text); error != 0) {
-    say(diagnostics, "cannot read " + options.designFile + ": " + textio::errorText(error));
+    say(diagnostics, "lamso5: cannot read " + options.designFile + ": " + textio::errorText(error));
     return BatchFailed;
   }
   const design::DesignRead read = design::readDesignFile(text, options.designFile);
   if (read.error) {
-    say(diagnostics, read.error->message());
+    say(diagnostics, "lamso5: " + read.error->message());
     return BatchSomeRejected;
   }
   const design::Design& d = *read.design;
@@ -57,7 +57,7 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
   if (read.reliability) {
     reliability::SimulationRead s = reliability::readSimulation(d, *read.reliability, options.designFile);
     if (s.error) {
-      say(diagnostics, s.error->message());
+      say(diagnostics, "lamso5: " + s.error->message());
       return BatchSomeRejected;
     }
     simulation = std::move(*s.simulation);
@@ -67,7 +67,7 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
     outcome.evaluation = design::evaluateDesign(d, {}, jobs);
     if (d.thickness) outcome.thickness = design::designThickness(d);
   } catch (const std::invalid_argument& refused) {
-    say(diagnostics, options.designFile + ": " + refused.what());
+    say(diagnostics, "lamso5: " + options.designFile + ": " + refused.what());
     return BatchSomeRejected;
   }
   std::optional<reliability::SimulationResult> simulated;
@@ -79,7 +79,7 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
     auto result = reliability::simulate(*simulation, control);
     line.clear();
     if (const std::string* why = std::get_if<std::string>(&result)) {
-      say(diagnostics, options.designFile + ": reliability: " + *why);
+      say(diagnostics, "lamso5: " + options.designFile + ": reliability: " + *why);
       return BatchSomeRejected;
     }
     if (std::holds_alternative<reliability::Interrupted>(result)) return BatchFailed;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "batch/say.h"
+
 
 namespace lamso5::batch {
 
@@ -24,7 +26,7 @@ void ResultWriter::writeHeader(const problem::Units& units) {
 bool ResultWriter::take(const Job& job) {
   if (!job.message.empty()) {
     progress_.clear();
-    diagnostics_.writeBytes(job.message + "\n");
+    say(diagnostics_, job.message);
   }
   status_ = std::max(status_, job.status);
   outputUnits_ = job.outputUnits;

@@ -1,0 +1,10 @@
+// The diagnostics line.
+#include "batch/say.h"
+
+#include <string>
+
+namespace lamso5::batch {
+
+void say(textio::ByteSink& diagnostics, std::string_view line) { diagnostics.writeBytes(std::string(line) + "\n"); }
+
+}  // namespace lamso5::batch
