@@ -69,13 +69,39 @@ TEST(DamageCommandTest, TheFormatsCarryTheSameAnalysis) {
   EXPECT_NE(report.output.find("tension positive"), std::string::npos);
 }
 
-TEST(DamageCommandTest, FaultsAreNamedWithTheirStatus) {
-  testsupport::TempDir dir("damage");
-  const std::string bad = (dir.path() / "bad.json").string();
+std::string siText() {
   std::ifstream in(siExample);
   std::stringstream text;
   text << in.rdbuf();
-  std::string changed = text.str();
+  return text.str();
+}
+
+TEST(DamageCommandTest, WithoutTrafficTheCriticalResponsesAreGivenAlone) {
+  testsupport::TempDir dir("damage");
+  nlohmann::json design = nlohmann::json::parse(siText());
+  design.erase("traffic");
+  design.erase("thickness");
+  for (nlohmann::json& group : design["load_groups"]) group.erase("repetitions");
+  const std::string file = (dir.path() / "responses.json").string();
+  std::ofstream(file) << design.dump();
+  const DamageRun json = runDamage(file, BatchFormat::Json);
+  ASSERT_EQ(json.status, BatchAllAnalysed) << json.diagnostics;
+  const nlohmann::json parsed = nlohmann::json::parse(json.output);
+  EXPECT_FALSE(parsed.contains("totals"));
+  ASSERT_EQ(parsed["cells"].size(), 16u);
+  for (const nlohmann::json& cell : parsed["cells"]) {
+    EXPECT_GT(cell["N"].get<double>(), 0);
+    EXPECT_EQ(cell["damage"].get<double>(), 0);
+  }
+  const DamageRun report = runDamage(file, BatchFormat::Report);
+  EXPECT_EQ(report.output.find("Governing"), std::string::npos);
+  EXPECT_NE(report.output.find("Critical strains (microstrain"), std::string::npos);
+}
+
+TEST(DamageCommandTest, FaultsAreNamedWithTheirStatus) {
+  testsupport::TempDir dir("damage");
+  const std::string bad = (dir.path() / "bad.json").string();
+  std::string changed = siText();
   changed.replace(changed.find("\"share\": 0.25"), 13, "\"share\": 0.5");
   std::ofstream(bad) << changed;
   const DamageRun faulty = runDamage(bad, BatchFormat::Report);
