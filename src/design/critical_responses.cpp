@@ -92,7 +92,8 @@ std::vector<double> tabulatedDistances(double radius, double smallestDepth, doub
 }
 
 StructureResponses::StructureResponses(const converged::Structure& structure, const std::vector<CriterionPlace>& places,
-                                       const std::vector<double>& radii, double reach, double tolerance)
+                                       const std::vector<double>& radii, const std::vector<double>& reaches,
+                                       double tolerance)
     : places_(places), radii_(radii) {
   if (auto message = converged::structureProblem(structure)) throw std::invalid_argument(*message);
   converged::LayerSystem system(structure);
@@ -109,8 +110,9 @@ StructureResponses::StructureResponses(const converged::Structure& structure, co
   }
   std::vector<converged::DistanceKey> distanceKeys;
   std::vector<std::size_t> firstKey;
-  for (double a : radii) {
-    distances_.push_back(tabulatedDistances(a, smallest, reach));
+  for (std::size_t i = 0; i < radii.size(); ++i) {
+    const double a = radii[i];
+    distances_.push_back(tabulatedDistances(a, smallest, reaches[i]));
     firstKey.push_back(distanceKeys.size());
     for (double r : distances_.back()) distanceKeys.push_back({r, a});
   }

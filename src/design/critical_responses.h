@@ -26,10 +26,11 @@ struct CriterionPlace {
 class StructureResponses {
  public:
   // Every tyre radius that the groups use, every criterion's depth, and
-  // distances up to `reach` from a tyre. Throws std::invalid_argument when
-  // the engine refuses the structure.
+  // distances up to each radius's reach (reachOf the groups of that
+  // radius). Throws std::invalid_argument when the engine refuses the
+  // structure.
   StructureResponses(const converged::Structure& structure, const std::vector<CriterionPlace>& places,
-                     const std::vector<double>& radii, double reach, double tolerance);
+                     const std::vector<double>& radii, const std::vector<double>& reaches, double tolerance);
 
   // The criterion's strain (m/m, tension positive) at (x, y) under the tyres.
   double strain(int place, const std::vector<Tyre>& tyres, double x, double y) const;

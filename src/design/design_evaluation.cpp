@@ -65,13 +65,13 @@ Evaluation evaluateDesign(const Design& design, const LayerChanges& changes) { r
 namespace {
 
 // What every season shares: the tyres of each group, the distinct radii,
-// the criteria's places and the reach of the search.
+// the criteria's places and how far each radius's search reaches.
 struct Setup {
   converged::Structure base;
   std::vector<std::vector<Tyre>> groups;
   std::vector<double> radii;
   std::vector<CriterionPlace> places;
-  double reach = 0;
+  std::vector<double> reaches;  // one per radius
   double toMegapascals = 1, toMillimetres = 1, period = 0;
 };
 
@@ -84,7 +84,12 @@ Setup setupOf(const Design& design, const LayerChanges& changes) {
     if (std::find(s.radii.begin(), s.radii.end(), a) == s.radii.end()) s.radii.push_back(a);
   }
   for (const Criterion& c : design.criteria) s.places.push_back({c.layer, modeOf(c.model), c.strain});
-  s.reach = reachOf(s.groups);
+  for (double a : s.radii) {
+    std::vector<std::vector<Tyre>> sharing;
+    for (const std::vector<Tyre>& tyres : s.groups)
+      if (tyres.front().radius == a) sharing.push_back(tyres);
+    s.reaches.push_back(reachOf(sharing));
+  }
   s.toMegapascals = problem::pascalsPer(design.units.stress) / 1e6;
   s.toMillimetres = problem::millimetresPer(design.units.length);
   if (design.traffic) s.period = cumulativeTrafficFactor(design.traffic->growthRate, design.traffic->designPeriod);
@@ -96,7 +101,7 @@ Setup setupOf(const Design& design, const LayerChanges& changes) {
 std::vector<Cell> seasonCells(const Design& design, const Setup& setup, const LayerChanges& changes, std::size_t s) {
   const Season& season = design.seasons[s];
   const converged::Structure structure = seasonStructure(setup.base, season, changes);
-  const StructureResponses responses(structure, setup.places, setup.radii, setup.reach, design.tolerance);
+  const StructureResponses responses(structure, setup.places, setup.radii, setup.reaches, design.tolerance);
   std::vector<Cell> cells;
   for (std::size_t g = 0; g < setup.groups.size(); ++g)
     for (std::size_t c = 0; c < design.criteria.size(); ++c) {
@@ -134,7 +139,7 @@ std::vector<double> strainOverPlan(const Design& design, int season, int group, 
   const std::vector<Tyre>& tyres = setup.groups[group];
   const double radius = tyres.front().radius;
   const converged::Structure structure = seasonStructure(setup.base, design.seasons[season], {});
-  const StructureResponses responses(structure, {setup.places[criterion]}, {radius}, reachOf({tyres}) + 2 * radius,
+  const StructureResponses responses(structure, {setup.places[criterion]}, {radius}, {reachOf({tyres}) + 2 * radius},
                                      design.tolerance);
   std::vector<double> out;
   for (const auto& [x, y] : points) out.push_back(responses.strain(0, tyres, x, y));

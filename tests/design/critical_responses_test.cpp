@@ -69,7 +69,7 @@ std::vector<Tyre> tandem() { return tyresOf(testing::dualAxle(AxleCount::Tandem,
 
 TEST(CriticalResponses, SuperposedFieldsAgreeWithTheEngine) {
   const std::vector<Tyre> tyres = tandem();
-  const StructureResponses responses(structure, placeList(), {tyres[0].radius}, reachOf({tyres}), 1e-6);
+  const StructureResponses responses(structure, placeList(), {tyres[0].radius}, {reachOf({tyres})}, 1e-6);
   const std::vector<std::pair<double, double>> xy = {{0, 0}, {170, 650}, {37, 611}, {260, 700}, {-90, 5}, {250, -760}};
   for (std::size_t p = 0; p < std::size(places); ++p) {
     const std::vector<double> expected = engineStrains(tyres, places[p], xy);
@@ -94,7 +94,7 @@ double denseMaximum(const std::vector<Tyre>& tyres, const Place& p, double sense
 
 TEST(CriticalResponses, SearchFindsTheDenseGridsMaximum) {
   const std::vector<Tyre> tyres = tandem();
-  const StructureResponses responses(structure, placeList(), {tyres[0].radius}, reachOf({tyres}), 1e-6);
+  const StructureResponses responses(structure, placeList(), {tyres[0].radius}, {reachOf({tyres})}, 1e-6);
   for (int p : {0, 3, 4}) {
     const double sense = places[p].place.mode == Mode::Fatigue ? 1 : -1;
     const CriticalStrain found = criticalStrain(responses, p, tyres);
@@ -117,7 +117,7 @@ TEST(CriticalResponses, SignIsKeptWhenTheLayerBottomIsInCompression) {
   const converged::Structure soft = {{{40, 200, 0.35}, {300, 20000, 0.2}, {0, 100, 0.4}}, {}, {}};
   const std::vector<Tyre> tyres = tyresOf(testing::dualAxle(AxleCount::Single, 80, 0.7), problem::siUnits);
   const StructureResponses responses(soft, {{0, Mode::Fatigue, StrainKind::Exx}}, {tyres[0].radius},
-                                     reachOf({tyres}), 1e-6);
+                                     {reachOf({tyres})}, 1e-6);
   EXPECT_LT(criticalStrain(responses, 0, tyres).value, 0);
 }
 
