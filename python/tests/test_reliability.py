@@ -12,7 +12,7 @@ import numpy as np
 import pytest
 
 import lamso5
-from conftest import EXAMPLES
+from conftest import EXAMPLES, program
 
 
 @pytest.fixture(scope="module")
@@ -119,3 +119,72 @@ def test_the_picture_shows_the_samples_design_period_percentiles_and_sensitiviti
     widths = {label.get_text().split(",")[0]: patch.get_width()
               for label, patch in zip(bar_ax.get_yticklabels(), bar_ax.patches)}
     assert widths == {s["input"]: pytest.approx(s["rank_correlation"]) for s in result.summary["sensitivities"]}
+
+
+def big_design(tmp_path, design):
+    path = tmp_path / "big.json"
+    path.write_text(json.dumps(with_block(design, samples=1000000)))
+    return path
+
+
+def interrupted(command, cwd, env=None):
+    """Ctrl-C a second into the command: (seconds it took to end, status, stdout, stderr)."""
+    import signal
+    import subprocess
+    import time
+
+    started = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd, env=env,
+                               preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    time.sleep(1)
+    sent = time.monotonic()
+    started.send_signal(signal.SIGINT)
+    out, err = started.communicate(timeout=30)
+    return time.monotonic() - sent, started.returncode, out, err.decode()
+
+
+def test_ctrl_c_stops_the_command_within_a_second_and_reports_nothing(tmp_path, design):
+    path = big_design(tmp_path, design)
+    lamso5_program = program()
+    seconds, status, out, err = interrupted([lamso5_program, "damage", str(path)], tmp_path)
+    assert seconds < 1 and status == 2 and out == b""
+    assert "interrupted after" in err and "nothing is reported" in err
+    kept = tmp_path / "kept.txt"
+    kept.write_text("before")
+    seconds, status, out, err = interrupted([lamso5_program, "damage", str(path), "--output", str(kept)], tmp_path)
+    assert seconds < 1 and status == 2 and kept.read_text() == "before"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["big.json", "kept.txt"]
+
+
+def test_ctrl_c_stops_python_within_a_second_with_keyboard_interrupt(tmp_path, design):
+    import os
+    import pathlib
+    import sys
+
+    path = big_design(tmp_path, design)
+    env = dict(os.environ, PYTHONPATH=str(pathlib.Path(lamso5.__file__).resolve().parents[1]))
+    script = f"import lamso5\ntry:\n    lamso5.reliability({str(path)!r})\nexcept KeyboardInterrupt:\n    print('stopped')\n"
+    seconds, status, out, err = interrupted([sys.executable, "-c", script], tmp_path, env)
+    assert seconds < 1 and out.decode().strip() == "stopped", err
+
+
+def test_the_command_writes_the_samples_the_package_gives(tmp_path, design, result):
+    import subprocess
+
+    import pandas as pd
+
+    path = tmp_path / "design.json"
+    path.write_text(json.dumps(design))
+    samples = tmp_path / "samples.csv"
+    run = subprocess.run([program(), "damage", str(path), "--samples", str(samples), "--format", "json"],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    assert json.loads(run.stdout)["reliability"] == result.summary
+    table = pd.read_csv(samples, float_precision="round_trip")
+    assert list(table.columns) == list(result.samples.columns)
+    for column in table.columns:
+        assert np.array_equal(table[column].to_numpy(), result.samples[column].to_numpy()), column
+    refused = subprocess.run([program(), "damage", str(path), "--samples", str(path)], capture_output=True, text=True)
+    assert refused.returncode == 2 and "--samples" in refused.stderr and "same file as the input" in refused.stderr
+    plain = subprocess.run([program(), "damage", str(EXAMPLES / "design" / "si.json"), "--samples", str(samples)],
+                           capture_output=True, text=True)
+    assert plain.returncode == 1 and "needs the design's \"reliability\" block" in plain.stderr

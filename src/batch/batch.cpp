@@ -130,6 +130,17 @@ int backcalc(const BackcalcOptions& options, textio::DescriptorSink& diagnostics
 }
 
 int damage(const DamageOptions& options, textio::DescriptorSink& diagnostics) {
+  if (!options.samplesFile.empty()) {
+    std::string clash = outputOverInput(options.samplesFile, {options.designFile}, "nothing analysed");
+    if (const auto at = clash.find("the output "); at != std::string::npos) clash.replace(at, 11, "--samples ");
+    if (clash.empty() && !options.outputFile.empty() &&
+        (options.samplesFile == options.outputFile || !outputOverInput(options.samplesFile, {options.outputFile}, "").empty()))
+      clash = "lamso5: --samples " + options.samplesFile + " is the output file; nothing analysed";
+    if (!clash.empty()) {
+      say(diagnostics, clash);
+      return BatchFailed;
+    }
+  }
   return writeOutput(
       options.outputFile, {options.designFile}, "nothing analysed",
       [&](textio::RecordWriter& records, bool progress) { return damageFile(options, records, diagnostics, progress); },

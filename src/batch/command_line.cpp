@@ -214,6 +214,10 @@ CLI::App* addDamageCommand(CLI::App& app, Command& command) {
   addJobsOption(*damage, options.jobs,
                 "analyse N seasons (and reliability samples) at\n"
                 "a time (default: one per processor)");
+  damage->add_option("--samples", options.samplesFile,
+                     "write the reliability samples to FILE as CSV, a\n"
+                     "row each (complete or not at all)")
+      ->type_name("FILE");
   damage->footer("Strains in microstrain, tension positive; N from each criterion's transfer\n"
                  "function, n from the traffic, damage n/N summed by Miner's rule; the life\n"
                  "in years with the traffic's growth. See docs/damage.md.\n\n"
@@ -256,6 +260,7 @@ const std::string usageText =
     "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
     "                       [--jobs N] [--drops all|last|mean] [--normalize-load F]\n"
     "       lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]\n"
+    "                     [--samples FILE]\n"
     "       lamso5 help [COMMAND] | --help | --version";
 
 // The commands' names, the alias too, as a mistyped word is compared with them.

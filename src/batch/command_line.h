@@ -68,6 +68,7 @@ struct DamageOptions {
   std::string outputFile;  // empty: standard output
   BatchFormat format = BatchFormat::Report;
   int jobs = 0;  // seasons and reliability samples at a time; 0: one per processor
+  std::string samplesFile;  // the reliability samples' CSV, a row each; empty: none
 };
 
 enum class CommandKind { Interactive, Analyze, Convert, Backcalc, Damage, Help, Version, Invalid };

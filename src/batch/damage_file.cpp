@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <stop_token>
 
+#include "batch/interrupt_request.h"
+#include "batch/output_file.h"
 #include "batch/progress_line.h"
 #include "batch/say.h"
 #include "design/damage_report.h"
@@ -33,6 +36,14 @@ std::string withLineFeeds(const std::string& text) {
   return out;
 }
 
+// The text (CR LF lines) as the whole of a file: complete or not at all.
+int writeWhole(const std::string& path, const std::string& text) {
+  OutputFile file(path);
+  if (const int error = file.open(); error != 0) return error;
+  file.records().write(text.substr(0, text.size() - 2));
+  return file.commit();
+}
+
 struct Simulated {
   reliability::SimulationResult result;
   reliability::ReliabilitySettings settings;
@@ -54,6 +65,10 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
   const design::Design& d = *read.design;
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
   std::optional<reliability::Simulation> simulation;
+  if (!options.samplesFile.empty() && !read.reliability) {
+    say(diagnostics, options.designFile + ": --samples needs the design's \"reliability\" block");
+    return BatchSomeRejected;
+  }
   if (read.reliability) {
     reliability::SimulationRead s = reliability::readSimulation(d, *read.reliability, options.designFile);
     if (s.error) {
@@ -73,17 +88,36 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
   std::optional<reliability::SimulationResult> simulated;
   if (simulation) {
     ProgressLine line(diagnostics, progress, ProgressLine::Clock::now(), "sample");
+    // Ctrl-C stops the samples between two of them, and nothing is written.
+    const InterruptRequest interrupt;
+    std::stop_source stop;
+    std::uint64_t samplesDone = 0;
     reliability::RunControl control;
     control.jobs = jobs;
-    control.progress = [&](std::uint64_t done) { line.update(static_cast<long>(done)); };
+    control.stop = stop.get_token();
+    control.progress = [&](std::uint64_t done) {
+      samplesDone = done;
+      if (interrupt.requested()) stop.request_stop();
+      line.update(static_cast<long>(done));
+    };
     auto result = reliability::simulate(*simulation, control);
     line.clear();
     if (const std::string* why = std::get_if<std::string>(&result)) {
       say(diagnostics, "lamso5: " + options.designFile + ": reliability: " + *why);
       return BatchSomeRejected;
     }
-    if (std::holds_alternative<reliability::Interrupted>(result)) return BatchFailed;
+    if (std::holds_alternative<reliability::Interrupted>(result)) {
+      say(diagnostics, "interrupted after " + std::to_string(samplesDone) + " samples: nothing is reported");
+      return BatchFailed;
+    }
     simulated = std::move(std::get<reliability::SimulationResult>(result));
+    if (!options.samplesFile.empty()) {
+      const std::string csv = reliability::samplesCsv(simulated->samples, problem::unitName(d.units.length));
+      if (const int error = writeWhole(options.samplesFile, csv); error != 0) {
+        say(diagnostics, "cannot write " + options.samplesFile + ": " + textio::errorText(error));
+        return BatchFailed;
+      }
+    }
   }
   const std::string lengthUnit(problem::unitName(d.units.length));
   const double period = d.traffic ? d.traffic->designPeriod : 0;

@@ -92,7 +92,11 @@ std::string drawnInputs(const ReliabilitySettings& settings, std::string_view le
 std::string reliabilityReport(const SimulationHeading& heading, const ReliabilitySummary& summary) {
   std::string text = "RELIABILITY: " + std::to_string(summary.samples) + " samples, seed " +
                      std::to_string(heading.settings.seed) + std::string(lineEnd);
-  text += "  drawn: " + drawnInputs(heading.settings, heading.lengthUnit) + std::string(lineEnd);
+  // One drawn input a line.
+  std::string drawn = drawnInputs(heading.settings, heading.lengthUnit) + "; ";
+  text += "  drawn:" + std::string(lineEnd);
+  for (std::size_t at = 0, next; (next = drawn.find("; ", at)) != std::string::npos; at = next + 2)
+    text += "    " + drawn.substr(at, next - at) + std::string(lineEnd);
   text += "  life in years; damage: Miner's sum over the design period of " + number(heading.designPeriod, "%g") +
           " years" + std::string(lineEnd);
   std::string header = "  ";

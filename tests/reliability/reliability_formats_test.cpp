@@ -27,7 +27,8 @@ TEST(ReliabilityFormats, TheReportStatesInputsTableAndInterval) {
   const Fixture f;
   const std::string report = reliabilityReport(f.heading, f.summary);
   EXPECT_NE(report.find("RELIABILITY: 3 samples, seed 42\r\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("drawn: E1 lognormal, CV 0.3 (one draw for every season); h2 normal above 0, SD 10 mm"),
+  EXPECT_NE(report.find("  drawn:\r\n    E1 lognormal, CV 0.3 (one draw for every season)\r\n"
+                        "    h2 normal above 0, SD 10 mm\r\n"),
             std::string::npos) << report;
   // Governing damage 0.5, 2, 1.5: mean 1.333; median 1.5; one of three lasts.
   EXPECT_NE(report.find("  governing damage             1.333    0.5728       0.6       0.8       1.5      1.85      1.95\r\n"), std::string::npos) << report;
