@@ -1,6 +1,8 @@
 // The flag a signal handler may set, and the handlers' exchange.
 #include "batch/interrupt_request.h"
 
+#include "batch/signal_handlers.h"
+
 #include <array>
 #include <csignal>
 
@@ -18,20 +20,10 @@ void onInterrupt(int) { interrupted = 1; }
 
 InterruptRequest::InterruptRequest() {
   interrupted = 0;
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  action.sa_handler = onInterrupt;
-  for (std::size_t i = 0; i < interruptingSignals.size(); ++i) {
-    sigaction(interruptingSignals[i], nullptr, &previousActions[i]);
-    if (previousActions[i].sa_handler != SIG_IGN) sigaction(interruptingSignals[i], &action, nullptr);
-  }
+  handleSignals(interruptingSignals, onInterrupt, previousActions);
 }
 
-InterruptRequest::~InterruptRequest() {
-  for (std::size_t i = 0; i < interruptingSignals.size(); ++i)
-    sigaction(interruptingSignals[i], &previousActions[i], nullptr);
-}
+InterruptRequest::~InterruptRequest() { restoreSignals(interruptingSignals, previousActions); }
 
 bool InterruptRequest::requested() const { return interrupted != 0; }
 

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <random>
 
+#include "batch/signal_handlers.h"
+
 namespace lamso5::batch {
 namespace {
 
@@ -37,21 +39,10 @@ void onEndingSignal(int signal) {
   ::raise(signal);
 }
 
-void installGuard() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  action.sa_handler = onEndingSignal;
-  for (std::size_t i = 0; i < endingSignals.size(); ++i) {
-    sigaction(endingSignals[i], nullptr, &previousActions[i]);
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (previousActions[i].sa_handler != SIG_IGN) sigaction(endingSignals[i], &action, nullptr);
-  }
-}
+// A signal the caller chose to ignore (nohup) stays ignored.
+void installGuard() { handleSignals(endingSignals, onEndingSignal, previousActions); }
 
-void removeGuard() {
-  for (std::size_t i = 0; i < endingSignals.size(); ++i) sigaction(endingSignals[i], &previousActions[i], nullptr);
-}
+void removeGuard() { restoreSignals(endingSignals, previousActions); }
 
 void guardName(const std::string& name) {
   guarding = false;

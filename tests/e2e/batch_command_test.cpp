@@ -174,6 +174,7 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
       "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
       "                       [--jobs N] [--drops all|last|mean] [--normalize-load F]\n"
       "       lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]\n"
+      "                     [--samples FILE]\n"
       "       lamso5 help [COMMAND] | --help | --version\n";
   const struct {
     std::vector<std::string> args;
