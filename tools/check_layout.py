@@ -2,7 +2,8 @@
 """The folder layout check: every #include of one folder of src/ in another,
 and every DEPS list of a folder's CMakeLists.txt, must be allowed by the
 folder table in the README; the README's folder graph must draw that same
-table, and the table must point one way (no cycles).
+table, the table must point one way (no cycles), and it may allow only
+what some include uses.
 
 usage: check_layout.py [ROOT]   (ROOT: the repository, default the current folder)
 
@@ -147,6 +148,16 @@ def check_includes(root, src, table, faults):
     return included, count
 
 
+def check_edges_used(table, included, faults):
+    """Every edge of the table must be one some file of the folder uses."""
+    for folder, uses in table.items():
+        if folder not in included:
+            continue  # a folder with no files yet
+        for used in sorted(uses - included[folder]):
+            faults.add("README.md", f"the folder table lets {folder} include {used}, "
+                       f"which no file of {folder} does; take it out of the row and the graph")
+
+
 def library_deps(cmake):
     """(name, DEPS, line) of the lamso5_library call in a CMakeLists.txt, or None."""
     text = cmake.read_text(encoding="utf-8")
@@ -211,6 +222,7 @@ def main(argv):
     check_graph_draws_table(table, read_graph(readme, faults), faults)
     check_one_way(table, faults)
     included, count = check_includes(root, src, table, faults)
+    check_edges_used(table, included, faults)
     check_cmake(root, src, table, included, faults)
     for line in faults.lines:
         print(line)

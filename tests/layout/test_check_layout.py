@@ -90,6 +90,17 @@ def test_deps_reached_through_another_library_suffice(tmp_path):
     assert status == 0, output
 
 
+def test_an_allowed_edge_no_include_uses_is_reported(tmp_path):
+    # app includes only the engine, so the table's app --> model is a line
+    # of the graph no code draws.
+    files = {"src/app/main.cpp": '#include "engine/engine.h"\n',
+             "src/app/CMakeLists.txt": "lamso5_library(app DEPS engine EXCLUDE main.cpp)\n"}
+    status, output = run_check(make_tree(tmp_path, files))
+    assert status == 1
+    assert "the folder table lets app include model, which no file of app does" in output
+    assert "engine include model" not in output
+
+
 def test_the_graph_must_draw_the_table(tmp_path):
     graph = {"engine": ["model"], "app": ["engine", "model"], "model": ["app"]}
     status, output = run_check(make_tree(tmp_path, graph=graph))
