@@ -60,6 +60,16 @@ class ParameterSet {
   // Whether the basin is homogeneous of degree -1 in the fitted moduli.
   bool everyModulusFitted() const { return everyModulusFitted_; }
 
+  // The structure whose kernels vary over the longest lengths within the
+  // bounds, for the fit's one grid: every fitted modulus at its largest but
+  // the last layer's at its smallest, the base at its deepest.
+  converged::Structure layout() const {
+    std::vector<double> x;
+    const int last = static_cast<int>(base_.layers.size()) - 1;
+    for (const Parameter& p : params_) x.push_back(p.layer == last ? p.lower : p.upper);
+    return structureAt(x.data());
+  }
+
   converged::Structure structureAt(const double* x) const {
     converged::Structure s = base_;
     for (int k = 0; k < size(); ++k) {
@@ -89,16 +99,14 @@ class ParameterSet {
 // latest kept so that the Jacobian at an accepted step reuses its basin.
 class BasinModel {
  public:
-  BasinModel(const ParameterSet& params, const Drop& drop) : params_(params), drop_(drop) {
-    load_.pressure = drop.pressure;
-    load_.radius = drop.radius;
-  }
+  BasinModel(const ParameterSet& params, const Drop& drop)
+      : params_(params), drop_(drop), basins_(params.layout(), {0, 0, drop.pressure, drop.radius}, drop.offsets) {}
 
   int evaluations() const { return evaluations_; }
 
   const std::vector<double>& basinAt(const std::vector<double>& x) {
     if (x != cachedX_) {
-      cachedBasin_ = converged::surfaceDeflections(params_.structureAt(x.data()), load_, drop_.offsets);
+      cachedBasin_ = basins_.deflections(params_.structureAt(x.data()));
       cachedX_ = x;
       ++evaluations_;
     }
@@ -128,8 +136,7 @@ class BasinModel {
       if (k == derived) continue;
       std::vector<double> stepped = x;
       stepped[k] += logStep;
-      const std::vector<double> ws = converged::surfaceDeflections(params_.structureAt(stepped.data()), load_,
-                                                                   drop_.offsets);
+      const std::vector<double> ws = basins_.deflections(params_.structureAt(stepped.data()));
       ++evaluations_;
       for (std::size_t j = 0; j < m; ++j) jac[j * n + k] = (ws[j] - w[j]) / (logStep * drop_.deflections[j]);
     }
@@ -148,7 +155,8 @@ class BasinModel {
  private:
   const ParameterSet& params_;
   const Drop& drop_;
-  converged::Load load_;
+  // One grid for the whole fit, with the Bessel values of the sensors.
+  converged::BasinEvaluator basins_;
   int evaluations_ = 0;
   std::vector<double> cachedX_;
   std::vector<double> cachedBasin_;

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -279,21 +280,20 @@ void interpolateDeflectionKernels(LayerSystem& system, const std::vector<DepthKe
 // What every part of one integration shares: the plans of the depths, the
 // grid, and the keys each distance serves.
 struct Integration {
-  Integration(LayerSystem& s, const std::vector<DepthKey>& d, const std::vector<DistanceKey>& r,
-              const std::vector<ResponseKey>& k, Fields f)
-      : system(s), depths(d), distances(r), keys(k), fields(f) {}
-
-  LayerSystem& system;
-  const std::vector<DepthKey>& depths;
-  const std::vector<DistanceKey>& distances;
-  const std::vector<ResponseKey>& keys;
-  Fields fields;
+  std::vector<DepthKey> depths;
+  std::vector<DistanceKey> distances;
+  std::vector<ResponseKey> keys;
+  Fields fields = Fields::All;
+  double tolerance = 0;
   double aMax = 0;
   std::vector<DepthPlan> plans;
   HankelGrid grid;
   int nodeCount = 0;
   std::vector<int> distanceNodes;  // nodes each distance needs: the most of any depth it is paired with
   std::vector<std::vector<int>> keysOfDistance;
+  // For the vertical displacement alone: each distance's w_k a J1(m_k a)
+  // J0(m_k r) over its nodes, made once for every structure evaluated.
+  std::vector<std::vector<double>> products;
 
   // Tables a depth holds; the vertical displacement alone is the first.
   std::size_t tables() const { return fields == Fields::All ? TableCount : 1; }
@@ -311,27 +311,32 @@ int chunkNodes(std::size_t depths, int layers, int nodesPerPiece) {
 // grid (node, weight, piece starts), the kernel tables and layer
 // coefficients (chunked for every field, whole for a basin) and the
 // Bessel products of one chunk.
-double bytesNeeded(const Integration& in, const GridDescription& description) {
+double bytesNeeded(const Integration& in, int layerCount, const GridDescription& description) {
   std::vector<double> radii;
   for (const DistanceKey& d : in.distances)
     if (std::find(radii.begin(), radii.end(), d.radius) == radii.end()) radii.push_back(d.radius);
   const double nodes = gridNodeCount(description), n = description.rule.nodesPerPiece;
-  const double depths = static_cast<double>(in.depths.size()), layers = in.system.layerCount();
+  const double depths = static_cast<double>(in.depths.size()), layers = layerCount;
   const double bessel = 5 + static_cast<double>(radii.size());
   const double grid = nodes * (2 + 1 / n);
   double tables = 0;
   if (in.fields == Fields::All) {
-    const double chunk = std::min(nodes, static_cast<double>(chunkNodes(in.depths.size(), in.system.layerCount(),
+    const double chunk = std::min(nodes, static_cast<double>(chunkNodes(in.depths.size(), layerCount,
                                                                         description.rule.nodesPerPiece)));
     tables = chunk * (depths * static_cast<double>(TableCount) + 4 * layers + bessel);
   } else {
-    // Layer coefficients of the graded pieces alone: the rest are interpolated.
-    tables = nodes * (depths + bessel) + gradedNodeCount(description) * 4 * layers;
+    // Layer coefficients of the graded pieces alone: the rest are
+    // interpolated. Each distance keeps its Bessel products.
+    tables = nodes * (depths + bessel + static_cast<double>(in.distances.size())) +
+             gradedNodeCount(description) * 4 * layers;
   }
   return (grid + tables) * sizeof(double);
 }
 
-void planIntegration(Integration& in, double tolerance, const DistanceNames& names) {
+// The grid is laid for `layout`: its top layer's thickness sets the
+// cutoffs, its stiffness contrasts how low the grid starts.
+void planIntegration(Integration& in, const LayerSystem& layout, const DistanceNames& names) {
+  const double tolerance = in.tolerance;
   double rMax = 0;
   int farthest = 0, widest = 0;
   for (std::size_t i = 0; i < in.distances.size(); ++i) {
@@ -343,11 +348,11 @@ void planIntegration(Integration& in, double tolerance, const DistanceNames& nam
   }
   double upper = 0;
   for (const DepthKey& d : in.depths) {
-    in.plans.push_back(planDepth(in.system, d, in.aMax, tolerance, in.fields));
+    in.plans.push_back(planDepth(layout, d, in.aMax, tolerance, in.fields));
     upper = std::max(upper, in.plans.back().cutoff);
   }
   if (upper > 0) {
-    const double feature = featureLength(in.system, in.aMax);
+    const double feature = featureLength(layout, in.aMax);
     if (!std::isfinite(feature))
       throw std::invalid_argument(
           "a layer is too thick and too stiff for the transform integrals: its thickness times its modulus over "
@@ -356,12 +361,12 @@ void planIntegration(Integration& in, double tolerance, const DistanceNames& nam
     const double nodes = gridNodeCount(description);
     const double evaluations = nodes * static_cast<double>(in.depths.size() + in.distances.size());
     constexpr double megabyte = 1 << 20;
-    const double megabytes = bytesNeeded(in, description) / megabyte;
+    const double megabytes = bytesNeeded(in, layout.layerCount(), description) / megabyte;
     const Excess excess = megabytes > analysisMemoryBudget / megabyte
                               ? Excess{megabytes, analysisMemoryBudget / megabyte, "MB of memory"}
                               : Excess{evaluations, mostEvaluations, "node evaluations"};
     if (excess.needed > excess.allowed) {
-      const double radii = rMax / in.aMax, top = in.system.bottom(0) / in.aMax;
+      const double radii = rMax / in.aMax, top = layout.bottom(0) / in.aMax;
       char plain[80];
       if (radii >= 1 / top) {
         std::snprintf(plain, sizeof plain, "a distance of %.3g", rMax);
@@ -393,11 +398,12 @@ void integrateNodes(const Integration& in, int from, int to, const double* kerne
   const bool all = in.fields == Fields::All;
   const std::size_t width = to - from, firstOrder = all ? width : 0;
   const HankelGrid& grid = in.grid;
-  std::vector<double> g0(width), j0(width), g1(firstOrder), g1r(firstOrder), j1(firstOrder);
+  const std::size_t tabulated = in.products.empty() ? width : 0;
+  std::vector<double> g0(tabulated), j0(tabulated), g1(firstOrder), g1r(firstOrder), j1(firstOrder);
 
   // w_k J1(m_k a) for each load radius.
   std::map<double, std::vector<double>> loadFactors;
-  for (const DistanceKey& d : in.distances) {
+  for (const DistanceKey& d : in.products.empty() ? in.distances : std::vector<DistanceKey>{}) {
     std::vector<double>& f = loadFactors[d.radius];
     if (!f.empty() || width == 0) continue;
     f.resize(width);
@@ -410,9 +416,14 @@ void integrateNodes(const Integration& in, int from, int to, const double* kerne
     if (in.keysOfDistance[di].empty() || end <= from) continue;
     const double r = in.distances[di].r, a = in.distances[di].radius;
     const int n = end - from;
-    const double* load = loadFactors[a].data();
-    tabulateBessel(grid, r, from, end, j0.data(), all ? j1.data() : nullptr);
-    for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
+    const double* product = g0.data();
+    const double* load = in.products.empty() ? loadFactors[a].data() : nullptr;
+    if (!in.products.empty()) {
+      product = in.products[di].data() + from;
+    } else {
+      tabulateBessel(grid, r, from, end, j0.data(), all ? j1.data() : nullptr);
+      for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
+    }
     if (all) {
       if (r > 0) {
         const double inverse = 1 / r;
@@ -434,8 +445,11 @@ void integrateNodes(const Integration& in, int from, int to, const double* kerne
       if (nd <= 0) continue;
       const double* t = kernels + d * in.tables() * stride;
       AxisymmetricResponse& res = out[index];
+      if (!all) {
+        res.w += dot(t + VerticalDisplacement * stride, product, nd);
+        continue;
+      }
       res.w += a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
-      if (!all) continue;
       res.vertical += a * dot(t + Vertical * stride, g0.data(), nd);
       res.shear += a * dot(t + Shear * stride, g1.data(), nd);
       res.u += a * dot(t + RadialDisplacement * stride, g1.data(), nd);
@@ -450,8 +464,8 @@ void integrateNodes(const Integration& in, int from, int to, const double* kerne
 
 // The top layer's half-space, taken out of the kernels where planned,
 // added back in closed form.
-void addHalfSpaces(const Integration& in, std::vector<AxisymmetricResponse>& out) {
-  const Layer& top = in.system.layer(0);
+void addHalfSpaces(const Integration& in, const LayerSystem& system, std::vector<AxisymmetricResponse>& out) {
+  const Layer& top = system.layer(0);
   for (std::size_t i = 0; i < in.keys.size(); ++i) {
     const ResponseKey& key = in.keys[i];
     if (!in.plans[key.depth].subtractHalfSpace) continue;
@@ -471,9 +485,9 @@ void addHalfSpaces(const Integration& in, std::vector<AxisymmetricResponse>& out
 
 // Every field: the kernel tables chunk by chunk, each integrated as soon
 // as it is made.
-std::vector<AxisymmetricResponse> fieldResponses(const Integration& in) {
+std::vector<AxisymmetricResponse> fieldResponses(const Integration& in, LayerSystem& system) {
   std::vector<AxisymmetricResponse> out(in.keys.size());
-  const int layers = in.system.layerCount(), chunk = chunkNodes(in.depths.size(), layers, in.grid.nodesPerPiece);
+  const int layers = system.layerCount(), chunk = chunkNodes(in.depths.size(), layers, in.grid.nodesPerPiece);
   std::vector<double> kernels;
   std::vector<LayerCoefficients> coefficients;
   for (int from = 0; from < in.nodeCount; from += chunk) {
@@ -481,19 +495,19 @@ std::vector<AxisymmetricResponse> fieldResponses(const Integration& in) {
     const std::size_t stride = to - from;
     kernels.assign(in.depths.size() * TableCount * stride, 0.0);
     coefficients.resize(stride * layers);
-    in.system.solveBatch(in.grid.m.data() + from, to - from, coefficients.data());
+    system.solveBatch(in.grid.m.data() + from, to - from, coefficients.data());
     for (int k = from; k < to; ++k) {
       const double m = in.grid.m[k];
       for (std::size_t d = 0; d < in.depths.size(); ++d) {
         if (k >= in.plans[d].nodes) continue;
         const LayerCoefficients& c = coefficients[(k - from) * layers + in.depths[d].layer];
-        storeKernel(depthKernel(in.system, in.depths[d], in.plans[d], m, c), m,
+        storeKernel(depthKernel(system, in.depths[d], in.plans[d], m, c), m,
                     kernels.data() + d * TableCount * stride, stride, k - from);
       }
     }
     integrateNodes(in, from, to, kernels.data(), stride, out);
   }
-  addHalfSpaces(in, out);
+  addHalfSpaces(in, system, out);
   return out;
 }
 
@@ -502,20 +516,21 @@ std::vector<AxisymmetricResponse> fieldResponses(const Integration& in) {
 // a bound from the smallest half-space deflection, then, should the basin
 // come out smaller than that bound assumed, again against the basin
 // itself. The tables are held whole (one per depth).
-std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, double tolerance) {
+std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, LayerSystem& system) {
   const HankelGrid& grid = in.grid;
-  const int nodeCount = in.nodeCount, layers = in.system.layerCount();
+  const double tolerance = in.tolerance;
+  const int nodeCount = in.nodeCount, layers = system.layerCount();
   const std::size_t stride = nodeCount;
   std::vector<double> kernels(in.depths.size() * stride, 0.0);
   const int direct =
       grid.uniformLength > 0 ? std::min(nodeCount, grid.firstUniformPiece * grid.nodesPerPiece) : nodeCount;
   std::vector<LayerCoefficients> coefficients(static_cast<std::size_t>(direct) * layers);
-  in.system.solveBatch(grid.m.data(), direct, coefficients.data());
+  system.solveBatch(grid.m.data(), direct, coefficients.data());
   for (int k = 0; k < direct; ++k)
     for (std::size_t d = 0; d < in.depths.size(); ++d) {
       if (k >= in.plans[d].nodes) continue;
       const LayerCoefficients& c = coefficients[k * layers + in.depths[d].layer];
-      kernels[d * stride + k] = depthDeflection(in.system, in.depths[d], in.plans[d], grid.m[k], c);
+      kernels[d * stride + k] = depthDeflection(system, in.depths[d], in.plans[d], grid.m[k], c);
     }
 
   const double span = direct < nodeCount ? grid.m[nodeCount - 1] - grid.m[direct] : 0;
@@ -524,26 +539,64 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, dou
   auto respond = [&] {
     std::vector<AxisymmetricResponse> out(in.keys.size());
     integrateNodes(in, 0, nodeCount, kernels.data(), stride, out);
-    addHalfSpaces(in, out);
+    addHalfSpaces(in, system, out);
     return out;
   };
   if (direct == nodeCount) return respond();
 
   double smallest = std::numeric_limits<double>::infinity();
   for (int i = 0; i < layers; ++i) {
-    const Layer& layer = in.system.layer(i);
+    const Layer& layer = system.layer(i);
     smallest = std::min(smallest, halfSpaceSurface(0, in.aMax, layer.modulus, layer.poisson).w);
   }
   const double interpolatedAt = kernelTolerance(smallest);
-  interpolateDeflectionKernels(in.system, in.depths, in.plans, grid, direct, nodeCount, interpolatedAt, kernels.data(),
+  interpolateDeflectionKernels(system, in.depths, in.plans, grid, direct, nodeCount, interpolatedAt, kernels.data(),
                                stride);
   std::vector<AxisymmetricResponse> out = respond();
   double largest = 0;
   for (const AxisymmetricResponse& r : out) largest = std::max(largest, std::fabs(r.w));
   if (kernelTolerance(largest) >= interpolatedAt) return out;
-  interpolateDeflectionKernels(in.system, in.depths, in.plans, grid, direct, nodeCount, kernelTolerance(largest),
+  interpolateDeflectionKernels(system, in.depths, in.plans, grid, direct, nodeCount, kernelTolerance(largest),
                                kernels.data(), stride);
   return respond();
+}
+
+// The products of every distance, tabulated once.
+void tabulateProducts(Integration& in) {
+  in.products.assign(in.distances.size(), {});
+  if (in.distances.empty()) return;
+  // w_k a J1(m_k a) for each load radius, over the most nodes any distance needs.
+  const int most = *std::max_element(in.distanceNodes.begin(), in.distanceNodes.end());
+  std::map<double, std::vector<double>> loadFactors;
+  for (const DistanceKey& d : in.distances) {
+    std::vector<double>& f = loadFactors[d.radius];
+    if (!f.empty() || most == 0) continue;
+    f.resize(most);
+    tabulateBessel(in.grid, d.radius, 0, most, nullptr, f.data());
+    for (int k = 0; k < most; ++k) f[k] *= d.radius * in.grid.weight[k];
+  }
+  for (std::size_t di = 0; di < in.distances.size(); ++di) {
+    const int n = in.distanceNodes[di];
+    std::vector<double>& g = in.products[di];
+    g.resize(n);
+    tabulateBessel(in.grid, in.distances[di].r, 0, n, g.data(), nullptr);
+    const double* load = loadFactors[in.distances[di].radius].data();
+    for (int k = 0; k < n; ++k) g[k] *= load[k];
+  }
+}
+
+Integration plannedIntegration(const LayerSystem& layout, const std::vector<DepthKey>& depths,
+                               const std::vector<DistanceKey>& distances, const std::vector<ResponseKey>& keys,
+                               double tolerance, Fields fields, const DistanceNames& names) {
+  Integration in;
+  in.depths = depths;
+  in.distances = distances;
+  in.keys = keys;
+  in.fields = fields;
+  in.tolerance = tolerance;
+  planIntegration(in, layout, names);
+  if (fields == Fields::VerticalDisplacementOnly) tabulateProducts(in);
+  return in;
 }
 
 }  // namespace
@@ -552,9 +605,30 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
                                                         const std::vector<DistanceKey>& distances,
                                                         const std::vector<ResponseKey>& keys, double tolerance,
                                                         Fields fields, const DistanceNames& names) {
-  Integration in(system, depths, distances, keys, fields);
-  planIntegration(in, tolerance, names);
-  return fields == Fields::All ? fieldResponses(in) : deflectionResponses(in, tolerance);
+  const Integration in = plannedIntegration(system, depths, distances, keys, tolerance, fields, names);
+  return fields == Fields::All ? fieldResponses(in, system) : deflectionResponses(in, system);
+}
+
+struct BasinPlan::Plan {
+  Integration integration;
+  double topThickness = 0;
+};
+
+BasinPlan::BasinPlan(const LayerSystem& layout, const std::vector<DistanceKey>& distances, double tolerance,
+                     const DistanceNames& names) {
+  std::vector<ResponseKey> keys;
+  for (std::size_t i = 0; i < distances.size(); ++i) keys.push_back({static_cast<int>(i), 0});
+  plan_ = std::make_shared<const Plan>(Plan{plannedIntegration(layout, {DepthKey{0, 0.0}}, distances, keys, tolerance,
+                                                               Fields::VerticalDisplacementOnly, names),
+                                            layout.bottom(0)});
+}
+
+bool BasinPlan::serves(const LayerSystem& system) const { return system.bottom(0) == plan_->topThickness; }
+
+std::vector<double> BasinPlan::deflections(LayerSystem& system) const {
+  std::vector<double> out;
+  for (const AxisymmetricResponse& r : deflectionResponses(plan_->integration, system)) out.push_back(r.w);
+  return out;
 }
 
 }  // namespace lamso5::converged

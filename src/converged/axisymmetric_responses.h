@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,26 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
                                                         const std::vector<ResponseKey>& keys, double tolerance,
                                                         Fields fields = Fields::All,
                                                         const DistanceNames& names = {});
+
+// A surface deflection basin's integration laid once: the grid and the
+// Bessel products of its distances, for a layout structure whose kernels
+// vary over the longest lengths of any structure it will serve (its
+// stiffest layers at their stiffest, the last layer at its softest and
+// thickest), with the same top layer thickness. Many structures are then
+// evaluated on it, each at the cost of its layer solves and dot products.
+// Immutable once made: any number of threads may evaluate on one plan.
+class BasinPlan {
+ public:
+  BasinPlan(const LayerSystem& layout, const std::vector<DistanceKey>& distances, double tolerance,
+            const DistanceNames& names = {});
+  // Whether the plan holds for this structure (its top layer as thick).
+  bool serves(const LayerSystem& system) const;
+  // The vertical displacement per unit pressure at each distance.
+  std::vector<double> deflections(LayerSystem& system) const;
+
+ private:
+  struct Plan;
+  std::shared_ptr<const Plan> plan_;
+};
 
 }  // namespace lamso5::converged

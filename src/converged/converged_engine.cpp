@@ -106,19 +106,20 @@ Results analyze(const Problem& problem, const Options& options) {
   return results;
 }
 
-std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
-                                       const std::vector<double>& offsets, const Options& options) {
-  if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
-  if (auto message = loadProblem(load, 0)) throw std::invalid_argument(*message);
-  if (auto message = toleranceProblem(options)) throw std::invalid_argument(*message);
-  LayerSystem system(structure);
+namespace {
+
+// The basin's distances, the offsets checked.
+std::vector<DistanceKey> basinDistances(const Load& load, const std::vector<double>& offsets) {
   std::vector<DistanceKey> distances;
-  std::vector<ResponseKey> keys;
   for (double r : offsets) {
     if (!(std::isfinite(r) && r >= 0)) throw std::invalid_argument("a sensor offset must be zero or positive");
-    keys.push_back({static_cast<int>(distances.size()), 0});
     distances.push_back({r, load.radius});
   }
+  return distances;
+}
+
+std::shared_ptr<const BasinPlan> basinPlan(const LayerSystem& layout, const Load& load,
+                                           const std::vector<double>& offsets, const Options& options) {
   DistanceNames names;
   names.distance = [&](int distance) {
     char name[120];
@@ -130,16 +131,38 @@ std::vector<double> surfaceDeflections(const Structure& structure, const Load& l
     std::snprintf(name, sizeof name, "the load has a radius of %.3g", load.radius);
     return std::string(name);
   };
-  const std::vector<AxisymmetricResponse> responses = axisymmetricResponses(
-      system, {DepthKey{0, 0.0}}, distances, keys, options.tolerance, Fields::VerticalDisplacementOnly, names);
-  std::vector<double> out;
+  return std::make_shared<const BasinPlan>(layout, basinDistances(load, offsets), options.tolerance, names);
+}
+
+}  // namespace
+
+BasinEvaluator::BasinEvaluator(const Structure& layout, const Load& load, std::vector<double> offsets,
+                               const Options& options)
+    : load_(load), offsets_(std::move(offsets)), options_(options) {
+  if (auto message = loadProblem(load, 0)) throw std::invalid_argument(*message);
+  if (auto message = toleranceProblem(options)) throw std::invalid_argument(*message);
+  if (layout.layers.empty()) throw std::invalid_argument("the structure has no layer");
+  plan_ = basinPlan(LayerSystem(layout), load_, offsets_, options_);
+}
+
+std::vector<double> BasinEvaluator::deflections(const Structure& structure) const {
+  if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
+  LayerSystem system(structure);
+  const std::shared_ptr<const BasinPlan> plan = plan_->serves(system) ? plan_ : basinPlan(system, load_, offsets_, options_);
+  std::vector<double> out = plan->deflections(system);
   bool finite = true;
-  for (const AxisymmetricResponse& r : responses) {
-    out.push_back(load.pressure * r.w);
-    finite = finite && std::isfinite(out.back());
+  for (double& w : out) {
+    w *= load_.pressure;
+    finite = finite && std::isfinite(w);
   }
   refuseNonFinite(finite);
   return out;
+}
+
+std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
+                                       const std::vector<double>& offsets, const Options& options) {
+  if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
+  return BasinEvaluator(structure, load, offsets, options).deflections(structure);
 }
 
 }  // namespace lamso5::converged

@@ -3,6 +3,7 @@
 // no files, no globals; any number of analyses may run at once.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,5 +28,27 @@ Results analyze(const Problem& problem, const Options& options = {});
 // far for the tables to fit in memory.
 std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
                                        const std::vector<double>& offsets, const Options& options = {});
+
+class BasinPlan;
+
+// The same basin for many structures (a fit's evaluations): the grid and
+// the Bessel values of the fixed offsets are laid once, for a layout
+// structure whose kernels vary over the longest lengths any of them has:
+// every layer at its stiffest but the last, which is at its softest and
+// thickest (the top layer as thick as in all of them). A structure whose
+// top layer differs gets a grid of its own. Immutable: many threads may
+// share one.
+class BasinEvaluator {
+ public:
+  BasinEvaluator(const Structure& layout, const Load& load, std::vector<double> offsets, const Options& options = {});
+  // The basin on `structure`, as surfaceDeflections gives it; throws as it does.
+  std::vector<double> deflections(const Structure& structure) const;
+
+ private:
+  Load load_;
+  std::vector<double> offsets_;
+  Options options_;
+  std::shared_ptr<const BasinPlan> plan_;
+};
 
 }  // namespace lamso5::converged

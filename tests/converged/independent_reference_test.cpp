@@ -50,7 +50,8 @@ SurfaceResponse loveSurface(double r, double a, double modulus, double nu) {
   return {(1 - 2 * nu) * k * k / 2, 0, w};
 }
 
-SurfaceResponse referenceSurface(const Structure& structure, double r, double a) {
+// The stresses are left at the half-space's when only the deflection is wanted.
+SurfaceResponse referenceSurface(const Structure& structure, double r, double a, bool deflectionOnly = false) {
   LayerSystem system(structure);
   const Layer& top = structure.layers[0];
   const double nu = top.poisson, shear = top.modulus / (2 * (1 + nu)), h1 = system.bottom(0);
@@ -86,7 +87,7 @@ SurfaceResponse referenceSurface(const Structure& structure, double r, double a)
   double softest = top.modulus;
   for (const Layer& l : structure.layers) softest = std::min(softest, l.modulus);
   const double absolute[] = {1e-15, 1e-15, 1e-15 * a / softest};
-  for (int which = 0; which < 3; ++which)
+  for (int which = deflectionOnly ? 2 : 0; which < 3; ++which)
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
       const auto f = [&](double m) { return integrand(m, which); };
       *parts[which] += adaptive(f, breaks[i], breaks[i + 1], absolute[which],
@@ -150,6 +151,30 @@ TEST(IndependentReference, TheErrorFollowsTheToleranceFromOneThousandthToTenToTh
       for (std::size_t i = 0; i < c.distances.size(); ++i)
         EXPECT_NEAR(basin[i], c.pressure * expected[i].w, tolerance * largest) << "basin at " << c.distances[i];
     }
+  }
+}
+
+// A fit lays one grid for the stiffest contrast its bounds allow and
+// evaluates every structure within them on it: each basin still meets the
+// tolerance against its own reference (on the seed's grid the second
+// structure's basin is 5e-6 of its largest deflection off).
+TEST(IndependentReference, ABasinOnTheGridOfAStifferLayoutMeetsTheTolerance) {
+  const std::vector<double> offsets = {0, 200, 300, 450, 600, 900, 1200, 1500, 1800};
+  const Load plate{0, 0, 0.7, 150};
+  const Structure layout = layers({{150, 400000, 0.35}, {300, 25000, 0.35}, {0, 0.8, 0.4}});
+  const BasinEvaluator basins(layout, plate, offsets);
+  const Structure structures[] = {
+      layers({{150, 4000, 0.35}, {300, 250, 0.35}, {0, 80, 0.4}}),
+      layers({{150, 400000, 0.35}, {300, 2.5, 0.35}, {0, 8000, 0.4}}),
+      layers({{150, 40, 0.35}, {300, 25000, 0.35}, {0, 0.8, 0.4}}),
+  };
+  for (const Structure& structure : structures) {
+    SCOPED_TRACE(structure.layers[0].modulus);
+    const std::vector<double> basin = basins.deflections(structure);
+    std::vector<double> expected;
+    for (double r : offsets) expected.push_back(plate.pressure * referenceSurface(structure, r, plate.radius, true).w);
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+      EXPECT_NEAR(basin[i], expected[i], 1e-6 * expected[0]) << "at " << offsets[i];
   }
 }
 
