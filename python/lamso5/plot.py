@@ -391,13 +391,15 @@ def _surface_footprints(ax, loads, units):
 # --- The backcalculation's fit -----------------------------------------------
 
 def _fit_parts(fit):
-    """offsets, measured, computed, rms, moduli and units of a Fit or of a
-    row of backcalc_many's table (units from its attrs)."""
+    """offsets, measured, computed, rms, moduli, units and the title's
+    station words of a Fit or of a row of backcalc_many's table (units from
+    its attrs)."""
     if hasattr(fit, "index") and "computed" in fit.index:  # a pandas row
         moduli = [fit[name] for name in fit.index if isinstance(name, str) and name[:1] == "E" and name[1:].isdigit()]
         units = getattr(fit, "attrs", {}).get("units", {})
-        return fit["offsets"], fit["measured"], fit["computed"], fit["rms"], moduli, units
-    return fit.offsets, fit.measured, fit.computed, fit.rms, fit.moduli, fit.units
+        station = f"station {fit['station']}: " if "station" in fit.index else ""
+        return fit["offsets"], fit["measured"], fit["computed"], fit["rms"], moduli, units, station
+    return fit.offsets, fit.measured, fit.computed, fit.rms, fit.moduli, fit.units, ""
 
 
 def basin_fit(fit, path=None, ax=None):
@@ -405,7 +407,7 @@ def basin_fit(fit, path=None, ax=None):
     deflections as points against the fitted basin as a line, drawn
     downwards as the surface deflects (positive downward, as UZ in
     lamso5.CONVENTIONS), with the moduli and the RMS error in the title."""
-    offsets, measured, computed, rms, moduli, units = _fit_parts(fit)
+    offsets, measured, computed, rms, moduli, units, station = _fit_parts(fit)
     figure, ax = picture.figure(ax)
     length = units.get("length")
     ax.plot(offsets, computed, marker=".", label=f"fitted, rms {rms:.2f} %")
@@ -416,19 +418,20 @@ def basin_fit(fit, path=None, ax=None):
     ax.grid(True, alpha=0.3)
     ax.legend()
     text = ", ".join(f"E{i + 1} {e:.4g}" for i, e in enumerate(moduli))
-    ax.set_title(f"fitted moduli [{units.get('stress', '')}]: {text}")
+    ax.set_title(f"{station}fitted moduli [{units.get('stress', '')}]: {text}")
     return picture.finish(figure, path)
 
 
 # --- moduli --------------------------------------------------------------------
 
 def moduli(fits, path=None, ax=None):
-    """Each layer's fitted modulus along the road: a line per layer against
-    the chainage (or the drop's row number when the table has none), on a
-    logarithmic scale; a fit with flags (a bound reached, poorly determined,
-    no convergence) is marked with a red cross over its points. ``fits`` is
-    backcalc_many's table. Each layer's line has gid "E1", "E2", ...; the
-    crosses gid "flagged"."""
+    """Each layer's fitted modulus along the road, on a logarithmic scale:
+    a point per fit against the chainage (or the row number when the table
+    has none) and a line through the geometric mean of the fits at each
+    chainage; a fit with flags (a bound reached, poorly determined, no
+    convergence) is crossed in red. ``fits`` is backcalc_many's table. The
+    points of layer n have gid "En", its line "En mean", the crosses
+    "flagged"."""
     figure, ax = picture.figure(ax)
     layers = [name for name in fits.columns if isinstance(name, str) and name[:1] == "E" and name[1:].isdigit()]
     if not layers or len(fits) == 0:
@@ -439,18 +442,20 @@ def moduli(fits, path=None, ax=None):
         ax.set_xlabel(picture.axis_label("chainage", units.get("chainage", "m")))
     else:
         along = np.arange(len(fits), dtype=float)
-        ax.set_xlabel("drop (row of the table)")
-    order = np.argsort(along, kind="stable")
+        ax.set_xlabel("fit (row of the table)")
+    stations, index = np.unique(along, return_inverse=True)
     flagged = (fits["flags"] != "").to_numpy() if "flags" in fits.columns else np.zeros(len(fits), bool)
     for name in layers:
         values = fits[name].to_numpy(dtype=float)
-        ax.plot(along[order], values[order], marker="o", markersize=4, label=name, gid=name)
+        points = ax.plot(along, values, linestyle="none", marker="o", markersize=4, alpha=0.6, gid=name)[0]
+        means = np.exp(np.bincount(index, np.log(values)) / np.bincount(index))
+        ax.plot(stations, means, color=points.get_color(), label=name, gid=f"{name} mean")
     if flagged.any():
         x = np.concatenate([along[flagged]] * len(layers))
         y = np.concatenate([fits[name].to_numpy(dtype=float)[flagged] for name in layers])
         ax.plot(x, y, linestyle="none", marker="x", color="red", markersize=9, label="fit with flags", gid="flagged")
     ax.set_yscale("log")
-    ax.set_ylabel(picture.axis_label("fitted modulus", units.get("stress")))
+    ax.set_ylabel(picture.axis_label("fitted modulus", units.get("stress"), "points: fits, lines: their geometric mean"))
     ax.grid(True, which="both", alpha=0.3)
     ax.legend()
     ax.set_title("layer moduli along the road")

@@ -145,10 +145,13 @@ def test_the_moduli_picture_draws_each_layer_along_the_chainage_and_marks_flagge
     assert (tmp_path / "moduli.png").stat().st_size > 0
     ax = figure.axes[0]
     lines = {line.get_gid(): line for line in ax.get_lines()}
-    order = np.argsort(fits["chainage"].to_numpy(), kind="stable")
     for name in ("E1", "E2", "E3"):
-        np.testing.assert_array_equal(lines[name].get_xdata(), fits["chainage"].to_numpy()[order])
-        np.testing.assert_array_equal(lines[name].get_ydata(), fits[name].to_numpy()[order])
+        np.testing.assert_array_equal(lines[name].get_xdata(), fits["chainage"])
+        np.testing.assert_array_equal(lines[name].get_ydata(), fits[name])
+        # Three drops at each of eight stations: the line is their geometric mean.
+        np.testing.assert_array_equal(lines[f"{name} mean"].get_xdata(), np.arange(8) * 50.0)
+        by_station = fits[name].to_numpy().reshape(8, 3)
+        np.testing.assert_allclose(lines[f"{name} mean"].get_ydata(), np.cbrt(by_station.prod(axis=1)), rtol=1e-12)
     crosses = lines["flagged"]
     assert len(crosses.get_xdata()) == 3 * flagged.sum()
     assert set(crosses.get_xdata()) == set(fits.loc[flagged, "chainage"])
@@ -165,6 +168,7 @@ def test_basin_fit_takes_a_row_of_the_table():
     np.testing.assert_array_equal(measured.get_ydata(), row["measured"])
     np.testing.assert_array_equal(fitted.get_ydata(), row["computed"])
     assert "[mm]" in ax.get_xlabel() and f"E1 {row['E1']:.4g}" in ax.get_title()
+    assert ax.get_title().startswith("station 100: ")
 
 
 def test_ctrl_c_stops_backcalc_many_between_drops():
