@@ -136,7 +136,11 @@ void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea
   results::AnalysisResults& results = *outcome.results;
   // Results the classic engine doubts are written, and the data set named
   // like one that was rejected.
-  if (const std::string warning = reports::resultWarningSummary(results); !warning.empty()) {
+  std::string warning = reports::resultWarningSummary(results);
+  // The engine's own doubts first, then the converged engine's referee.
+  if (const std::string referee = reports::refereeSummary(results); !referee.empty())
+    warning += (warning.empty() ? "" : "; ") + referee;
+  if (!warning.empty()) {
     job.status = BatchSomeRejected;
     job.message = describeInput(input) + warning;
   }

@@ -76,7 +76,7 @@ void showTable(terminal::Terminal& terminal, const results::AnalysisResults& res
 }
 
 // The menu of a depth, and under its choices the warning of the engine's
-// self-check when it found the results doubtful.
+// self-check when it found the results doubtful, and the referee's.
 void writeMenu(textio::RecordWriter& records, const results::AnalysisResults& results, int depthIndex) {
   const results::DepthResults& depth = results.depths[depthIndex];
   records.emptyRecord();
@@ -89,6 +89,7 @@ void writeMenu(textio::RecordWriter& records, const results::AnalysisResults& re
   records.write(Record().a("     3. -  Displacements", 24));
   records.write(Record().a("     4. -  Return or Continue with Next Layer ", 46));
   reports::writeResultWarning(records, results, depthIndex);
+  if (results.referee) reports::writeRefereeWarning(records, *results.referee, results, depthIndex);
   records.emptyRecord();
   records.write(Record().a("       Selection ==> ", 21), true);
 }

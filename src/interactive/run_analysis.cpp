@@ -9,6 +9,7 @@
 #include "reports/depth_report.h"
 #include "reports/input_echo.h"
 #include "reports/result_warning.h"
+#include "results/referee.h"
 #include "textio/record.h"
 
 namespace lamso5::interactive {
@@ -42,16 +43,21 @@ void writeEcho(const results::AnalysisResults& results, OutputMode outputMode, t
 }
 
 // The classic engine: the responses of every distance and depth, then the
-// depths in ascending order, each one's point results made when it comes.
+// depths in ascending order, each one's point results made when it comes
+// and refereed by the converged engine's, computed beforehand.
 void analyseClassic(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
-                    OutputMode outputMode, textio::FileChannel& resultsOut) {
+                    double tolerance, OutputMode outputMode, textio::FileChannel& resultsOut) {
   writeEcho(results::classicResults(dataSet, work), outputMode, resultsOut);
   announceCalculations(terminal.records());
   classic::computeResponses(work);
   results::AnalysisResults record = results::classicResults(dataSet, work);
+  const results::AnalysisOutcome judge = results::convergedOnCheckedDataSet(dataSet, work, tolerance);
+  record.referee = results::Refereeing{judge.error, {}};
+  record.referee->flags.resize(record.depths.size());
   for (int depth = 0; depth < static_cast<int>(record.depths.size()); ++depth) {
     classic::evaluatePointResults(work, depth);
     record.depths[depth] = results::classicDepthResults(work, depth);
+    if (judge.ok()) record.referee->flags[depth] = results::refereeDepth(*judge.results, depth, record.depths[depth]);
     presentDepth(terminal, record, depth, outputMode, resultsOut);
   }
 }
@@ -114,7 +120,7 @@ void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, cl
   } else if (engine.engine == results::Engine::Converged) {
     analyseConverged(terminal, dataSet, work, engine, outputMode, resultsOut);
   } else {
-    analyseClassic(terminal, dataSet, work, outputMode, resultsOut);
+    analyseClassic(terminal, dataSet, work, engine.tolerance, outputMode, resultsOut);
   }
   closeResultsOutput(terminal, resultsOut);
 }

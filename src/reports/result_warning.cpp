@@ -60,6 +60,7 @@ void writeResultWarning(textio::RecordWriter& out, const results::AnalysisResult
 void writeCheckedDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
   writeDepthReport(out, results, depthIndex);
   writeResultWarning(out, results, depthIndex);
+  if (results.referee) writeRefereeWarning(out, *results.referee, results, depthIndex);
 }
 
 std::string resultWarningSummary(const results::AnalysisResults& results) {
@@ -73,6 +74,84 @@ std::string resultWarningSummary(const results::AnalysisResults& results) {
   if (!depths.empty()) add("VALUES THAT ARE NOT NUMBERS AT Z = " + depths + " IN");
   if (reasons.empty()) return {};
   return std::string(warningLead) + reasons + ". " + std::string(advice);
+}
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string valueText(double value) {
+  if (!std::isfinite(value)) return "NOT A NUMBER";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5G", value);
+  return text;
+}
+
+// " IN", " PSI", or nothing for a strain.
+std::string unitText(results::Quantity quantity, const problem::Units& units) {
+  switch (results::infoOf(quantity).unit) {
+    case results::UnitKind::Stress: return " " + upper(std::string(problem::unitName(units.stress)));
+    case results::UnitKind::Length: return " " + upper(std::string(problem::unitName(units.length)));
+    case results::UnitKind::None: break;
+  }
+  return "";
+}
+
+std::string kindText(results::Quantity quantity) {
+  switch (results::infoOf(quantity).kind) {
+    case results::QuantityKind::Stress: return "STRESS";
+    case results::QuantityKind::Displacement: return "DISPLACEMENT";
+    case results::QuantityKind::Strain: return "STRAIN";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> refereeLines(const results::Refereeing& referee, const results::AnalysisResults& results,
+                                      int depthIndex) {
+  if (!referee.notRefereed.empty()) return {"NOT REFEREED BY THE CONVERGED ENGINE: " + referee.notRefereed};
+  if (depthIndex < 0 || static_cast<std::size_t>(depthIndex) >= referee.flags.size()) return {};
+  const std::optional<results::RefereeFlag>& flag = referee.flags[static_cast<std::size_t>(depthIndex)];
+  if (!flag) return {};
+  const std::string name(results::nameOf(flag->quantity));
+  const std::string unit = unitText(flag->quantity, results.units);
+  const problem::PointDescription& point = results.points.at(flag->point);
+  char share[16];
+  std::snprintf(share, sizeof share, "%.0f", 100 * flag->share);
+  return {std::string(warningLead) + "THE CONVERGED ENGINE GIVES " + name + " = " + valueText(flag->converged) + unit,
+          "AT X = " + valueText(point.x) + ", Y = " + valueText(point.y) + " WHERE THESE RESULTS GIVE " +
+              valueText(flag->classic) + unit + ",",
+          "OFF BY " + std::string(share) + " % OF THE LARGEST " + kindText(flag->quantity) +
+              (flag->ofDepth ? " AT THIS DEPTH." : ".")};
+}
+
+void writeRefereeWarning(textio::RecordWriter& out, const results::Refereeing& referee,
+                         const results::AnalysisResults& results, int depthIndex) {
+  std::vector<std::string> lines = refereeLines(referee, results, depthIndex);
+  if (lines.empty()) return;
+  // The self-check's warning, when there is one, has given the advice.
+  if (referee.notRefereed.empty() && resultWarningLines(results, depthIndex).empty()) lines.emplace_back(advice);
+  out.emptyRecord();
+  for (const std::string& line : lines) out.write(textio::Record().x(1).text(line));
+}
+
+std::string refereeSummary(const results::AnalysisResults& results) {
+  if (!results.referee || !results.referee->flagged()) return {};
+  std::string depths;
+  for (std::size_t d = 0; d < results.referee->flags.size() && d < results.depths.size(); ++d) {
+    const std::optional<results::RefereeFlag>& flag = results.referee->flags[d];
+    if (!flag) continue;
+    depths += (depths.empty() ? "" : ", ") + valueText(results.depths[d].z) + " (" +
+              std::string(results::nameOf(flag->quantity)) + " " + valueText(flag->classic) + " WHERE IT GIVES " +
+              valueText(flag->converged) + ")";
+  }
+  return std::string(warningLead) + "THE CONVERGED ENGINE DISAGREES AT Z = " + depths + " " +
+         upper(std::string(problem::unitName(results.units.length))) + ". " + std::string(advice);
 }
 
 }  // namespace lamso5::reports

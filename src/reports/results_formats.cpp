@@ -67,10 +67,56 @@ class JsonRecord {
       out_ += lineEnd;
       writeDepth(results_.depths[d]);
     }
-    out_ += "]}";
+    out_ += "]";
+    writeReferee();
+    out_ += "}";
   }
 
  private:
+  // Only when the referee has something to say: the classic engine's
+  // results that the converged engine could not referee, and why, or the
+  // depths where it disagrees.
+  void writeReferee() {
+    if (!results_.referee) return;
+    const results::Refereeing& referee = *results_.referee;
+    if (referee.notRefereed.empty() && !referee.flagged()) return;
+    out_ += ',';
+    out_ += lineEnd;
+    out_ += " \"referee\":{\"refereed\":";
+    if (!referee.notRefereed.empty()) {
+      out_ += "false,\"why\":";
+      appendJsonString(out_, referee.notRefereed);
+      out_ += '}';
+      return;
+    }
+    out_ += "true,\"flags\":[";
+    bool first = true;
+    for (std::size_t d = 0; d < referee.flags.size() && d < results_.depths.size(); ++d) {
+      if (!referee.flags[d]) continue;
+      const results::RefereeFlag& flag = *referee.flags[d];
+      out_ += first ? "{" : ",{";
+      first = false;
+      member("z", results_.depths[d].z, results_.inputPrecision);
+      out_ += ",\"quantity\":";
+      appendJsonString(out_, results::nameOf(flag.quantity));
+      const problem::PointDescription& point = results_.points.at(flag.point);
+      out_ += ',';
+      member("x", point.x, results_.inputPrecision);
+      out_ += ',';
+      member("y", point.y, results_.inputPrecision);
+      out_ += ',';
+      member("classic", flag.classic, results_.valuePrecision);
+      out_ += ',';
+      member("converged", flag.converged, results::Precision::Double);
+      out_ += ',';
+      member("share", flag.share, results::Precision::Double);
+      out_ += ",\"of\":";
+      appendJsonString(out_, flag.ofDepth ? "depth" : "all");
+      out_ += '}';
+    }
+    out_ += "]}";
+  }
+
   void number(double value, results::Precision precision) {
     out_ += std::isfinite(value) ? numberText(value, precision) : "null";
   }

@@ -54,6 +54,20 @@ void convertResultUnits(AnalysisResults& results, const Units& to) {
     length(depth.z);
     for (QuantityValues& values : depth.values) values = quantitiesInUnits(values, from, to);
   }
+  if (!results.referee) return;
+  for (std::optional<RefereeFlag>& flag : results.referee->flags) {
+    if (!flag) continue;
+    for (double* value : {&flag->classic, &flag->converged}) {
+      if (infoOf(flag->quantity).unit == UnitKind::Stress) stress(*value);
+      if (infoOf(flag->quantity).unit == UnitKind::Length) length(*value);
+    }
+  }
+}
+
+bool Refereeing::flagged() const {
+  for (const std::optional<RefereeFlag>& flag : flags)
+    if (flag) return true;
+  return false;
 }
 
 }  // namespace lamso5::results

@@ -3,6 +3,7 @@
 // quantities in the classic order, all in the problem's units.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,25 @@ struct SelfCheck {
   bool anyDoubt() const { return surfaceStress || surfaceShear || !notFiniteDepths.empty(); }
 };
 
+// The classic engine's results measured against the converged engine's
+// (results/referee.h): the worst departure at a depth beyond the limits.
+struct RefereeFlag {
+  Quantity quantity = Quantity::SXX;
+  std::size_t point = 0;  // index in the points
+  double classic = 0;
+  double converged = 0;
+  double share = 0;       // the departure as a fraction of the scale
+  bool ofDepth = false;   // the scale: the largest of the kind at this depth, else in the whole analysis
+};
+
+struct Refereeing {
+  // Why the converged engine could not take the structure; empty when it
+  // refereed.
+  std::string notRefereed;
+  std::vector<std::optional<RefereeFlag>> flags;  // one per depth
+  bool flagged() const;
+};
+
 struct AnalysisResults {
   std::string title;       // UTF-8, without trailing blanks
   std::string reportTitle;  // the bytes the report's echo shows (a data set's 20, code page 437)
@@ -77,6 +97,9 @@ struct AnalysisResults {
   std::vector<problem::PointDescription> points;
   std::vector<DepthResults> depths;  // in the order evaluated
   SelfCheck selfCheck;
+  // The classic engine's results only: how the converged engine refereed
+  // them.
+  std::optional<Refereeing> referee;
 
   // Whether every load has the same force, pressure and radius (always so
   // for a classic data set).

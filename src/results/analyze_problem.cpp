@@ -13,6 +13,7 @@
 #include "problem/classic_conversion.h"
 #include "problem/problem_checks.h"
 #include "results/converged_conversion.h"
+#include "results/referee.h"
 #include "textio/cp437.h"
 #include "textio/control_characters.h"
 
@@ -181,13 +182,20 @@ AnalysisResults classicResults(const ProblemDataSet& dataSet, const classic::Ana
   return out;
 }
 
+AnalysisOutcome convergedOnCheckedDataSet(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work,
+                                          double tolerance) {
+  return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance);
+}
+
 AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, double tolerance,
                                classic::AnalysisWorkArea& work) {
   using classic::InputError;
   if (engine == Engine::Classic) {
     if (const InputError error = classic::runEngine(dataSet, work); error != InputError::None)
       return refused(std::string(classic::inputErrorMessage(error)));
-    return {classicResults(dataSet, work), {}};
+    AnalysisResults classic = classicResults(dataSet, work);
+    classic.referee = referee(classic, convergedOnCheckedDataSet(dataSet, work, tolerance));
+    return {std::move(classic), {}};
   }
   if (const InputError error = classic::validateInput(dataSet, work); error != InputError::None)
     return refused(std::string(classic::inputErrorMessage(error)));

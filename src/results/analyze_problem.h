@@ -42,6 +42,12 @@ AnalysisOutcome analyzeProblem(const problem::ProblemDescription& description, E
 AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, double tolerance,
                                classic::AnalysisWorkArea& work);
 
+// The converged engine on a data set the classic input check has accepted
+// on work (validateInput or runEngine): the same layers, load, positions
+// and depths, work left as it is. The classic results' referee.
+AnalysisOutcome convergedOnCheckedDataSet(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work,
+                                          double tolerance);
+
 // The record of a data set that runEngine (or validateInput and the depth
 // loop) accepted and computed on work: exactly its floats, in US units.
 AnalysisResults classicResults(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work);

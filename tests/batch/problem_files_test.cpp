@@ -168,6 +168,43 @@ TEST_F(ProblemFilesTest, ControlCharactersOfATitleNeverReachTheOutputRaw) {
   }
 }
 
+// The classic engine far outside its algorithm's range: its results are
+// written as they are, with the converged engine's verdict after the
+// depth's tables, in the JSON record and on standard error, status 1.
+TEST_F(ProblemFilesTest, ClassicResultsTheConvergedEngineRefutesAreFlagged) {
+  writeFile("stiff.json", R"({"format": "lamso5-problem/1", "title": "Stiff over soft", "units": "US", "engine": "classic",
+    "layers": [{"thickness": 4, "modulus": 7.5e9, "poisson": 0.35}, {"modulus": 7500, "poisson": 0.45}],
+    "loads": [{"x": 0, "y": 0, "pressure": 100, "radius": 6}], "points": [{"x": 0, "y": 0}], "depths": [0]})");
+  const struct {
+    const char* format;
+    std::string shown;
+  } cases[] = {
+      {"report", "\r\n RESULTS MAY BE INACCURATE: THE CONVERGED ENGINE GIVES UZ = 0.0021572 IN\r\n"
+                            " AT X = 0, Y = 0 WHERE THESE RESULTS GIVE 0.00070672 IN,\r\n"
+                            " OFF BY 67 % OF THE LARGEST DISPLACEMENT.\r\n"
+                            " USE THE CONVERGED ENGINE FOR THIS STRUCTURE (--engine converged).\r\n"},
+      {"json", "\"referee\":{\"refereed\":true,\"flags\":[{\"z\":0,\"quantity\":\"UZ\",\"x\":0,\"y\":0,"
+                          "\"classic\":0.0007067186,\"converged\":0.00215723"},
+      {"csv", "\"stiff.json\",1,\"Stiff over soft\",0,1,0,0,"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun run = runBatch(optionsFor({"stiff.json"}, c.format));
+    EXPECT_EQ(run.status, BatchSomeRejected);
+    EXPECT_EQ(run.diagnostics,
+              "lamso5: stiff.json: problem 1 \"Stiff over soft\": RESULTS MAY BE INACCURATE: THE CONVERGED ENGINE "
+              "DISAGREES AT Z = 0 (UZ 0.00070672 WHERE IT GIVES 0.0021572) IN. USE THE CONVERGED ENGINE FOR THIS "
+              "STRUCTURE (--engine converged).\n");
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+  }
+  // The example files are never flagged: their output has no referee's words.
+  for (const char* format : {"report", "json"}) {
+    const BatchRun examples = runBatch(optionsFor(sampleFiles(), format));
+    EXPECT_EQ(examples.status, BatchAllAnalysed) << examples.diagnostics;
+    EXPECT_EQ(examples.output.find("CONVERGED ENGINE GIVES"), std::string::npos);
+    EXPECT_EQ(examples.output.find("referee"), std::string::npos);
+  }
+}
+
 TEST_F(ProblemFilesTest, EveryExampleDataFileRoundTripsThroughAProblemFileByteForByte) {
   for (const auto& entry : std::filesystem::directory_iterator(LAMSO5_EXAMPLES_FOLDER)) {
     if (entry.path().extension() != ".dat" || entry.path().filename() == "LAMINS.DAT") continue;

@@ -329,9 +329,11 @@ TEST_F(RunTest, DoubtfulResultsAreFollowedByTheWarningOnScreenAndInTheFile) {
   analyse(thickTop);
   EXPECT_EQ(console.remainingInput(), 0u);
   const testsupport::ScreenModel s = screen();
-  // Under the menu's choices, before the selection.
-  EXPECT_EQ(s.rowTrimmed(19), "    4. -  Return or Continue with Next Layer") << s.dump();
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.rowTrimmed(21 + i), warning[i]) << s.dump();
+  // Under the menu's choices, before the selection; then the converged
+  // engine's referee, which the self-check's advice serves.
+  EXPECT_EQ(s.rowTrimmed(15), "    4. -  Return or Continue with Next Layer") << s.dump();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.rowTrimmed(17 + i), warning[i]) << s.dump();
+  EXPECT_EQ(s.rowTrimmed(21).rfind("RESULTS MAY BE INACCURATE: THE CONVERGED ENGINE GIVES ", 0), 0u) << s.dump();
   EXPECT_EQ(s.rowTrimmed(25), "      Selection ==> 4");
 
   const std::vector<std::string> lines = fileLines("doubt.txt");
@@ -344,6 +346,7 @@ TEST_F(RunTest, DoubtfulResultsAreFollowedByTheWarningOnScreenAndInTheFile) {
     EXPECT_EQ(lines[at - 2].rfind("    PSE 3", 0), 0u) << "after the depth's last table line";
     EXPECT_EQ(lines[at + 1], " " + warning[1]);
     EXPECT_EQ(lines[at + 2], " " + warning[2]);
+    EXPECT_EQ(lines[at + 4].rfind(" RESULTS MAY BE INACCURATE: THE CONVERGED ENGINE GIVES ", 0), 0u);
   }
   EXPECT_LT(found[0], std::size_t(std::find(lines.begin(), lines.end(), "      Z=   5.00 LAYER NO,  1") - lines.begin()));
 }
