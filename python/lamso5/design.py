@@ -5,6 +5,7 @@ functions, damage over seasons and traffic, life and thickness.
     result.table          # a DataFrame, one row per season, load group and criterion
     result.totals         # a DataFrame, one row per criterion: damage, life, by season and load group
     result.governing, result.life, result.remaining_life, result.thickness
+    result.reliability    # with a "reliability" block: a lamso5.Reliability (.summary, .samples), else None
 """
 
 import json
@@ -12,7 +13,7 @@ import json
 import pandas as pd
 
 from . import _lamso5
-from .monte_carlo import _design_text, _jobs
+from .monte_carlo import _design_text, _jobs, _simulated
 
 
 class Damage:
@@ -24,6 +25,9 @@ class Damage:
         self.data = data
         self._text = text
         self._name = name
+        # The Monte Carlo simulation of the design's "reliability" block:
+        # a lamso5.Reliability with the summary and the samples, or None.
+        self.reliability = None
 
     @property
     def units(self):
@@ -113,6 +117,10 @@ def damage(design, jobs=None):
     its path), as ``lamso5 damage`` gives it: seasons on ``jobs`` threads
     (default: one per processor). Raises ProblemError (with ``path``) for a
     fault in the design and AnalysisError when the engine refuses a
-    season's structure."""
+    season's structure. A "reliability" block's simulation follows, as
+    lamso5.reliability runs it (Ctrl-C stops it)."""
     text, name = _design_text(design)
-    return Damage(json.loads(_lamso5.damage(text, name, _jobs(jobs))), text, name)
+    result = Damage(json.loads(_lamso5.damage(text, name, _jobs(jobs))), text, name)
+    if "reliability" in json.loads(text):
+        result.reliability = _simulated(text, name, jobs)
+    return result

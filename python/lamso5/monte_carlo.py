@@ -125,7 +125,10 @@ def reliability(design, jobs=None):
     ``design`` is a dict with a design file's keys or a path. Raises
     ProblemError (with ``path``) for a fault in the design, AnalysisError
     when the search cannot reach the target; Ctrl-C stops it."""
-    text, name = _design_text(design)
+    return _simulated(*_design_text(design), jobs)
+
+
+def _simulated(text, name, jobs):
     result = _lamso5.reliability_run(text, name, _jobs(jobs))
     return Reliability(result, json.loads(result["summary"]), result["thickness"], _title(text))
 

@@ -498,8 +498,8 @@ def reliability(result, path=None, axes=None):
     life_ax.axvline(period, color="C3", linestyle="--", gid="design period",
                     label=f"design period {period:g} years: reliability {estimate:.3f} ({low:.3f} to {high:.3f})")
     life_ax.axhline(1 - estimate, color="C3", linestyle=":", linewidth=0.9, gid="failed share")
-    life_ax.annotate(f"shorter than the design period: {1 - estimate:.3f}", xy=(1, 1 - estimate),
-                     xycoords=("axes fraction", "data"), xytext=(-4, 3), textcoords="offset points", ha="right",
+    life_ax.annotate(f"shorter than the design period: {1 - estimate:.3f}", xy=(0, 1 - estimate),
+                     xycoords=("axes fraction", "data"), xytext=(4, 3), textcoords="offset points", ha="left",
                      fontsize=8, color="C3")
     percentiles = result.summary["governing"]["life_years"]["percentiles"]
     for name, value in percentiles.items():

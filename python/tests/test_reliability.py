@@ -188,3 +188,10 @@ def test_the_command_writes_the_samples_the_package_gives(tmp_path, design, resu
     plain = subprocess.run([program(), "damage", str(EXAMPLES / "design" / "si.json"), "--samples", str(samples)],
                            capture_output=True, text=True)
     assert plain.returncode == 1 and "needs the design's \"reliability\" block" in plain.stderr
+
+
+def test_the_design_analysis_carries_its_simulation(design, result):
+    analysed = lamso5.damage(design, jobs=2)
+    assert analysed.reliability.summary == result.summary
+    assert analysed.reliability.samples.equals(result.samples)
+    assert lamso5.damage(str(EXAMPLES / "design" / "si.json")).reliability is None
