@@ -1,11 +1,13 @@
-// Principal values by cyclic Jacobi rotations in double precision (robust
-// for equal and nearly equal eigenvalues, where the trigonometric closed
-// form loses digits), then the derived strains.
+// Principal values by the trigonometric closed form where the three are
+// well apart, by cyclic Jacobi rotations where two nearly coincide (there
+// the closed form's arccosine loses half the digits); then the derived
+// strains.
 #include "converged/point_quantities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace lamso5::converged {
 namespace {
@@ -55,7 +57,9 @@ void addCircularLoad(FieldValues& f, const AxisymmetricResponse& r, double press
   f.uz += pressure * r.w;
 }
 
-std::array<double, 3> principalValues(double xx, double yy, double zz, double xy, double xz, double yz) {
+namespace {
+
+std::array<double, 3> byRotations(double xx, double yy, double zz, double xy, double xz, double yz) {
   Matrix a = {{{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}};
   const double scale = std::fabs(xx) + std::fabs(yy) + std::fabs(zz) + std::fabs(xy) + std::fabs(xz) + std::fabs(yz);
   // Quadratic convergence: a handful of sweeps reach rounding level.
@@ -69,6 +73,29 @@ std::array<double, 3> principalValues(double xx, double yy, double zz, double xy
   std::array<double, 3> v = {a[0][0], a[1][1], a[2][2]};
   std::sort(v.begin(), v.end(), std::greater<>());
   return v;
+}
+
+// Beyond this |cos 3 phi| two principal values lie within about 1e-3 of
+// the spread of the three, and rounding in the arccosine would show.
+constexpr double nearlyCoincident = 1 - 1e-6;
+
+}  // namespace
+
+std::array<double, 3> principalValues(double xx, double yy, double zz, double xy, double xz, double yz) {
+  // With q the mean and p the root-mean-square deviation, the values are q
+  // + 2 p cos(phi + 2 pi k / 3), cos 3 phi = det((A - q I) / p) / 2.
+  const double q = (xx + yy + zz) / 3;
+  const double dx = xx - q, dy = yy - q, dz = zz - q;
+  const double offDiagonal = xy * xy + xz * xz + yz * yz;
+  const double p = std::sqrt((dx * dx + dy * dy + dz * dz + 2 * offDiagonal) / 6);
+  if (p == 0) return {q, q, q};
+  const double bx = dx / p, by = dy / p, bz = dz / p, bxy = xy / p, bxz = xz / p, byz = yz / p;
+  const double r = (bx * (by * bz - byz * byz) - bxy * (bxy * bz - byz * bxz) + bxz * (bxy * byz - by * bxz)) / 2;
+  if (!(std::fabs(r) < nearlyCoincident)) return byRotations(xx, yy, zz, xy, xz, yz);
+  const double phi = std::acos(r) / 3;
+  const double largest = q + 2 * p * std::cos(phi);
+  const double smallest = q + 2 * p * std::cos(phi + 2 * std::numbers::pi / 3);
+  return {largest, 3 * q - largest - smallest, smallest};
 }
 
 Quantities pointQuantities(const FieldValues& f, double modulus, double nu) {
