@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProblemDataSet dataSet;
   std::memcpy(static_cast<void*>(&dataSet), data + 2, sizeof dataSet);
   finiteOnly(dataSet);
-  ProgramState state;
-  state.editMode = data[1] & 1 ? EditMode::Modify : EditMode::Create;
+  forms::ProgramState state;
+  state.editMode = data[1] & 1 ? forms::EditMode::Modify : forms::EditMode::Create;
   state.layerEditRequested = data[1] >> 1 & 1;
-  RigidBaseInfo rigidBase;
+  forms::RigidBaseInfo rigidBase;
   fuzz::FuzzConsole console(data + SetupBytes, size - SetupBytes);
   terminal::Terminal terminal(console);
   forms::FormContext context{terminal, images, dataSet, state, rigidBase};

@@ -84,11 +84,11 @@ int Application::runMainMenu() {
         showInstructions();
         continue;
       case 2:
-        programState_.editMode = EditMode::Create;
+        programState_.editMode = forms::EditMode::Create;
         runEditMenu();
         break;
       case 3:
-        programState_.editMode = EditMode::Modify;
+        programState_.editMode = forms::EditMode::Modify;
         runEditMenu();
         break;
       case 4:
@@ -111,7 +111,7 @@ void Application::runEditMenu() {
 }
 
 void Application::performAnalysis() {
-  if (programState_.editMode == EditMode::None) {
+  if (programState_.editMode == forms::EditMode::None) {
     interactive::DataFileContext context{terminal_, channels_, dataSet_};
     if (!interactive::readDataSetForAnalysis(context)) return;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classic/work_area.h"
+#include "forms/form_state.h"
 #include "interactive/data_file_channels.h"
 #include "interactive/run_analysis.h"
 #include "model/problem_data.h"
@@ -46,8 +47,8 @@ class Application {
   void setEngine(const interactive::EngineSetting& engine) { engine_ = engine; }
 
   ProblemDataSet& dataSet() { return dataSet_; }
-  ProgramState& programState() { return programState_; }
-  RigidBaseInfo& rigidBaseInfo() { return rigidBaseInfo_; }
+  forms::ProgramState& programState() { return programState_; }
+  forms::RigidBaseInfo& rigidBaseInfo() { return rigidBaseInfo_; }
   const terminal::ScreenImages& screenImages() const { return screenImages_; }
   terminal::Terminal& terminal() { return terminal_; }
   interactive::DataFileChannels& channels() { return channels_; }
@@ -59,8 +60,8 @@ class Application {
   void reportInstructionsUnavailable(const std::string& fileName, int status);
 
   ProblemDataSet dataSet_;
-  ProgramState programState_;
-  RigidBaseInfo rigidBaseInfo_;
+  forms::ProgramState programState_;
+  forms::RigidBaseInfo rigidBaseInfo_;
   terminal::ScreenImages screenImages_;
   terminal::Terminal terminal_;
   std::vector<std::string> commandLineWords_;

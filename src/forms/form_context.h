@@ -2,6 +2,7 @@
 // the shared records.
 #pragma once
 
+#include "forms/form_state.h"
 #include "model/problem_data.h"
 #include "terminal/screen_image.h"
 #include "terminal/terminal.h"

@@ -28,7 +28,7 @@ struct EditMenu {
 
 EditMenu menuFor(const FormContext& c) {
   using A = MenuAction;
-  if (c.state.editMode == EditMode::Create)
+  if (c.state.editMode == forms::EditMode::Create)
     return {c.images.createMenuImage, 18, 6,
             {A::RunTitle, A::Layers, A::Loads, A::Locations, A::WriteDataSet, A::Return}};
   return {c.images.modifyMenuImage, 20, 7,

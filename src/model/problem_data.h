@@ -1,6 +1,5 @@
-// The problem in memory and the flags of the input processor: one data set,
-// the edit mode and the rigid-base facts the layer form leaves for the
-// location form. Plain records; the application object owns one of each.
+// The problem in memory: one data set of the classic program, its
+// capacities and the fixed-length text it holds. Plain records.
 #pragma once
 
 #include <array>
@@ -57,18 +56,6 @@ struct ProblemDataSet {
   float loadRadius = 0;
 
   bool operator==(const ProblemDataSet&) const = default;
-};
-
-enum class EditMode : std::int32_t { Create = 0, Modify = 1, None = 2 };
-
-struct ProgramState {
-  EditMode editMode = EditMode::None;
-  std::int32_t layerEditRequested = 0;
-};
-
-struct RigidBaseInfo {
-  float bottomThickness = 0;
-  float rigidBaseDepth = 0;
 };
 
 // A count clamped to what its array can hold, for walking the arrays.

@@ -133,8 +133,8 @@ TEST(MainMenu, CreateAndModifySetTheEditModeAndReturnToTheMenu) {
   // 6 leaves the create menu, 7 the modify menu.
   struct Case {
     const char* keys;
-    EditMode mode;
-  } cases[] = {{"26", EditMode::Create}, {"37", EditMode::Modify}};  // choice 4: perform_analysis_test.cpp
+    forms::EditMode mode;
+  } cases[] = {{"26", forms::EditMode::Create}, {"37", forms::EditMode::Modify}};  // choice 4: perform_analysis_test.cpp
   for (const auto& c : cases) {
     Session s;
     s.console.text(c.keys);

@@ -56,7 +56,7 @@ TEST_F(PerformAnalysisTest, AtStartUpEachAnalysisReadsTheNextDataSetAndInstructi
       << "after the instructions the file is asked for again";
   EXPECT_EQ(occurrences(output, "IS CURRENTLY OPENED! SHOULD IT BE USED OR CLOSED (U/C)? "), 1);
   EXPECT_EQ(app.dataSet().runTitle.view(), "BASE 30000 PSI      ") << "the file from its start";
-  EXPECT_EQ(app.programState().editMode, EditMode::None);
+  EXPECT_EQ(app.programState().editMode, forms::EditMode::None);
   EXPECT_EQ(console.remainingInput(), 0u);
 }
 
@@ -95,7 +95,7 @@ TEST_F(PerformAnalysisTest, NoAnalysisWhenNoDataSetWasRead) {
 }
 
 TEST_F(PerformAnalysisTest, AfterCreateOrModifyTheDataSetInMemoryIsAnalysedWithoutAFile) {
-  for (EditMode mode : {EditMode::Create, EditMode::Modify}) {
+  for (forms::EditMode mode : {forms::EditMode::Create, forms::EditMode::Modify}) {
     ScriptedConsole keys;
     keys.text("4").text("N").enter().text("5");
     Application app(keys, {}, {});

@@ -55,7 +55,7 @@ using CreateMenu = InScratchDirectory;
 
 TEST_F(CreateMenu, TwoLayerDataSetThroughEveryFormWrittenToAFile) {
   MenuRig rig;
-  rig.state.editMode = EditMode::Create;
+  rig.state.editMode = forms::EditMode::Create;
   rig.keys("1" + std::string("TWO LAYER TEST") + CR + "N");
   rig.keys("2" + std::string("2") + "6" + CR + ".35" + CR + "500000" + CR + "0" + CR + ".45" + CR +
            "10000" + CR + F2);
@@ -105,7 +105,7 @@ TEST_F(ModifyMenu, ReadsADataSetAndShowsItInTheForms) {
                          "    5000.000        .000       5.000\r\n        .000        .000\r\n"
                          "       1.000       2.000\r\n       3.000\r\n");
   MenuRig rig;
-  rig.state.editMode = EditMode::Modify;
+  rig.state.editMode = forms::EditMode::Modify;
   rig.keys("5" + std::string("OLD.DAT") + CR + "2").runUntilKeysEnd(editMenu(rig));
   EXPECT_EQ(rig.data.runTitle.view(), "FROM A FILE         ");
   EXPECT_EQ(rig.data.baseInterface.view(), "NF");
@@ -118,7 +118,7 @@ TEST_F(ModifyMenu, ReadsADataSetAndShowsItInTheForms) {
 
 struct MenuKeysCase {
   const char* name;
-  EditMode mode;
+  forms::EditMode mode;
   std::string ignored;
   std::string returnKey;
   int promptRow;
@@ -142,9 +142,9 @@ TEST_P(EditMenuKeys, IgnoresAllButItsDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, EditMenuKeys,
-    ::testing::Values(MenuKeysCase{"Create", EditMode::Create, "07a9" + F1 + "8", "6", 18,
+    ::testing::Values(MenuKeysCase{"Create", forms::EditMode::Create, "07a9" + F1 + "8", "6", 18,
                                    "Create a New Data File Menu"},
-                      MenuKeysCase{"Modify", EditMode::Modify, "890Z", "7", 20,
+                      MenuKeysCase{"Modify", forms::EditMode::Modify, "890Z", "7", 20,
                                    "Modify an Existing Data File Menu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
