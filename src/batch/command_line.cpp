@@ -223,7 +223,8 @@ CLI::App* addDamageCommand(CLI::App& app, Command& command) {
                  "in years with the traffic's growth. See docs/damage.md.\n\n"
                  "Exit status: 0 analysed, 1 the design file has a fault or the engine\n"
                  "refused its structure (see standard error), 2 a file would not open, the\n"
-                 "output could not be written, or the arguments are wrong.");
+                 "output could not be written, the arguments are wrong, or Ctrl-C stopped\n"
+                 "the reliability samples (nothing is written).");
   return damage;
 }
 
