@@ -50,9 +50,12 @@ def program():
 def command_line_csv(*arguments):
     """The rows of `lamso5 analyze ... --format csv`, as dicts keyed by the
     column names without their units ("z [mm]" is "z"), and its standard
-    error (where the problems it skipped are named)."""
+    error (where the problems it skipped are named). A run that analyses
+    nothing writes nothing."""
     run = subprocess.run([program(), "analyze", *arguments, "--format", "csv"], capture_output=True)
     assert run.returncode in (0, 1), run.stderr
+    if not run.stdout:  # nothing analysed: not even a header
+        return [], run.stderr.decode("utf-8")
     reader = csv.reader(io.StringIO(run.stdout.decode("utf-8"), newline=""))
     header = [name.split(" [")[0] for name in next(reader)]
     return [dict(zip(header, row)) for row in reader], run.stderr.decode("utf-8")

@@ -144,6 +144,7 @@ void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea
     job.status = BatchSomeRejected;
     job.message = describeInput(input) + warning;
   }
+  if (options.format->header != nullptr) job.kept = Job::KeptResults{results, input.origin.file, input.origin.number};
   options.format->block(job.output, {input.origin.file, input.origin.number}, results, job.outputUnits);
   job.input.reset();  // not needed any more on the way to the writer
 }

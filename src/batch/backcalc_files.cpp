@@ -46,14 +46,6 @@ std::optional<problem::ProblemDescription> readStructure(const std::string& file
   return read.problems[0];
 }
 
-// The report with the batch output's CR LF line ends, as one record.
-void writeReport(textio::RecordWriter& output, const std::string& report) {
-  std::string lines;
-  for (char c : report) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  if (lines.size() >= 2) lines.resize(lines.size() - 2);
-  output.write(lines);
-}
-
 // The station fields any chosen drop's station fills, and the load the
 // drops were normalised to, beside each drop.
 std::vector<backcalc::StationValues> stationValues(const survey::Survey& survey, const std::vector<survey::SurveyDrop>& drops,
@@ -108,7 +100,8 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
   });
   line.clear();
   const std::vector<backcalc::StationValues> besides = stationValues(read, chosen, options, structure->units);
-  writeReport(output, options.format == BatchFormat::Json ? backcalc::fitsJson(drops, fits, structure->units, besides)
+  // CSV and JSON, with their LF line ends.
+  output.writeBytes(options.format == BatchFormat::Json ? backcalc::fitsJson(drops, fits, structure->units, besides)
                                                            : backcalc::fitsCsv(drops, fits, structure->units, besides));
   return BatchAllAnalysed;
 }

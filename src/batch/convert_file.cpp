@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "batch/input_files.h"
@@ -99,8 +98,7 @@ int dataFileToProblems(std::string text, const ConvertOptions& options, textio::
     say(diagnostics, "lamso5: " + options.inputFile + ": no data set; nothing converted");
     return BatchSomeRejected;
   }
-  std::istringstream lines(problem::writeProblemFile(descriptions));
-  for (std::string line; std::getline(lines, line);) output.write(line);
+  output.writeBytes(problem::writeProblemFile(descriptions));  // JSON: LF line ends
   return output.failed() ? BatchFailed : BatchAllAnalysed;
 }
 
@@ -114,8 +112,7 @@ int surveyToDropFile(const std::string& text, const ConvertOptions& options, tex
     say(diagnostics, "lamso5: " + read.error->message());
     return BatchSomeRejected;
   }
-  std::istringstream lines(survey::dropFileText(read));
-  for (std::string line; std::getline(lines, line);) output.write(line);
+  output.writeBytes(survey::dropFileText(read));  // CSV: LF line ends
   return output.failed() ? BatchFailed : BatchAllAnalysed;
 }
 

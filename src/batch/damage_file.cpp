@@ -21,7 +21,7 @@ namespace lamso5::batch {
 namespace {
 
 
-// The text with the batch output's CR LF line ends, as one record.
+// The report with the batch output's CR LF line ends, as one record.
 void writeText(textio::RecordWriter& output, const std::string& text) {
   std::string lines;
   for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -134,7 +134,7 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
       writeText(output, report);
       break;
     }
-    case BatchFormat::Csv: writeText(output, design::damageCsv(d, outcome)); break;
+    case BatchFormat::Csv: output.writeBytes(design::damageCsv(d, outcome)); break;  // LF, as every CSV
     case BatchFormat::Json: {
       nlohmann::json json = design::damageJson(d, outcome);
       if (simulated) {
@@ -142,7 +142,7 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
         json["reliability"] = reliability::reliabilityJson(heading, simulated->summary);
         if (simulated->thickness) json["reliability"]["thickness"] = *simulated->thickness;
       }
-      writeText(output, json.dump(2) + "\n");
+      output.writeBytes(json.dump(2) + "\n");  // LF, as every JSON
       break;
     }
   }

@@ -8,6 +8,7 @@
 #include "batch/command_line.h"
 #include "batch/reorder_queue.h"
 #include "problem/units.h"
+#include "results/analysis_results.h"
 #include "results/input.h"
 
 namespace lamso5::batch {
@@ -24,6 +25,16 @@ struct Job {
   problem::Units outputUnits = problem::usUnits;
   int status = BatchAllAnalysed;
   std::string output;   // complete lines
+  // A format with a header (CSV): the results in their own units and where
+  // they came from, kept until written, so that the block can be made again
+  // in the units of the first data set actually analysed when those are not
+  // outputUnits (the first one read may not have been analysed).
+  struct KeptResults {
+    results::AnalysisResults results;
+    std::string file;
+    int number = 0;
+  };
+  std::optional<KeptResults> kept;
   std::string message;  // for diagnostics, without its line end
 };
 

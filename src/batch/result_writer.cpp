@@ -1,5 +1,6 @@
-// The batch command's writer: blocks of whole lines as records, the JSON
-// commas once the next object is known.
+// The batch command's writer: the document's frame once a data set has been
+// analysed, the blocks (made again in the header's units where needed), the
+// JSON commas once the next object is known.
 #include "batch/result_writer.h"
 
 #include <algorithm>
@@ -13,15 +14,7 @@ ResultWriter::ResultWriter(textio::RecordWriter& output, const reports::OutputFo
                            textio::ByteSink& diagnostics, bool showProgress)
     : output_(output), format_(format), diagnostics_(diagnostics), progress_(diagnostics, showProgress) {}
 
-void ResultWriter::begin() { writeLines(format_.opening); }
-
-// The header gives the units of the blocks, known with the first job that
-// has any.
-void ResultWriter::writeHeader(const problem::Units& units) {
-  if (format_.header == nullptr || headerWritten_) return;
-  headerWritten_ = true;
-  writeLines(format_.header(units));
-}
+void ResultWriter::begin() {}
 
 bool ResultWriter::take(const Job& job) {
   if (!job.message.empty()) {
@@ -29,10 +22,9 @@ bool ResultWriter::take(const Job& job) {
     say(diagnostics_, job.message);
   }
   status_ = std::max(status_, job.status);
-  outputUnits_ = job.outputUnits;
   if (!job.output.empty()) {
-    writeHeader(job.outputUnits);
-    add(job.output);
+    if (!opened_) open(job);
+    add(blockOf(job));
   }
   if (output_.failed()) return false;
   if (job.toAnalyse) progress_.update(++done_);
@@ -40,11 +32,30 @@ bool ResultWriter::take(const Job& job) {
 }
 
 int ResultWriter::finish() {
-  writeHeader(outputUnits_);
-  if (heldBlock_) writeLines(*heldBlock_ + std::string(format_.afterLast));
-  writeLines(format_.closing);
+  if (opened_) {
+    if (heldBlock_) writeLines(*heldBlock_ + std::string(format_.afterLast));
+    writeLines(format_.closing);
+  }
   progress_.clear();
   return output_.failed() ? BatchFailed : status_;
+}
+
+// The opening and the header, in the units of the first data set analysed.
+void ResultWriter::open(const Job& job) {
+  opened_ = true;
+  headerUnits_ = job.kept ? job.kept->results.units : job.outputUnits;
+  writeLines(format_.opening);
+  if (format_.header != nullptr) writeLines(format_.header(headerUnits_));
+}
+
+// The job's block as the worker made it, or made again in the header's
+// units when the worker's were others.
+std::string ResultWriter::blockOf(const Job& job) const {
+  if (!job.kept || job.outputUnits == headerUnits_) return job.output;
+  results::AnalysisResults results = job.kept->results;
+  std::string block;
+  format_.block(block, {job.kept->file, job.kept->number}, results, headerUnits_);
+  return block;
 }
 
 // A block that a separator must follow when another comes is held until
@@ -55,11 +66,12 @@ void ResultWriter::add(const std::string& block) {
   heldBlock_ = block;
 }
 
-// The record writer ends a record with CR LF, so the block goes as one
-// record without its own last line end: the bytes arrive exactly as
-// formatted.
+// Records (the report) go as one record without their own last line end,
+// as the record writer ends a record with CR LF, so the bytes arrive
+// exactly as formatted; lines ended by LF go as they are.
 void ResultWriter::writeLines(std::string_view lines) {
   if (lines.empty() || output_.failed()) return;
+  if (format_.lineEnds == reports::LineEnds::LineFeeds) return output_.writeBytes(lines);
   lines.remove_suffix(2);
   output_.write(lines);
 }

@@ -1,6 +1,7 @@
 // The writing end of the batch command: the output document (the CSV
 // header, the JSON brackets) around the data sets' blocks, taken in input
-// order, their messages on standard error and the progress line.
+// order, their messages on standard error and the progress line. Nothing
+// is written until a data set has been analysed.
 #pragma once
 
 #include <optional>
@@ -21,7 +22,8 @@ class ResultWriter {
   ResultWriter(textio::RecordWriter& output, const reports::OutputFormat& format, textio::ByteSink& diagnostics,
                bool showProgress);
 
-  // The document's beginning.
+  // The document's beginning: nothing yet, the opening comes with the
+  // first block.
   void begin();
   // The next job in input order: its message, its output; false once a
   // write has failed, when nothing more should be given.
@@ -30,7 +32,8 @@ class ResultWriter {
   int finish();
 
  private:
-  void writeHeader(const problem::Units& units);
+  void open(const Job& job);
+  std::string blockOf(const Job& job) const;
   void add(const std::string& block);
   void writeLines(std::string_view lines);
 
@@ -39,8 +42,8 @@ class ResultWriter {
   textio::ByteSink& diagnostics_;
   ProgressLine progress_;
   std::optional<std::string> heldBlock_;
-  bool headerWritten_ = false;
-  problem::Units outputUnits_ = problem::usUnits;
+  bool opened_ = false;
+  problem::Units headerUnits_ = problem::usUnits;  // of the first data set analysed
   int status_ = BatchAllAnalysed;
   long done_ = 0;
 };

@@ -352,6 +352,18 @@ std::string parseErrorWords(const json::parse_error& error) {
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// An element of the analyze command's JSON output (a results record, with
+// its "input" and "results") stands for the problem it was analysed from:
+// its "input", a problem object; the paths of its faults start there.
+const json& problemOf(const json& element, std::string& pathPrefix) {
+  pathPrefix.clear();
+  if (!element.is_object() || !element.contains("results")) return element;
+  const auto input = element.find("input");
+  if (input == element.end() || !input->is_object()) return element;
+  pathPrefix = "input";
+  return *input;
+}
+
 std::string titleOf(const json& problem) {
   if (!problem.is_object()) return "";
   const auto title = problem.find("title");
@@ -464,7 +476,8 @@ ReadResult readProblemFile(std::string_view text, std::string_view fileName, Pur
     return result;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    const json& problem = many ? document[i] : document;
+    std::string pathPrefix;
+    const json& problem = problemOf(many ? document[i] : document, pathPrefix);
     try {
       ProblemDescription description = readProblem(problem, purpose);
       description.position = {std::string(fileName), static_cast<int>(i) + 1, static_cast<int>(count)};
@@ -472,7 +485,9 @@ ReadResult readProblemFile(std::string_view text, std::string_view fileName, Pur
     } catch (const Refusal& refusal) {
       error.problemIndex = static_cast<int>(i) + 1;
       error.title = titleOf(problem);
-      error.path = refusal.error.path;
+      error.path = refusal.error.path.empty() ? pathPrefix
+                   : pathPrefix.empty()         ? refusal.error.path
+                                                : memberPath(pathPrefix, refusal.error.path);
       error.what = refusal.error.what;
       result.problems.clear();
       result.error = error;

@@ -16,7 +16,7 @@ void reportBlock(std::string& out, const DataSetOrigin&, results::AnalysisResult
   appendReport(out, results);
 }
 
-// Every row in the units of the first file.
+// Every row in the units of the first problem analysed.
 void csvBlock(std::string& out, const DataSetOrigin& origin, results::AnalysisResults& results,
               const problem::Units& outputUnits) {
   results::convertResultUnits(results, outputUnits);
@@ -29,9 +29,9 @@ void jsonBlock(std::string& out, const DataSetOrigin& origin, results::AnalysisR
 }
 
 constexpr std::array<OutputFormat, 3> formats = {{
-    {"report", "", nullptr, reportBlock, "", "", ""},
-    {"csv", "", csvHeader, csvBlock, "", "", ""},
-    {"json", "[\r\n", nullptr, jsonBlock, ",\r\n", "\r\n", "]\r\n"},
+    {"report", "", nullptr, reportBlock, "", "", "", LineEnds::Records},
+    {"csv", "", csvHeader, csvBlock, "", "", "", LineEnds::LineFeeds},
+    {"json", "[\n", nullptr, jsonBlock, ",\n", "\n", "]\n", LineEnds::LineFeeds},
 }};
 
 }  // namespace

@@ -13,11 +13,16 @@
 
 namespace lamso5::reports {
 
+// How a format's lines end: as the classic results files' records (CR LF),
+// or with LF alone (CSV and JSON, which are no classic files).
+enum class LineEnds { Records, LineFeeds };
+
 struct OutputFormat {
   std::string_view name;  // the command line's --format value
   // The document: opening, then header (given the units of the first
-  // problem, or US units when none came), then the blocks with the
-  // separator between two, afterLast after the last one, and closing.
+  // problem analysed), then the blocks with the separator between two,
+  // afterLast after the last one, and closing; nothing at all when no
+  // problem was analysed.
   std::string_view opening;
   std::string (*header)(const problem::Units& units);  // nullptr: none
   // One problem's block, complete lines unless a separator must follow it;
@@ -27,6 +32,7 @@ struct OutputFormat {
   std::string_view separator;
   std::string_view afterLast;
   std::string_view closing;
+  LineEnds lineEnds;
 };
 
 // Every format, the default (report) first.

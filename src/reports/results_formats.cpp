@@ -1,10 +1,13 @@
 // CSV and JSON text of analysed data sets.
 #include "reports/results_formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "problem/problem_reader.h"
 #include "results/analysis_results.h"
+#include "results/conventions.h"
 #include "textio/cp437.h"
 #include "textio/control_characters.h"
 
@@ -12,7 +15,8 @@ namespace lamso5::reports {
 
 namespace {
 
-constexpr std::string_view lineEnd = "\r\n";
+// CSV and JSON are no classic files: their lines end with LF.
+constexpr std::string_view lineEnd = "\n";
 
 // A CSV field in quotes, its own quotes doubled.
 void appendQuoted(std::string& out, std::string_view text) {
@@ -48,18 +52,9 @@ class JsonRecord {
   void write(const DataSetOrigin& origin) {
     out_ += "{\"file\":";
     appendJsonString(out_, origin.file);
-    out_ += ",\"number\":" + std::to_string(origin.number) + ",\"title\":";
-    appendJsonString(out_, results_.title);
-    out_ += ",\"engine\":";
-    appendJsonString(out_, results::engineName(results_.engine));
-    out_ += ",\"units\":{\"length\":";
-    appendJsonString(out_, problem::unitName(results_.units.length));
-    out_ += ",\"stress\":";
-    appendJsonString(out_, problem::unitName(results_.units.stress));
-    out_ += ",\"force\":";
-    appendJsonString(out_, problem::unitName(results_.units.force));
-    out_ += "},";
-    out_ += lineEnd;
+    out_ += ",\"number\":" + std::to_string(origin.number) + ',';
+    titleEngineAndUnits();
+    conventions();
     writeInput();
     out_ += " \"results\":[";
     for (std::size_t d = 0; d < results_.depths.size(); ++d) {
@@ -127,6 +122,11 @@ class JsonRecord {
     number(value, precision);
   }
   void inputMember(std::string_view name, double value) { member(name, value, results_.inputPrecision); }
+  void textMember(std::string_view name, std::string_view text) {
+    appendJsonString(out_, name);
+    out_ += ':';
+    appendJsonString(out_, text);
+  }
 
   // {"x":X,"y":Y without the closing brace
   void position(double x, double y) {
@@ -136,83 +136,51 @@ class JsonRecord {
     inputMember("y", y);
   }
 
-  void loadMembers(const problem::LoadTriple& load) {
-    inputMember("totalLoad", load.force);
+  // "title":..,"engine":..,"units":{..}, and the line's end: the record's
+  // and its input's alike.
+  void titleEngineAndUnits() {
+    textMember("title", results_.title);
     out_ += ',';
-    inputMember("contactPressure", load.pressure);
+    textMember("engine", results::engineName(results_.engine));
+    out_ += ",\"units\":";
+    units();
     out_ += ',';
-    inputMember("loadRadius", load.radius);
-  }
-
-  void layers() {
-    out_ += "\"layers\":[";
-    for (std::size_t i = 0; i < results_.layers.size(); ++i) {
-      out_ += i > 0 ? ",{" : "{";
-      inputMember("thickness", results_.layers[i].thickness);
-      out_ += ',';
-      inputMember("poissonRatio", results_.layers[i].poisson);
-      out_ += ',';
-      inputMember("modulus", results_.layers[i].modulus);
-      out_ += '}';
-    }
-    out_ += "],\"rigidBase\":";
-    if (!results_.base) {
-      out_ += "null";
-    } else {
-      out_ += '{';
-      inputMember("depth", results_.baseDepth);
-      out_ += ",\"interface\":";
-      appendJsonString(out_, results_.base->friction == problem::BaseFriction::Full ? "FF" : "NF");
-      out_ += '}';
-    }
-    if (results_.interfaces.empty()) return;
-    out_ += ",\"interfaces\":[";
-    for (std::size_t i = 0; i < results_.interfaces.size(); ++i) {
-      const problem::InterfaceDescription& interface = results_.interfaces[i];
-      out_ += i > 0 ? ",{\"bond\":" : "{\"bond\":";
-      appendJsonString(out_, bondName(interface.bond));
-      if (interface.bond == problem::BondKind::Slip) {
-        out_ += ',';
-        inputMember("stiffness", interface.stiffness);
-      }
-      out_ += '}';
-    }
-    out_ += ']';
-  }
-
-  // The classic form, one load description and its positions, where every
-  // load is the same; else every load with its own.
-  void loads() {
-    if (results_.identicalLoads() && !results_.loads.empty()) {
-      out_ += "  \"load\":{";
-      loadMembers(results_.loads.front().load);
-      out_ += "},";
-      out_ += lineEnd;
-      out_ += "  \"loadPositions\":[";
-      for (std::size_t i = 0; i < results_.loads.size(); ++i) {
-        if (i > 0) out_ += ',';
-        position(results_.loads[i].x, results_.loads[i].y);
-        out_ += '}';
-      }
-    } else {
-      out_ += "  \"loads\":[";
-      for (std::size_t i = 0; i < results_.loads.size(); ++i) {
-        if (i > 0) out_ += ',';
-        position(results_.loads[i].x, results_.loads[i].y);
-        out_ += ',';
-        loadMembers(results_.loads[i].load);
-        out_ += '}';
-      }
-    }
-    out_ += "],";
     out_ += lineEnd;
   }
 
+  void units() {
+    out_ += '{';
+    textMember("length", problem::unitName(results_.units.length));
+    out_ += ',';
+    textMember("stress", problem::unitName(results_.units.stress));
+    out_ += ',';
+    textMember("force", problem::unitName(results_.units.force));
+    out_ += '}';
+  }
+
+  // The signs and directions of the results, in the words Python gives.
+  void conventions() {
+    out_ += " \"conventions\":{";
+    bool first = true;
+    for (const results::Convention& convention : results::conventions()) {
+      if (!first) out_ += ',';
+      first = false;
+      textMember(convention.key, convention.text);
+    }
+    out_ += "},";
+    out_ += lineEnd;
+  }
+
+  // The input as a problem file gives it, so that the output reads back as
+  // the problems it came from: the layers (the semi-infinite last one
+  // without a thickness), the base and interfaces where they are not the
+  // default, every load with its three quantities, the points and depths.
   void writeInput() {
     out_ += " \"input\":{";
+    textMember("format", problem::formatVersion);
+    out_ += ',';
+    titleEngineAndUnits();
     layers();
-    out_ += ",";
-    out_ += lineEnd;
     loads();
     out_ += "  \"points\":[";
     for (std::size_t i = 0; i < results_.points.size(); ++i) {
@@ -222,13 +190,88 @@ class JsonRecord {
     }
     out_ += "],";
     out_ += lineEnd;
+    depths();
+    out_ += "},";
+    out_ += lineEnd;
+  }
+
+  void layers() {
+    out_ += "  \"layers\":[";
+    for (std::size_t i = 0; i < results_.layers.size(); ++i) {
+      out_ += i > 0 ? ",{" : "{";
+      if (results_.base || i + 1 < results_.layers.size()) {
+        inputMember("thickness", results_.layers[i].thickness);
+        out_ += ',';
+      }
+      inputMember("modulus", results_.layers[i].modulus);
+      out_ += ',';
+      inputMember("poisson", results_.layers[i].poisson);
+      out_ += '}';
+    }
+    out_ += ']';
+    if (results_.base) {
+      out_ += ",\"base\":{\"rigid\":true,";
+      textMember("friction", results_.base->friction == problem::BaseFriction::Full ? "full" : "none");
+      out_ += '}';
+    }
+    if (!results_.interfaces.empty()) {
+      out_ += ",\"interfaces\":[";
+      for (std::size_t i = 0; i < results_.interfaces.size(); ++i) {
+        const problem::InterfaceDescription& interface = results_.interfaces[i];
+        out_ += i > 0 ? ",{" : "{";
+        textMember("bond", bondName(interface.bond));
+        if (interface.bond == problem::BondKind::Slip) {
+          out_ += ',';
+          inputMember("stiffness", interface.stiffness);
+        }
+        out_ += '}';
+      }
+      out_ += ']';
+    }
+    out_ += ',';
+    out_ += lineEnd;
+  }
+
+  void loads() {
+    out_ += "  \"loads\":[";
+    for (std::size_t i = 0; i < results_.loads.size(); ++i) {
+      if (i > 0) out_ += ',';
+      const problem::LoadTriple& load = results_.loads[i].load;
+      position(results_.loads[i].x, results_.loads[i].y);
+      out_ += ',';
+      inputMember("force", load.force);
+      out_ += ',';
+      inputMember("pressure", load.pressure);
+      out_ += ',';
+      inputMember("radius", load.radius);
+      out_ += '}';
+    }
+    out_ += "],";
+    out_ += lineEnd;
+  }
+
+  // A depth as a number, unless it lies at the top of a layer below the
+  // first and was evaluated there: a number on an interface is evaluated in
+  // the layer above, so that depth is named by its layer.
+  void depths() {
     out_ += "  \"depths\":[";
     for (std::size_t d = 0; d < results_.depths.size(); ++d) {
       if (d > 0) out_ += ',';
-      number(results_.depths[d].z, results_.inputPrecision);
+      const results::DepthResults& depth = results_.depths[d];
+      if (atTopOfItsLayer(depth)) {
+        out_ += "{\"layer\":" + std::to_string(depth.layer) + ",\"at\":\"top\"}";
+      } else {
+        number(depth.z, results_.inputPrecision);
+      }
     }
-    out_ += "]},";
-    out_ += lineEnd;
+    out_ += ']';
+  }
+
+  bool atTopOfItsLayer(const results::DepthResults& depth) const {
+    if (depth.layer < 2 || depth.layer > static_cast<int>(results_.layers.size())) return false;
+    double top = 0;
+    for (int i = 0; i + 1 < depth.layer; ++i) top += results_.layers[static_cast<std::size_t>(i)].thickness;
+    return std::abs(depth.z - top) <= 1e-9 * std::max(1.0, top);
   }
 
   void writeDepth(const results::DepthResults& depth) {

@@ -44,6 +44,11 @@ void RecordWriter::finish() {
   open_ = false;
 }
 
+void RecordWriter::writeBytes(std::string_view bytes) {
+  finish();
+  send(bytes);
+}
+
 void RecordWriter::send(std::string_view bytes) {
   if (!bytes.empty() && !sink_->writeBytes(bytes)) failed_ = true;
 }

@@ -26,6 +26,9 @@ class RecordWriter {
   void emptyRecord() { write(std::string_view{}); }
   // Ends an open disk-file record (CR LF); a device record needs nothing.
   void finish();
+  // Bytes as they are, outside the records (which are closed first): the
+  // LF-ended lines of CSV and JSON, which are no classic files.
+  void writeBytes(std::string_view bytes);
 
   bool failed() const { return failed_; }
   bool recordOpen() const { return open_; }

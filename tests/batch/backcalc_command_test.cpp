@@ -60,7 +60,7 @@ TEST(BackcalcCommandTest, TheExampleDropsGiveBackTheirModuliInTheirOrder) {
   const BackcalcRun run = runBackcalc(examples + "/backcalc/structure.json", examples + "/backcalc/drops.csv");
   ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
   EXPECT_EQ(run.diagnostics, "");
-  const std::vector<std::string> lines = testsupport::wholeCrlfLines(run.output, "the CSV");
+  const std::vector<std::string> lines = testsupport::wholeLfLines(run.output, "the CSV");
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].rfind("station,E1 [MPa],E2 [MPa],E3 [MPa],base depth [mm],rms [%],iterations,flags,"
                            "d0 measured [mm],d0 computed [mm],d200 measured [mm]",
@@ -106,7 +106,7 @@ TEST(BackcalcCommandTest, AnF25SurveyAndItsConvertedCsvGiveTheSameFitsBesideTheS
   const BackcalcRun csv = runBackcalc(options);
   EXPECT_EQ(csv.output, f25.output);
 
-  const std::vector<std::string> lines = testsupport::wholeCrlfLines(f25.output, "the CSV");
+  const std::vector<std::string> lines = testsupport::wholeLfLines(f25.output, "the CSV");
   ASSERT_EQ(lines.size(), 9u);  // eight stations, one mean drop each
   EXPECT_EQ(lines[0].rfind("station,chainage [m],side,lane,time,asphalt temperature [\xC2\xB0" "C],surface temperature "
                            "[\xC2\xB0" "C],air temperature [\xC2\xB0" "C],latitude [\xC2\xB0],longitude [\xC2\xB0],condition,"
@@ -135,7 +135,7 @@ TEST(BackcalcCommandTest, AnUnknownRecordIsAWarningThatLeavesTheStatus) {
   const BackcalcRun run = runBackcalc(options);
   EXPECT_EQ(run.status, BatchAllAnalysed);
   EXPECT_EQ(run.diagnostics, "lamso5: warning: t.F25:5: unknown record 5400 left out\n");
-  EXPECT_EQ(testsupport::wholeCrlfLines(run.output, "the CSV").size(), 2u);
+  EXPECT_EQ(testsupport::wholeLfLines(run.output, "the CSV").size(), 2u);
 }
 
 TEST(BackcalcCommandTest, ControlCharactersOfAStationAreEscapedInTheCsv) {
@@ -145,7 +145,7 @@ TEST(BackcalcCommandTest, ControlCharactersOfAStationAreEscapedInTheCsv) {
   testsupport::writeFile("t.csv", drops);
   const BackcalcRun run = runBackcalc(examples + "/backcalc/structure.json", "t.csv");
   ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
-  EXPECT_NE(run.output.find("\r\n\\u001b[2J\\u00070+000,"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\n\\u001b[2J\\u00070+000,"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 

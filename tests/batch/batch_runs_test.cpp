@@ -12,8 +12,8 @@ namespace {
 // The file and data set number of every CSV row.
 std::vector<std::pair<std::string, int>> rowOrigins(const std::string& csv) {
   std::vector<std::pair<std::string, int>> origins;
-  std::size_t at = csv.find("\r\n") + 2;  // after the header
-  for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+  std::size_t at = csv.find('\n') + 1;  // after the header
+  for (std::size_t end; (end = csv.find('\n', at)) != std::string::npos; at = end + 1) {
     const std::string row = csv.substr(at, end - at);
     const std::size_t fileEnd = row.find("\",");
     const std::size_t numberEnd = row.find(',', fileEnd + 2);

@@ -56,7 +56,7 @@ TEST(DamageCommandTest, TheFormatsCarryTheSameAnalysis) {
   std::getline(lines, header);
   EXPECT_EQ(header,
             "season,share,group,criterion,model,quantity,strain [microstrain],x [mm],y [mm],z [mm],layer,modulus [MPa],N,"
-            "n,damage,flag\r");
+            "n,damage,flag");  // LF, as every CSV
   std::getline(lines, row);
   EXPECT_EQ(row.rfind("\"winter\",0.25,\"single 80 kN\",\"fatigue\",asphalt-institute-fatigue,horizontal-principal,", 0), 0u)
       << row;

@@ -63,9 +63,47 @@ TEST_F(ProblemFilesTest, JsonNamesTheEngineAndTheUnitsOfEachFile) {
   }
   // Two wheels of 20 kN at 0.7 MPa, in the file's units.
   const Json& si = document.at(0).at("input");
-  EXPECT_EQ(si.at("load").at("totalLoad"), 20.0);
-  EXPECT_EQ(si.at("load").at("contactPressure"), 0.7);
-  EXPECT_EQ(si.at("loadPositions").size(), 2u);
+  ASSERT_EQ(si.at("loads").size(), 2u);
+  for (const Json& load : si.at("loads")) {
+    EXPECT_EQ(load.at("force"), 20.0);
+    EXPECT_EQ(load.at("pressure"), 0.7);
+  }
+}
+
+// The header's units are those of the first data set or problem actually
+// analysed; rows in others are converted to them. One refused first (an SI
+// problem the classic engine cannot take, an unreadable file) leaves them
+// to the next.
+TEST_F(ProblemFilesTest, CsvRowsAreInTheUnitsOfTheFirstAnalysedTheHeaderNames) {
+  writeFile("refused-si.json", R"({"format": "lamso5-problem/1", "title": "Seven layers", "engine": "classic",
+    "units": "SI", "layers": [{"thickness": 50, "modulus": 3000, "poisson": 0.35},
+      {"thickness": 50, "modulus": 3000, "poisson": 0.35}, {"thickness": 50, "modulus": 3000, "poisson": 0.35},
+      {"thickness": 50, "modulus": 3000, "poisson": 0.35}, {"thickness": 50, "modulus": 3000, "poisson": 0.35},
+      {"thickness": 50, "modulus": 3000, "poisson": 0.35}, {"modulus": 60, "poisson": 0.4}],
+    "loads": [{"x": 0, "y": 0, "force": 20, "pressure": 0.7}], "points": [{"x": 0, "y": 0}], "depths": [0]})");
+  const struct {
+    std::vector<std::string> files;
+    const char* header;  // its first 60 characters
+    int status;
+    long rows;  // of the one analysed: its depths times its points
+  } cases[] = {
+      {{"refused-si.json", example("dualtire.json")}, "file,dataset,title,z [in],layer,x [in],y [in],SXX [psi],SYY ",
+       BatchSomeRejected, 4 * 3},
+      {{"missing.json", example("dualtire-si.json")}, "file,dataset,title,z [mm],layer,x [mm],y [mm],SXX [MPa],SYY ",
+       BatchFailed, 3 * 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files.front());
+    const BatchRun run = runBatch(optionsFor(c.files, "csv"));
+    EXPECT_EQ(run.status, c.status) << run.diagnostics;
+    EXPECT_EQ(run.output.substr(0, 60), std::string(c.header).substr(0, 60));
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1 + c.rows) << run.output;
+  }
+  // Nothing analysed: no header, no array.
+  for (const char* format : {"csv", "json"}) {
+    EXPECT_EQ(runBatch(optionsFor({"missing.json"}, format)).output, "");
+    EXPECT_EQ(runBatch(optionsFor({"refused-si.json"}, format)).output, "");
+  }
 }
 
 TEST_F(ProblemFilesTest, CsvRowsAreInTheUnitsOfTheFirstFileTheHeaderNames) {
@@ -73,11 +111,11 @@ TEST_F(ProblemFilesTest, CsvRowsAreInTheUnitsOfTheFirstFileTheHeaderNames) {
   // come converted to millimetres and megapascals.
   const BatchRun run = runBatch(optionsFor({example("dualtire-si.json"), example("dualtire.json")}, "csv"));
   ASSERT_EQ(run.status, BatchAllAnalysed) << run.diagnostics;
-  EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")).substr(0, 60),
+  EXPECT_EQ(run.output.substr(0, run.output.find('\n')).substr(0, 60),
             std::string("file,dataset,title,z [mm],layer,x [mm],y [mm],SXX [MPa],SYY ").substr(0, 60));
   std::vector<std::string> usRows;
   std::size_t at = 0;
-  for (std::size_t end; (end = run.output.find("\r\n", at)) != std::string::npos; at = end + 2) {
+  for (std::size_t end; (end = run.output.find('\n', at)) != std::string::npos; at = end + 1) {
     const std::string line = run.output.substr(at, end - at);
     if (line.rfind("\"" + example("dualtire.json") + "\"", 0) == 0) usRows.push_back(line);
   }

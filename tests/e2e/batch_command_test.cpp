@@ -187,7 +187,7 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
       {{"--analyze", "good.dat", "rejected.dat", "--format=json"},
        1,
        "lamso5: rejected.dat: data set 2 \"STRUCTURE 1\": Z VALUE IMPROPER; skipped\n",
-       "[\r\n{\"file\":\"good.dat\",\"number\":1,"},
+       "[\n{\"file\":\"good.dat\",\"number\":1,"},
       {{"--analyze", "missing.dat", "good.dat", "--format", "csv"},
        2,
        "lamso5: cannot open missing.dat: No such file or directory\n",
@@ -210,8 +210,8 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
                                    "Usage: lamso5 analyze [OPTIONS] FILE..."},
       {{"--version"}, 0, "", "lamso5 "},
       {{"analyze", "two.json", "--format", "json"}, 0, "",
-       "[\r\n{\"file\":\"two.json\",\"number\":1,\"title\":\"Two layers\",\"engine\":\"converged\","
-       "\"units\":{\"length\":\"mm\",\"stress\":\"MPa\",\"force\":\"kN\"},\r\n"},
+       "[\n{\"file\":\"two.json\",\"number\":1,\"title\":\"Two layers\",\"engine\":\"converged\","
+       "\"units\":{\"length\":\"mm\",\"stress\":\"MPa\",\"force\":\"kN\"},\n"},
       {{"analyze", "good.dat", "two.json", "--format", "csv", "--engine", "classic"}, 0, "",
        "file,dataset,title,z [in],layer,x [in],y [in],SXX [psi],"},
   };
@@ -221,6 +221,12 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
     EXPECT_EQ(finished.status, c.status);
     EXPECT_EQ(finished.err, c.errorText) << "no progress line either: standard error is no terminal";
     EXPECT_EQ(finished.out.substr(0, c.outStart.size()), c.outStart);
+  }
+  // Nothing analysed, nothing written: no CSV header, no empty JSON array.
+  for (const char* format : {"csv", "json"}) {
+    const Finished nothing = run({"analyze", "missing.json", "--format", format});
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_EQ(nothing.out, "") << format;
   }
   // The header and one row for each of 2 positions at 2 depths of 3 data sets.
   const std::string csv = run({"--analyze", "good.dat", "--format", "csv"}).out;
@@ -540,7 +546,8 @@ TEST_F(BatchCommandTest, ConvertWritesTheOtherKindOfFileCompleteOrNotAtAll) {
   write("good.dat", readFile(fs::path(LAMSO5_EXAMPLES_FOLDER) / "basemods.dat"));
   Finished finished = run({"convert", "good.dat", "good.json"});
   EXPECT_EQ(finished.status, 0) << finished.err;
-  EXPECT_EQ(readFile(directory_ / "good.json").substr(0, 3), "[\r\n");
+  EXPECT_EQ(readFile(directory_ / "good.json").substr(0, 2), "[\n");  // JSON lines end with LF
+  EXPECT_EQ(readFile(directory_ / "good.json").find('\r'), std::string::npos);
   finished = run({"convert", "good.json", "again.dat"});
   EXPECT_EQ(finished.status, 0) << finished.err;
   EXPECT_EQ(readFile(directory_ / "again.dat"), readFile(directory_ / "good.dat"));
@@ -563,7 +570,8 @@ TEST_F(BatchCommandTest, ASurveyConvertsToTheDropsCsvAndAFaultyOneWritesNothing)
   EXPECT_EQ(finished.status, 0) << finished.err;
   EXPECT_EQ(finished.err, "");
   const std::string csv = readFile(directory_ / "drops.csv");
-  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+  EXPECT_EQ(csv.find('\r'), std::string::npos) << "CSV lines end with LF";
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "station,chainage,side,lane,time,asphalt temperature,surface temperature,air temperature,latitude,"
             "longitude,condition,comment,force,radius,d0,d200,d300,d450,d600,d900,d1200,d1500,d1800");
   // The converted drops fit to the very output of the survey itself.

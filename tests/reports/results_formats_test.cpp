@@ -12,6 +12,7 @@
 #include "classic/engine.h"
 #include "interactive/run_analysis.h"
 #include "reports/results_formats.h"
+#include "results/conventions.h"
 #include "support/data_set_files.h"
 #include "support/input_error_print.h"
 #include "support/scripted_console.h"
@@ -24,9 +25,9 @@ namespace {
 using namespace batch;
 using testsupport::dataSetsOf;
 
-// The lines of the output; every line must end with CR LF.
+// The lines of CSV or JSON output; every line must end with LF alone.
 std::vector<std::string> outputLines(const std::string& bytes) {
-  return testsupport::wholeCrlfLines(bytes, "the output does not end with CR LF");
+  return testsupport::wholeLfLines(bytes, "CSV and JSON lines end with LF");
 }
 
 // The fields of one CSV line; quoted fields lose their quotes, doubled
@@ -198,25 +199,44 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
     EXPECT_EQ(set.at("title"), trimmedTitle(a.dataSet));
     EXPECT_EQ(set.at("engine"), "classic");
     EXPECT_EQ(set.at("units"), Json::parse(R"({"length": "in", "stress": "psi", "force": "lbf"})"));
+    // The signs and directions, the same words as the Python result's.
+    ASSERT_EQ(set.at("conventions").size(), results::conventions().size());
+    for (const results::Convention& convention : results::conventions())
+      EXPECT_EQ(set.at("conventions").at(std::string(convention.key)), std::string(convention.text));
+    // The input under a problem file's keys.
     const Json& input = set.at("input");
+    EXPECT_EQ(input.at("format"), "lamso5-problem/1");
+    EXPECT_EQ(input.at("title"), trimmedTitle(a.dataSet));
+    EXPECT_EQ(input.at("engine"), "classic");
+    EXPECT_EQ(input.at("units"), set.at("units"));
+    const bool rigid = solver::hasRigidBase(work.bottom);
     ASSERT_EQ(input.at("layers").size(), static_cast<std::size_t>(work.layerCount));
     for (int l = 0; l < work.layerCount; ++l) {
-      EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("thickness"), a.dataSet.thickness[l]));
-      EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("poissonRatio"), a.dataSet.poissonRatio[l]));
-      EXPECT_TRUE(sameFloat(input.at("layers").at(l).at("modulus"), a.dataSet.modulus[l]));
+      const Json& layer = input.at("layers").at(l);
+      // The semi-infinite last layer has no thickness, as in a problem file.
+      ASSERT_EQ(layer.contains("thickness"), rigid || l + 1 < work.layerCount) << layer;
+      if (layer.contains("thickness")) {
+        EXPECT_TRUE(sameFloat(layer.at("thickness"), a.dataSet.thickness[l]));
+      }
+      EXPECT_TRUE(sameFloat(layer.at("poisson"), a.dataSet.poissonRatio[l]));
+      EXPECT_TRUE(sameFloat(layer.at("modulus"), a.dataSet.modulus[l]));
     }
-    const bool rigid = solver::hasRigidBase(work.bottom);
-    EXPECT_EQ(input.at("rigidBase").is_object(), rigid);
+    EXPECT_EQ(input.contains("base"), rigid);
     if (rigid) {
-      EXPECT_EQ(input.at("rigidBase").at("interface"), std::string(a.dataSet.baseInterface.view()));
+      const std::string friction = std::string(a.dataSet.baseInterface.view()) == "FF" ? "full" : "none";
+      EXPECT_EQ(input.at("base"), Json({{"rigid", true}, {"friction", friction}}));
     }
-    const Json& load = input.at("load");
-    EXPECT_TRUE(sameFloat(load.at("totalLoad"), work.totalLoad));
-    EXPECT_TRUE(sameFloat(load.at("contactPressure"), work.contactPressure));
-    EXPECT_TRUE(sameFloat(load.at("loadRadius"), work.loadRadius));
+    EXPECT_FALSE(input.contains("interfaces")) << "a data set's layers are bonded";
+    ASSERT_EQ(input.at("loads").size(), static_cast<std::size_t>(work.loadCount));
+    for (int l = 0; l < work.loadCount; ++l) {
+      const Json& load = input.at("loads").at(l);
+      EXPECT_TRUE(sameFloat(load.at("x"), work.loadX[l]));
+      EXPECT_TRUE(sameFloat(load.at("y"), work.loadY[l]));
+      EXPECT_TRUE(sameFloat(load.at("force"), work.totalLoad));
+      EXPECT_TRUE(sameFloat(load.at("pressure"), work.contactPressure));
+      EXPECT_TRUE(sameFloat(load.at("radius"), work.loadRadius));
+    }
     derivedOne |= dataSetsOf(a.file)[a.number - 1].loadRadius == 0.0f;
-    ASSERT_EQ(input.at("loadPositions").size(), static_cast<std::size_t>(work.loadCount));
-    EXPECT_TRUE(sameFloat(input.at("loadPositions").at(work.loadCount - 1).at("x"), work.loadX[work.loadCount - 1]));
     ASSERT_EQ(input.at("points").size(), static_cast<std::size_t>(work.pointCount));
     ASSERT_EQ(input.at("depths").size(), static_cast<std::size_t>(work.depthCount));
     ASSERT_EQ(set.at("results").size(), static_cast<std::size_t>(work.depthCount));
@@ -237,6 +257,44 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
     }
   }
   EXPECT_TRUE(derivedOne) << "a sample with a derived load radius shows the derived value";
+}
+
+// The JSON output is a problem file too: each record's input is read as the
+// problem it came from (the engine it was analysed by, interfaces that slip,
+// a depth at the top of a layer), and analysing it again gives the very
+// same results.
+TEST_F(BatchFormatTest, JsonOutputReadsBackAsTheProblemsItCameFrom) {
+  std::vector<std::string> files = sampleFiles();
+  for (const char* name : {"dualtire-si.json", "slip.json", "rigidff.json"})
+    files.push_back(std::string(LAMSO5_EXAMPLES_FOLDER) + "/" + name);
+  const BatchRun first = runBatch(optionsFor(files, "json"));
+  ASSERT_EQ(first.status, BatchAllAnalysed) << first.diagnostics;
+  const BatchRun again = runBatch(optionsFor({writeFile("out.json", first.output)}, "json"));
+  ASSERT_EQ(again.status, BatchAllAnalysed) << again.diagnostics;
+  const Json before = parseJson(first.output), after = parseJson(again.output);
+  ASSERT_EQ(after.size(), before.size());
+  bool layerTop = false, slip = false;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(before[i].at("file").get<std::string>() + " " + before[i].at("title").get<std::string>());
+    for (const char* key : {"title", "engine", "units", "results"}) EXPECT_EQ(after[i].at(key), before[i].at(key)) << key;
+    Json input = before[i].at("input"), read = after[i].at("input");
+    // A load's third quantity is derived again from the other two.
+    for (std::size_t l = 0; l < input.at("loads").size(); ++l) {
+      const double given = input["loads"][l]["force"], derived = read["loads"][l]["force"];
+      EXPECT_NEAR(derived, given, 1e-6 * given);
+      read["loads"][l]["force"] = given;
+    }
+    EXPECT_EQ(read, input);
+    for (const Json& depth : input.at("depths")) layerTop |= depth.is_object();
+    slip |= input.contains("interfaces");
+  }
+  EXPECT_TRUE(layerTop && slip) << "the examples hold a depth at a layer's top and a slipping interface";
+  // A fault in a record's input is named by its path there.
+  Json broken = before;
+  broken[0]["input"]["layers"][0]["modulus"] = -1;
+  const BatchRun faulty = runBatch(optionsFor({writeFile("broken.json", broken.dump())}, "json"));
+  EXPECT_EQ(faulty.status, BatchSomeRejected);
+  EXPECT_NE(faulty.diagnostics.find("input.layers[1].modulus"), std::string::npos) << faulty.diagnostics;
 }
 
 TEST_F(BatchFormatTest, TitlesAndFileNamesAreQuotedAndEscaped) {
@@ -291,7 +349,7 @@ TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJsonAndUnsignedInCsv) {
 
   std::string csv;
   reports::appendCsvRows(csv, origin, results::classicResults(dataSet, *work));
-  const std::vector<std::string> f = csvFields(csv.substr(0, csv.find("\r\n")));
+  const std::vector<std::string> f = csvFields(csv.substr(0, csv.find('\n')));
   EXPECT_EQ((std::vector<std::string>{f[7], f[8], f[9], f[10]}),
             (std::vector<std::string>{"nan", "inf", "-inf", "nan"}));
 }

@@ -39,4 +39,14 @@ std::vector<std::string> wholeCrlfLines(std::string_view bytes, std::string_view
   return std::move(split.lines);
 }
 
+std::vector<std::string> wholeLfLines(std::string_view bytes, std::string_view message) {
+  EXPECT_EQ(bytes.find('\r'), std::string_view::npos) << message;
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = bytes.find('\n', at)) != std::string_view::npos; at = end + 1)
+    lines.emplace_back(bytes.substr(at, end - at));
+  EXPECT_EQ(bytes.substr(at), "") << message;
+  return lines;
+}
+
 }  // namespace lamso5::testsupport

@@ -1,5 +1,6 @@
-// Files as bytes for tests: write and read a whole file, and the CR LF
-// lines that the program's disk-file records are made of.
+// Files as bytes for tests: write and read a whole file, the CR LF lines
+// that the program's disk-file records are made of, and the LF lines of CSV
+// and JSON.
 #pragma once
 
 #include <filesystem>
@@ -28,5 +29,9 @@ CrlfSplit splitCrlf(std::string_view bytes);
 // The lines of output in which every record ends with CR LF; a test failure
 // with message when the output ends in the middle of a record.
 std::vector<std::string> wholeCrlfLines(std::string_view bytes, std::string_view message);
+
+// The lines of CSV or JSON output, each ended by LF; a test failure with
+// message when a line holds a CR or the output ends inside a line.
+std::vector<std::string> wholeLfLines(std::string_view bytes, std::string_view message);
 
 }  // namespace lamso5::testsupport
