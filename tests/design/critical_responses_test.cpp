@@ -82,32 +82,55 @@ TEST(CriticalResponses, SuperposedFieldsAgreeWithTheEngine) {
   }
 }
 
-// The largest of the engine's values over a 5 mm grid of the group's quarter.
-double denseMaximum(const std::vector<Tyre>& tyres, const Place& p, double sense) {
+// The largest of the engine's values over a grid of `step` over the
+// quarter of the group's plan area that the search covers.
+double denseMaximum(const std::vector<Tyre>& tyres, const Place& p, double sense, double step) {
+  double xmin = tyres[0].x, xmax = xmin, ymax = tyres[0].y;
+  for (const Tyre& t : tyres) {
+    xmin = std::min(xmin, t.x);
+    xmax = std::max(xmax, t.x);
+    ymax = std::max(ymax, t.y);
+  }
+  const double a = tyres[0].radius;
   std::vector<std::pair<double, double>> xy;
-  for (double x = 0; x <= 290; x += 5)
-    for (double y = 530; y <= 770; y += 5) xy.push_back({x, y});
+  for (double x = (xmin + xmax) / 2; x <= xmax + a; x += step)
+    for (double y = 0; y <= ymax + a; y += step) xy.push_back({x, y});
   double best = -1;
   for (double v : engineStrains(tyres, p, xy)) best = std::max(best, sense * v);
   return best;
 }
 
 TEST(CriticalResponses, SearchFindsTheDenseGridsMaximum) {
-  const std::vector<Tyre> tyres = tandem();
-  const StructureResponses responses(structure, placeList(), {tyres[0].radius}, {reachOf({tyres})}, 1e-6);
-  for (int p : {0, 3, 4}) {
-    const double sense = places[p].place.mode == Mode::Fatigue ? 1 : -1;
-    const CriticalStrain found = criticalStrain(responses, p, tyres);
-    const double dense = denseMaximum(tyres, places[p], sense);
-    // Within 0.5 % of the grid's maximum, and at least as large less the
-    // interpolation's error: the search looks between the grid's points.
-    EXPECT_NEAR(sense * found.value / dense, 1, 5e-3) << "place " << p;
-    EXPECT_GT(sense * found.value, dense * (1 - 1e-4)) << "place " << p;
-    EXPECT_DOUBLE_EQ(found.z, places[p].z);
-    EXPECT_EQ(found.layer, places[p].place.layer);
-    // The location is where the engine gives that value.
-    const double there = engineStrains(tyres, places[p], {{found.x, found.y}})[0];
-    EXPECT_NEAR(there / found.value, 1, 1e-3) << "place " << p;
+  AxleGroup tracked = testing::dualAxle(AxleCount::Single, 80, 0.7);
+  tracked.track = 1800;
+  AxleGroup steering = testing::dualAxle(AxleCount::Single, 60, 0.8);
+  steering.wheels = WheelsPerEnd::Single;
+  const struct {
+    const char* name;
+    std::vector<Tyre> tyres;
+    double step;
+  } groups[] = {
+      {"dual tandem", tandem(), 6},
+      {"dual single axle, both ends", tyresOf(tracked, problem::siUnits), 5},
+      {"single wheel", tyresOf(steering, problem::siUnits), 3},
+  };
+  for (const auto& group : groups) {
+    const StructureResponses responses(structure, placeList(), {group.tyres[0].radius}, {reachOf({group.tyres})}, 1e-6);
+    for (int p : {0, 3, 4}) {
+      SCOPED_TRACE(std::string(group.name) + ", place " + std::to_string(p));
+      const double sense = places[p].place.mode == Mode::Fatigue ? 1 : -1;
+      const CriticalStrain found = criticalStrain(responses, p, group.tyres);
+      const double dense = denseMaximum(group.tyres, places[p], sense, group.step);
+      // Within 0.5 % of the grid's maximum, and at least as large less the
+      // interpolation's error: the search looks between the grid's points.
+      EXPECT_NEAR(sense * found.value / dense, 1, 5e-3);
+      EXPECT_GT(sense * found.value, dense * (1 - 1e-4));
+      EXPECT_DOUBLE_EQ(found.z, places[p].z);
+      EXPECT_EQ(found.layer, places[p].place.layer);
+      // The location is where the engine gives that value.
+      const double there = engineStrains(group.tyres, places[p], {{found.x, found.y}})[0];
+      EXPECT_NEAR(there / found.value, 1, 1e-3);
+    }
   }
 }
 
