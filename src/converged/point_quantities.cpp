@@ -37,7 +37,11 @@ void rotate(Matrix& a, int p, int q) {
 }  // namespace
 
 void addCircularLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, double dx, double dy) {
-  const double distance = std::hypot(dx, dy);
+  addCircularLoad(f, r, pressure, dx, dy, std::hypot(dx, dy));
+}
+
+void addCircularLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, double dx, double dy,
+                     double distance) {
   if (distance == 0) {
     f.sxx += pressure * r.radial;
     f.syy += pressure * r.hoop;

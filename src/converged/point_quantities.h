@@ -16,6 +16,9 @@ struct FieldValues {
 // offset (dx, dy) from its centre: the radial and tangential components
 // turned into the X-Y frame.
 void addCircularLoad(FieldValues& field, const AxisymmetricResponse& response, double pressure, double dx, double dy);
+// The same with the distance hypot(dx, dy) known.
+void addCircularLoad(FieldValues& field, const AxisymmetricResponse& response, double pressure, double dx, double dy,
+                     double distance);
 
 // Principal stresses largest first, principal shear stresses
 // (PS1-PS3)/2, (PS1-PS2)/2, (PS2-PS3)/2, strains by Hooke's law, shear

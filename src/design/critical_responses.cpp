@@ -147,11 +147,12 @@ double StructureResponses::strain(int place, const std::vector<Tyre>& tyres, dou
   const Table* t = nullptr;
   for (const Tyre& tyre : tyres) {
     if (!t || t->radius != tyre.radius) t = &table(place, tyre.radius);
-    const double dx = x - tyre.x, dy = y - tyre.y, r = std::hypot(dx, dy);
+    // Well inside the range where hypot's guard against overflow matters.
+    const double dx = x - tyre.x, dy = y - tyre.y, r = std::sqrt(dx * dx + dy * dy);
     const std::vector<double>& distances = distances_[t->distances];
     const std::size_t i = std::upper_bound(distances.begin(), distances.end(), r) - distances.begin() - 1;
     if (i + 1 >= distances.size()) throw std::logic_error("a point beyond the tabulated distances");
-    converged::addCircularLoad(s, interpolate(distances, t->fields, i, r), tyre.pressure, dx, dy);
+    converged::addCircularLoad(s, interpolate(distances, t->fields, i, r), tyre.pressure, dx, dy, r);
   }
   return strainOf(places_[place].strain, s, moduli_[place], poissons_[place]);
 }
@@ -225,7 +226,7 @@ CriticalStrain criticalStrain(const StructureResponses& responses, int place, co
   for (Sample p : peaks) {
     // Points outside the quarter are mirror images of points inside: the
     // search stays in it.
-    for (double step = spacing / 2; step > spacing / 256; step /= 2) {
+    for (double step = spacing / 2; step > spacing / 64; step /= 2) {
       for (bool moved = true; moved;) {
         moved = false;
         Sample next = p;

@@ -65,7 +65,7 @@ std::vector<double> tabulatedDistances(double radius, double smallestDepth, doub
 // area (the tyres' extent and a radius around it): a grid of spacing
 // min(a, z) / 2 over the quarter that the group's symmetry leaves, then a
 // pattern search from its three best local maxima down to a step of
-// 1/256 of that spacing. The sign is kept: a fatigue criterion whose
+// 1/64 of that spacing. The sign is kept: a fatigue criterion whose
 // largest strain is compressive reports it negative.
 CriticalStrain criticalStrain(const StructureResponses& responses, int place, const std::vector<Tyre>& tyres);
 
