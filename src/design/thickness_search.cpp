@@ -40,10 +40,15 @@ double governingDamage(const Evaluation& evaluation) {
   return d;
 }
 
+double thicknessTolerance(const problem::Units& units) {
+  return units.length == problem::LengthUnit::Inch
+             ? 0.02
+             : problem::convertLength(0.5, problem::LengthUnit::Millimetre, units.length);
+}
+
 ThicknessOutcome designThickness(const Design& design) {
   const ThicknessSearch& search = *design.thickness;
-  const double tolerance = design.units.length == problem::LengthUnit::Inch ? 0.02
-                                                                             : problem::convertLength(0.5, problem::LengthUnit::Millimetre, design.units.length);
+  const double tolerance = thicknessTolerance(design.units);
   LayerChanges changes;
   changes.thicknesses.assign(design.structure.layers.size(), std::nullopt);
   auto damageAt = [&](double h) {

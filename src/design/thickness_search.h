@@ -43,6 +43,10 @@ struct ThicknessOutcome {
 // criterion's Miner's sum).
 double governingDamage(const Evaluation& evaluation);
 
+// How close a thickness search comes to its target's thickness: 0.5 mm in
+// SI lengths, 0.02 in in US ones.
+double thicknessTolerance(const problem::Units& units);
+
 // The design's thickness search (design.thickness, which must be set):
 // to 0.5 mm in SI lengths, 0.02 in in US ones.
 ThicknessOutcome designThickness(const Design& design);

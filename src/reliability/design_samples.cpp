@@ -18,12 +18,6 @@ std::vector<double> meanThicknesses(const design::Design& design) {
   return thicknesses;
 }
 
-double searchTolerance(const problem::Units& units) {
-  return units.length == problem::LengthUnit::Inch
-             ? 0.02
-             : problem::convertLength(0.5, problem::LengthUnit::Millimetre, units.length);
-}
-
 design::Design withThickness(const design::Design& design, int layer, double thickness) {
   design::Design changed = design;
   changed.structure.layers[layer].thickness = thickness;
@@ -111,7 +105,7 @@ std::variant<ReliableThickness, std::string> thicknessAtReliability(const design
   const auto reliabilityOf = [](const SampleTable& table) {
     return static_cast<double>(lastingSamples(table.governingDamage())) / static_cast<double>(table.size());
   };
-  const double tolerance = searchTolerance(design.units);
+  const double tolerance = design::thicknessTolerance(design.units);
   double lo = search.min, hi = search.max;
   SampleTable atLow = samplesAt(lo);
   if (reliabilityOf(atLow) >= target) return ReliableThickness{lo, std::move(atLow), simulations};
