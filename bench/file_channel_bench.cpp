@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ void readLines(benchmark::State& state) {
   const LineFile file(static_cast<std::size_t>(state.range(0)));
   std::string line;
   for (auto _ : state) {
-    lamso5::textio::FileChannel channel("bench", {});
+    lamso5::files::FileChannel channel("bench", {});
     if (channel.openForReading(file.path()) != 0) std::abort();
-    while (channel.readLine(line) == lamso5::textio::ReadStatus::Ok) benchmark::DoNotOptimize(line.data());
-    if (channel.status().condition() != lamso5::textio::ChannelCondition::EndOfFile) std::abort();
+    while (channel.readLine(line) == lamso5::files::ReadStatus::Ok) benchmark::DoNotOptimize(line.data());
+    if (channel.status().condition() != lamso5::files::ChannelCondition::EndOfFile) std::abort();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(readLines)->Arg(80)->Arg(4096)->Arg(lamso5::textio::MaxLineLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(readLines)->Arg(80)->Arg(4096)->Arg(lamso5::files::MaxLineLength)->Unit(benchmark::kMillisecond);
 
 }  // namespace

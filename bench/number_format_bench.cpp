@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "textio/number_format.h"
-#include "textio/number_format_exact.h"
+#include "text/number_format.h"
+#include "text/number_format_exact.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ void BM_Format(benchmark::State& state, Form form, int width, int decimals) {
   }
   state.SetItemsProcessed(state.iterations() * kTypicalValues.size());
 }
-BENCHMARK_CAPTURE(BM_Format, E11_4, lamso5::textio::formatE, 11, 4);
-BENCHMARK_CAPTURE(BM_Format, F7_2, lamso5::textio::formatF, 7, 2);
+BENCHMARK_CAPTURE(BM_Format, E11_4, lamso5::text::formatE, 11, 4);
+BENCHMARK_CAPTURE(BM_Format, F7_2, lamso5::text::formatF, 7, 2);
 // The exact decimal expansion the fast forms replace, for comparison.
-BENCHMARK_CAPTURE(BM_Format, E11_4_exact, lamso5::textio::exact::formatE, 11, 4);
-BENCHMARK_CAPTURE(BM_Format, F7_2_exact, lamso5::textio::exact::formatF, 7, 2);
+BENCHMARK_CAPTURE(BM_Format, E11_4_exact, lamso5::text::exact::formatE, 11, 4);
+BENCHMARK_CAPTURE(BM_Format, F7_2_exact, lamso5::text::exact::formatF, 7, 2);
 
 }  // namespace

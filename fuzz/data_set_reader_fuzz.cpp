@@ -33,13 +33,13 @@ void writeWholeFile(const char* name, const std::uint8_t* data, std::size_t size
 // and compares the written forms.
 void checkRoundTrip(const ProblemDataSet& dataSet, terminal::Terminal& terminal) {
   if (!datafile::unwritableField(dataSet).empty()) return;
-  textio::FileChannel out("dataOutput", {});
+  files::FileChannel out("dataOutput", {});
   require(out.openForWriting("ROUND.DAT") == 0);
   std::string badField;
   require(datafile::writeDataSetRecords(out.records(), dataSet, badField));
   require(out.close() == 0);
 
-  textio::FileChannel in("modifyInput", {});
+  files::FileChannel in("modifyInput", {});
   require(in.openForReading("ROUND.DAT") == 0);
   ProblemDataSet reread = dataSet;
   require(interactive::readDataSet(in, reread, terminal) == datafile::ReadOutcome::Read);
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeWholeFile("FUZZ.DAT", data, size);
   fuzz::FuzzConsole console(nullptr, 0);
   terminal::Terminal terminal(console);
-  textio::FileChannel channel("analysisInput", {});
+  files::FileChannel channel("analysisInput", {});
   fuzz::require(channel.openForReading("FUZZ.DAT") == 0);
   ProblemDataSet dataSet;
   for (int i = 0; i < fuzz::MaxDataSets; ++i) {

@@ -80,7 +80,7 @@ ProblemDataSet dataSetFrom(ByteSource& in) {
   return d;
 }
 
-class NullSink : public textio::ByteSink {
+class NullSink : public text::ByteSink {
  public:
   bool writeBytes(std::string_view) override { return true; }
 };
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (classic::runEngine(dataSet, *work) != classic::InputError::None) return 0;
 
   fuzz::NullSink sink;
-  textio::RecordWriter report(sink, textio::Carriage::DiskFile);
+  text::RecordWriter report(sink, text::Carriage::DiskFile);
   const results::AnalysisResults record = results::classicResults(dataSet, *work);
   reports::writeInputEcho(report, record);
   static const std::uint8_t menuKeys[] = {'1', '2', '3', '4'};

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_console.h"
-#include "textio/field_reader.h"
+#include "text/field_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using lamso5::fuzz::require;
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 + 2 * fieldCount) return 0;
   const std::string_view line(reinterpret_cast<const char*>(data + 1 + 2 * fieldCount),
                               size - 1 - 2 * fieldCount);
-  lamso5::textio::FieldReader fields(line);
+  lamso5::text::FieldReader fields(line);
   for (std::size_t i = 0; i < fieldCount; ++i) {
     const int kind = data[1 + 2 * i] % 3;
     const int w = static_cast<int>(data[2 + 2 * i] % 42) - 2;  // -2 .. 39

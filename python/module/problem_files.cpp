@@ -5,9 +5,9 @@
 #include "problem/classic_conversion.h"
 #include "problem/problem_reader.h"
 #include "problem/problem_writer.h"
-#include "textio/channel_status.h"
-#include "textio/file_channel.h"
-#include "textio/plain_path.h"
+#include "files/channel_status.h"
+#include "files/file_channel.h"
+#include "files/plain_path.h"
 
 namespace lamso5::python {
 namespace {
@@ -21,18 +21,18 @@ std::string dataSetName(const std::string& file, int number, const ProblemDataSe
 }
 
 // Why the reader stopped inside a data set.
-std::string unreadable(const textio::FileChannel& channel, datafile::ReadOutcome outcome) {
+std::string unreadable(const files::FileChannel& channel, datafile::ReadOutcome outcome) {
   if (outcome == datafile::ReadOutcome::EndOfFile) return "the file ends inside the data set";
-  const textio::ChannelStatus& status = channel.status();
-  if (status.condition() == textio::ChannelCondition::UnconvertibleLine)
+  const files::ChannelStatus& status = channel.status();
+  if (status.condition() == files::ChannelCondition::UnconvertibleLine)
     return "DATA UNSUCCESSFULLY READ (line " + std::to_string(channel.position()) + ")";
   return "FILE ERROR " + std::to_string(status.shownNumber()) + ", " + status.text() + " (line " +
          std::to_string(channel.position() + 1) + ")";
 }
 
 std::vector<results::Input> loadDataFile(const std::string& path, std::string text) {
-  textio::FileChannel channel("pythonInput", textio::DeviceContext{});
-  channel.openOnText(textio::plainPath(path), std::move(text));
+  files::FileChannel channel("pythonInput", files::DeviceContext{});
+  channel.openOnText(files::plainPath(path), std::move(text));
   std::vector<results::Input> problems;
   const datafile::DataFileStop stop =
       datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
@@ -46,7 +46,7 @@ std::vector<results::Input> loadDataFile(const std::string& path, std::string te
 
 std::string fileText(const std::string& path) {
   std::string text;
-  if (const int error = textio::readWholeFile(path, text); error != 0) throw OpenFailure{error, path};
+  if (const int error = files::readWholeFile(path, text); error != 0) throw OpenFailure{error, path};
   return text;
 }
 

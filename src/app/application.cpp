@@ -9,8 +9,8 @@
 #include "interactive/edit_menu.h"
 #include "interactive/run_analysis.h"
 #include "terminal/prompt_key.h"
-#include "textio/file_channel.h"
-#include "textio/file_names.h"
+#include "files/file_channel.h"
+#include "files/file_names.h"
 
 namespace lamso5::app {
 namespace {
@@ -120,7 +120,7 @@ void Application::performAnalysis() {
 
 void Application::showInstructions() {
   for (const std::string& candidate : instructionsFiles_) {
-    if (textio::fileExists(candidate)) {
+    if (files::fileExists(candidate)) {
       showInstructions(candidate);
       return;
     }
@@ -129,8 +129,8 @@ void Application::showInstructions() {
 }
 
 void Application::showInstructions(const std::string& fileName) {
-  textio::FileChannel& file = channels_.analysisInput;
-  textio::RecordWriter& records = terminal_.records();
+  files::FileChannel& file = channels_.analysisInput;
+  text::RecordWriter& records = terminal_.records();
   if (int status = file.openForReading(fileName); status != 0) {
     reportInstructionsUnavailable(fileName, status);
     return;
@@ -140,7 +140,7 @@ void Application::showInstructions(const std::string& fileName) {
     terminal_.clearScreen();
     records.write(" ");
     for (int shown = 0; shown < InstructionLinesPerPage; ++shown) {
-      if (file.readLine(line) != textio::ReadStatus::Ok) {
+      if (file.readLine(line) != files::ReadStatus::Ok) {
         atEnd = true;
         break;
       }
@@ -160,10 +160,10 @@ void Application::showInstructions(const std::string& fileName) {
 // A missing instructions file is reported and the menu shown again: a
 // program that ends because its help text is missing loses the user's work.
 void Application::reportInstructionsUnavailable(const std::string& fileName, int status) {
-  textio::RecordWriter& records = terminal_.records();
+  text::RecordWriter& records = terminal_.records();
   terminal_.clearScreen();
   records.write(" ");
-  records.write(" The instructions file " + fileName + " cannot be opened: " + textio::errorText(status));
+  records.write(" The instructions file " + fileName + " cannot be opened: " + files::errorText(status));
   records.emptyRecord();
   records.write(" PRESS <CR> TO RETURN TO MAIN MENU.", true);
   waitForEnter();

@@ -66,7 +66,7 @@ class Application {
   terminal::Terminal terminal_;
   std::vector<std::string> commandLineWords_;
   std::vector<std::string> instructionsFiles_;
-  textio::DeviceContext devices_;
+  files::DeviceContext devices_;
   interactive::DataFileChannels channels_;
   // Large, so allocated once here and reused by every analysis.
   std::unique_ptr<classic::AnalysisWorkArea> workArea_;

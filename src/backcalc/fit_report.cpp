@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "textio/control_characters.h"
+#include "text/control_characters.h"
 
 namespace lamso5::backcalc {
 namespace {
@@ -25,7 +25,7 @@ std::string significant(double value, int digits) {
 // Control characters, which CSV cannot quote away from a terminal, are
 // escaped as JSON escapes them.
 std::string csvField(const std::string& field) {
-  const std::string text = textio::escapedControls(field);
+  const std::string text = text::escapedControls(field);
   if (text.find_first_of(",\"") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);

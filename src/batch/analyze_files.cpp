@@ -26,8 +26,8 @@
 #include "reports/output_formats.h"
 #include "reports/result_warning.h"
 #include "results/analyze_problem.h"
-#include "textio/file_channel.h"
-#include "textio/plain_path.h"
+#include "files/file_channel.h"
+#include "files/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
@@ -48,7 +48,7 @@ Job fileJob(int fileIndex, int status, std::string message) {
 }
 
 Job cannotOpen(const std::string& file, int fileIndex, int error) {
-  return fileJob(fileIndex, BatchFailed, "lamso5: cannot open " + file + ": " + textio::errorText(error));
+  return fileJob(fileIndex, BatchFailed, "lamso5: cannot open " + file + ": " + files::errorText(error));
 }
 
 Job skippedFile(int fileIndex, std::string message) {
@@ -317,7 +317,7 @@ int workersToKeep(int wanted, int started) { return started == wanted ? started 
 
 std::string workersNotStarted(int wanted, int error, int started) {
   return "lamso5: cannot start " + std::to_string(wanted) + (wanted == 1 ? " worker: " : " workers: ") +
-         textio::errorText(error) +
+         files::errorText(error) +
          (started > 0 ? "; analysing with " + std::to_string(started) : "; analysing in one thread");
 }
 
@@ -337,7 +337,7 @@ int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
 
 }  // namespace
 
-int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
+int analyzeFiles(const BatchOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics,
                  bool showProgress) {
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
   ResultWriter writer(output, *options.format, diagnostics, showProgress);

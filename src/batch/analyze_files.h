@@ -4,8 +4,8 @@
 #pragma once
 
 #include "batch/command_line.h"
-#include "textio/byte_sink.h"
-#include "textio/record_writer.h"
+#include "text/byte_sink.h"
+#include "text/record_writer.h"
 
 namespace lamso5::batch {
 
@@ -19,7 +19,7 @@ namespace lamso5::batch {
 // and the run goes on with the others, or in the calling thread alone. An
 // exception in any thread (memory running out) stops the run and is raised
 // again here once every thread has ended.
-int analyzeFiles(const BatchOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
+int analyzeFiles(const BatchOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics,
                  bool showProgress);
 
 }  // namespace lamso5::batch

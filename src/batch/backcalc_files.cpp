@@ -15,19 +15,19 @@
 #include "survey/drop_choice.h"
 #include "survey/station_fields.h"
 #include "survey/survey_file.h"
-#include "textio/channel_status.h"
-#include "textio/control_characters.h"
-#include "textio/plain_path.h"
+#include "files/channel_status.h"
+#include "text/control_characters.h"
+#include "files/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
 
 
 // The one problem of the structure file, or a message.
-std::optional<problem::ProblemDescription> readStructure(const std::string& file, textio::ByteSink& diagnostics, int& status) {
+std::optional<problem::ProblemDescription> readStructure(const std::string& file, text::ByteSink& diagnostics, int& status) {
   std::string text;
   if (const int error = readInputFile(file, text); error != 0) {
-    say(diagnostics, "lamso5: cannot read " + file + ": " + textio::errorText(error));
+    say(diagnostics, "lamso5: cannot read " + file + ": " + files::errorText(error));
     status = BatchFailed;
     return std::nullopt;
   }
@@ -63,14 +63,14 @@ std::vector<backcalc::StationValues> stationValues(const survey::Survey& survey,
 
 }  // namespace
 
-int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
+int backcalcFiles(const BackcalcOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics,
                   bool progress) {
   int status = BatchAllAnalysed;
   const std::optional<problem::ProblemDescription> structure = readStructure(options.structureFile, diagnostics, status);
   if (!structure) return status;
   std::string text;
   if (const int error = readInputFile(options.testsFile, text); error != 0) {
-    say(diagnostics, "lamso5: cannot read " + options.testsFile + ": " + textio::errorText(error));
+    say(diagnostics, "lamso5: cannot read " + options.testsFile + ": " + files::errorText(error));
     return BatchFailed;
   }
   const survey::Survey read = survey::readSurvey(text, options.testsFile, structure->units);
@@ -87,7 +87,7 @@ int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, 
   const backcalc::FitStructure fit = backcalc::fitStructureOf(*structure);
   for (const backcalc::Drop& drop : drops)
     if (auto why = backcalc::fitProblem(fit, drop)) {
-      say(diagnostics, "lamso5: " + options.structureFile + ": station " + textio::escapedControls(drop.station) + ": " + *why);
+      say(diagnostics, "lamso5: " + options.structureFile + ": station " + text::escapedControls(drop.station) + ": " + *why);
       return BatchSomeRejected;
     }
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "batch/command_line.h"
-#include "textio/byte_sink.h"
-#include "textio/record_writer.h"
+#include "text/byte_sink.h"
+#include "text/record_writer.h"
 
 namespace lamso5::batch {
 
@@ -15,7 +15,7 @@ namespace lamso5::batch {
 // BatchAllAnalysed, whatever the fits' flags say.
 // With `progress`, "N drops done, R per second" is kept on one line of
 // diagnostics while the drops are fitted, and cleared at the end.
-int backcalcFiles(const BackcalcOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics,
+int backcalcFiles(const BackcalcOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics,
                   bool progress = false);
 
 }  // namespace lamso5::batch

@@ -18,17 +18,17 @@
 #include "batch/damage_file.h"
 #include "batch/output_file.h"
 #include "batch/say.h"
-#include "textio/descriptor_sink.h"
-#include "textio/file_channel.h"
-#include "textio/record_writer.h"
-#include "textio/string_sink.h"
+#include "files/descriptor_sink.h"
+#include "files/file_channel.h"
+#include "text/record_writer.h"
+#include "text/string_sink.h"
 
 namespace lamso5::batch {
 namespace {
 
 
-int reportWriteFailure(textio::ByteSink& diagnostics, const std::string& name, int error) {
-  say(diagnostics, "lamso5: cannot write " + name + ": " + textio::errorText(error));
+int reportWriteFailure(text::ByteSink& diagnostics, const std::string& name, int error) {
+  say(diagnostics, "lamso5: cannot write " + name + ": " + files::errorText(error));
   return BatchFailed;
 }
 
@@ -71,11 +71,11 @@ bool progressWanted(int outputFd) {
 
 // What a command writes, given the output's records and whether progress
 // is wanted; returns the exit status.
-using Writing = std::function<int(textio::RecordWriter&, bool progress)>;
+using Writing = std::function<int(text::RecordWriter&, bool progress)>;
 
-int writeIntoStandardOutput(const Writing& write, textio::DescriptorSink& diagnostics) {
-  textio::DescriptorSink standardOutput(STDOUT_FILENO, 1 << 16);
-  textio::RecordWriter records(standardOutput, textio::Carriage::DiskFile);
+int writeIntoStandardOutput(const Writing& write, files::DescriptorSink& diagnostics) {
+  files::DescriptorSink standardOutput(STDOUT_FILENO, 1 << 16);
+  text::RecordWriter records(standardOutput, text::Carriage::DiskFile);
   int status = write(records, progressWanted(STDOUT_FILENO));
   if (!standardOutput.flush() || records.failed())
     status = reportWriteFailure(diagnostics, "standard output", standardOutput.error() ? standardOutput.error() : EIO);
@@ -88,7 +88,7 @@ int writeIntoStandardOutput(const Writing& write, textio::DescriptorSink& diagno
 // A failed write is committed, to be reported: the commit gives its error
 // and leaves the file as it was too.
 int writeIntoFile(const std::string& outputFile, const Writing& write, int worstKept,
-                  textio::DescriptorSink& diagnostics) {
+                  files::DescriptorSink& diagnostics) {
   OutputFile file(outputFile);
   if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, outputFile, error);
   int status = write(file.records(), progressWanted(file.descriptor()));
@@ -103,7 +103,7 @@ int writeIntoFile(const std::string& outputFile, const Writing& write, int worst
 // Standard output, or the --output file (complete or not at all), once it
 // is known not to be one of the inputs.
 int writeOutput(const std::string& outputFile, const std::vector<std::string>& inputs, std::string_view nothingDone,
-                const Writing& write, int worstKept, textio::DescriptorSink& diagnostics) {
+                const Writing& write, int worstKept, files::DescriptorSink& diagnostics) {
   if (const std::string clash = outputOverInput(outputFile, inputs, nothingDone); !clash.empty()) {
     say(diagnostics, clash);
     return BatchFailed;
@@ -115,21 +115,21 @@ int writeOutput(const std::string& outputFile, const std::vector<std::string>& i
   return writeIntoFile(outputFile, write, worstKept, diagnostics);
 }
 
-int analyze(const BatchOptions& options, textio::DescriptorSink& diagnostics) {
+int analyze(const BatchOptions& options, files::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, options.inputFiles, "nothing analysed",
-      [&](textio::RecordWriter& records, bool progress) { return analyzeFiles(options, records, diagnostics, progress); },
+      [&](text::RecordWriter& records, bool progress) { return analyzeFiles(options, records, diagnostics, progress); },
       BatchSomeRejected, diagnostics);
 }
 
-int backcalc(const BackcalcOptions& options, textio::DescriptorSink& diagnostics) {
+int backcalc(const BackcalcOptions& options, files::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, {options.structureFile, options.testsFile}, "nothing fitted",
-      [&](textio::RecordWriter& records, bool progress) { return backcalcFiles(options, records, diagnostics, progress); },
+      [&](text::RecordWriter& records, bool progress) { return backcalcFiles(options, records, diagnostics, progress); },
       BatchAllAnalysed, diagnostics);
 }
 
-int damage(const DamageOptions& options, textio::DescriptorSink& diagnostics) {
+int damage(const DamageOptions& options, files::DescriptorSink& diagnostics) {
   if (!options.samplesFile.empty()) {
     std::string clash = outputOverInput(options.samplesFile, {options.designFile}, "nothing analysed");
     if (const auto at = clash.find("the output "); at != std::string::npos) clash.replace(at, 11, "--samples ");
@@ -143,13 +143,13 @@ int damage(const DamageOptions& options, textio::DescriptorSink& diagnostics) {
   }
   return writeOutput(
       options.outputFile, {options.designFile}, "nothing analysed",
-      [&](textio::RecordWriter& records, bool progress) { return damageFile(options, records, diagnostics, progress); },
+      [&](text::RecordWriter& records, bool progress) { return damageFile(options, records, diagnostics, progress); },
       BatchAllAnalysed, diagnostics);
 }
 
 // The converted file, written through an OutputFile: complete or not at
 // all; on standard output only once the whole conversion succeeded.
-int convert(const ConvertOptions& options, textio::DescriptorSink& diagnostics) {
+int convert(const ConvertOptions& options, files::DescriptorSink& diagnostics) {
   if (const std::string clash = outputOverInput(options.outputFile, {options.inputFile}, "nothing converted");
       !clash.empty()) {
     say(diagnostics, clash);
@@ -157,11 +157,11 @@ int convert(const ConvertOptions& options, textio::DescriptorSink& diagnostics) 
   }
   ::signal(SIGXFSZ, SIG_IGN);
   if (options.outputFile.empty()) {
-    textio::StringSink converted;
-    textio::RecordWriter records(converted, textio::Carriage::DiskFile);
+    text::StringSink converted;
+    text::RecordWriter records(converted, text::Carriage::DiskFile);
     const int status = convertFile(options, records, diagnostics);
     if (status != BatchAllAnalysed) return status;
-    textio::DescriptorSink standardOutput(STDOUT_FILENO, 0);
+    files::DescriptorSink standardOutput(STDOUT_FILENO, 0);
     if (!standardOutput.writeBytes(converted.bytes()))
       return reportWriteFailure(diagnostics, "standard output", standardOutput.error() ? standardOutput.error() : EIO);
     return status;
@@ -175,11 +175,11 @@ int convert(const ConvertOptions& options, textio::DescriptorSink& diagnostics) 
 }
 
 int showText(const std::string& text) {
-  textio::DescriptorSink standardOutput(STDOUT_FILENO, 0);
+  files::DescriptorSink standardOutput(STDOUT_FILENO, 0);
   return standardOutput.writeBytes(text) ? BatchAllAnalysed : BatchFailed;
 }
 
-int runGuarded(const Command& command, textio::DescriptorSink& diagnostics) {
+int runGuarded(const Command& command, files::DescriptorSink& diagnostics) {
   try {
     if (command.kind == CommandKind::Convert) return convert(command.convert, diagnostics);
     if (command.kind == CommandKind::Backcalc) return backcalc(command.backcalc, diagnostics);
@@ -200,7 +200,7 @@ int runGuarded(const Command& command, textio::DescriptorSink& diagnostics) {
 }  // namespace
 
 int runCommand(const Command& command) {
-  textio::DescriptorSink diagnostics(STDERR_FILENO, 0);
+  files::DescriptorSink diagnostics(STDERR_FILENO, 0);
   switch (command.kind) {
     case CommandKind::Help: return showText(command.text);
     case CommandKind::Version: return showText("lamso5 " LAMSO5_VERSION "\n");

@@ -13,9 +13,9 @@
 #include "problem/problem_writer.h"
 #include "survey/drop_file.h"
 #include "survey/survey_file.h"
-#include "textio/cp437.h"
-#include "textio/file_channel.h"
-#include "textio/plain_path.h"
+#include "text/cp437.h"
+#include "files/file_channel.h"
+#include "files/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
@@ -31,15 +31,15 @@ std::string cp437Title(std::string_view text) {
     char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
     for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
       character = (character << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    const int byte = textio::unicodeToCp437(character);
+    const int byte = text::unicodeToCp437(character);
     out += byte < 0 ? '?' : static_cast<char>(byte);
     at += length;
   }
   return out;
 }
 
-int problemsToDataFile(const std::string& text, const ConvertOptions& options, textio::RecordWriter& output,
-                       textio::ByteSink& diagnostics) {
+int problemsToDataFile(const std::string& text, const ConvertOptions& options, text::RecordWriter& output,
+                       text::ByteSink& diagnostics) {
   const problem::ReadResult read = problem::readProblemFile(text, options.inputFile);
   if (read.error) {
     say(diagnostics, "lamso5: " + read.error->message());
@@ -67,8 +67,8 @@ int problemsToDataFile(const std::string& text, const ConvertOptions& options, t
   return BatchAllAnalysed;
 }
 
-int dataFileToProblems(std::string text, const ConvertOptions& options, textio::RecordWriter& output,
-                       textio::ByteSink& diagnostics) {
+int dataFileToProblems(std::string text, const ConvertOptions& options, text::RecordWriter& output,
+                       text::ByteSink& diagnostics) {
   std::vector<problem::ProblemDescription> descriptions;
   bool unreadable = false;
   readDataFile(options.inputFile, std::move(text), [&](DataFileEntry entry) {
@@ -87,7 +87,7 @@ int dataFileToProblems(std::string text, const ConvertOptions& options, textio::
       unreadable = true;
       return false;
     }
-    conversion.description.title = textio::cp437FieldToUtf8(entry.dataSet.runTitle.view());
+    conversion.description.title = text::cp437FieldToUtf8(entry.dataSet.runTitle.view());
     for (const std::string& note : conversion.notes)
       say(diagnostics, dataSetPrefix(options.inputFile, entry.number, entry.dataSet) + note);
     descriptions.push_back(std::move(conversion.description));
@@ -103,8 +103,8 @@ int dataFileToProblems(std::string text, const ConvertOptions& options, textio::
 }
 
 // An F25 or PDDX survey as the drops CSV, in SI units (mm, kN, kPa as MPa).
-int surveyToDropFile(const std::string& text, const ConvertOptions& options, textio::RecordWriter& output,
-                     textio::ByteSink& diagnostics) {
+int surveyToDropFile(const std::string& text, const ConvertOptions& options, text::RecordWriter& output,
+                     text::ByteSink& diagnostics) {
   const survey::Survey read = survey::readSurvey(text, options.inputFile, problem::siUnits);
   for (const survey::SurveyWarning& warning : read.warnings)
     say(diagnostics, "lamso5: warning: " + survey::warningMessage(options.inputFile, warning));
@@ -118,10 +118,10 @@ int surveyToDropFile(const std::string& text, const ConvertOptions& options, tex
 
 }  // namespace
 
-int convertFile(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics) {
+int convertFile(const ConvertOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics) {
   std::string text;
   if (const int error = readInputFile(options.inputFile, text); error != 0) {
-    say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + textio::errorText(error));
+    say(diagnostics, "lamso5: cannot open " + options.inputFile + ": " + files::errorText(error));
     return BatchFailed;
   }
   if (survey::surveyFormatOf(text) != survey::SurveyFormat::DropFile)

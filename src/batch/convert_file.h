@@ -4,8 +4,8 @@
 #pragma once
 
 #include "batch/command_line.h"
-#include "textio/byte_sink.h"
-#include "textio/record_writer.h"
+#include "text/byte_sink.h"
+#include "text/record_writer.h"
 
 namespace lamso5::batch {
 
@@ -14,6 +14,6 @@ namespace lamso5::batch {
 // and returns BatchSomeRejected when a data set cannot be read or a problem
 // does not fit, BatchFailed when the input would not open; else
 // BatchAllAnalysed.
-int convertFile(const ConvertOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics);
+int convertFile(const ConvertOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics);
 
 }  // namespace lamso5::batch

@@ -14,15 +14,15 @@
 #include "parallel/processor_count.h"
 #include "reliability/reliability_formats.h"
 #include "reliability/simulation.h"
-#include "textio/channel_status.h"
-#include "textio/plain_path.h"
+#include "files/channel_status.h"
+#include "files/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
 
 
 // The report with the batch output's CR LF line ends, as one record.
-void writeText(textio::RecordWriter& output, const std::string& text) {
+void writeText(text::RecordWriter& output, const std::string& text) {
   std::string lines;
   for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
   if (lines.size() >= 2) lines.resize(lines.size() - 2);
@@ -51,10 +51,10 @@ struct Simulated {
 
 }  // namespace
 
-int damageFile(const DamageOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics, bool progress) {
+int damageFile(const DamageOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics, bool progress) {
   std::string text;
-  if (const int error = textio::readWholeFile(options.designFile, text); error != 0) {
-    say(diagnostics, "lamso5: cannot read " + options.designFile + ": " + textio::errorText(error));
+  if (const int error = files::readWholeFile(options.designFile, text); error != 0) {
+    say(diagnostics, "lamso5: cannot read " + options.designFile + ": " + files::errorText(error));
     return BatchFailed;
   }
   const design::DesignRead read = design::readDesignFile(text, options.designFile);
@@ -114,7 +114,7 @@ int damageFile(const DamageOptions& options, textio::RecordWriter& output, texti
     if (!options.samplesFile.empty()) {
       const std::string csv = reliability::samplesCsv(simulated->samples, problem::unitName(d.units.length));
       if (const int error = writeWhole(options.samplesFile, csv); error != 0) {
-        say(diagnostics, "cannot write " + options.samplesFile + ": " + textio::errorText(error));
+        say(diagnostics, "cannot write " + options.samplesFile + ": " + files::errorText(error));
         return BatchFailed;
       }
     }

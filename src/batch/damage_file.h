@@ -4,8 +4,8 @@
 #pragma once
 
 #include "batch/command_line.h"
-#include "textio/byte_sink.h"
-#include "textio/record_writer.h"
+#include "text/byte_sink.h"
+#include "text/record_writer.h"
 
 namespace lamso5::batch {
 
@@ -15,6 +15,6 @@ namespace lamso5::batch {
 // engine (named with the file and the key path or season); else
 // BatchAllAnalysed, a thickness that the range does not bracket included
 // (the report says why).
-int damageFile(const DamageOptions& options, textio::RecordWriter& output, textio::ByteSink& diagnostics, bool progress);
+int damageFile(const DamageOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics, bool progress);
 
 }  // namespace lamso5::batch

@@ -5,25 +5,25 @@
 
 #include "datafile/data_file_reading.h"
 #include "reports/results_formats.h"
-#include "textio/file_channel.h"
-#include "textio/plain_path.h"
+#include "files/file_channel.h"
+#include "files/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
 
 // Why the reader stopped inside a data set; the rest of its file cannot be
 // located after it.
-std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadOutcome outcome) {
+std::string unreadableReason(const files::FileChannel& channel, datafile::ReadOutcome outcome) {
   if (outcome == datafile::ReadOutcome::EndOfFile) return "the file ends inside the data set";
   const auto line = [](long number) { return " (line " + std::to_string(number) + ")"; };
   // A line that would not convert has been read; a failed read has not.
-  const textio::ChannelStatus& status = channel.status();
+  const files::ChannelStatus& status = channel.status();
   switch (status.condition()) {
-    case textio::ChannelCondition::UnconvertibleLine:
+    case files::ChannelCondition::UnconvertibleLine:
       return "DATA UNSUCCESSFULLY READ" + line(channel.position()) + "; the rest of the file is skipped";
-    case textio::ChannelCondition::OverlongLine:
+    case files::ChannelCondition::OverlongLine:
       return "line " + std::to_string(channel.position() + 1) + " is longer than " +
-             std::to_string(textio::MaxLineLength) + " characters; the rest of the file is skipped";
+             std::to_string(files::MaxLineLength) + " characters; the rest of the file is skipped";
     default:
       return "FILE ERROR " + std::to_string(status.shownNumber()) + ", " + status.text() +
              line(channel.position() + 1) + "; the rest of the file is skipped";
@@ -33,8 +33,8 @@ std::string unreadableReason(const textio::FileChannel& channel, datafile::ReadO
 }  // namespace
 
 int readInputFile(const std::string& file, std::string& text) {
-  if (file == "-") return textio::readWholeDescriptor(STDIN_FILENO, text);
-  return textio::readWholeFile(textio::plainPath(file), text);
+  if (file == "-") return files::readWholeDescriptor(STDIN_FILENO, text);
+  return files::readWholeFile(files::plainPath(file), text);
 }
 
 std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet) {
@@ -44,8 +44,8 @@ std::string dataSetPrefix(const std::string& file, int number, const ProblemData
 
 DataFileReading readDataFile(const std::string& file, std::string text, const DataSetTaker& take) {
   DataFileReading reading;
-  textio::FileChannel channel("batchInput", textio::DeviceContext{});
-  channel.openOnText(textio::plainPath(file), std::move(text));
+  files::FileChannel channel("batchInput", files::DeviceContext{});
+  channel.openOnText(files::plainPath(file), std::move(text));
   const datafile::DataFileStop stop =
       datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
         return take(DataFileEntry{number, dataSet, {}});

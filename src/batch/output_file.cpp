@@ -209,11 +209,11 @@ int OutputFile::openRegular() {
 
 void OutputFile::startWriting(int fd) {
   fd_ = fd;
-  sink_ = std::make_unique<textio::DescriptorSink>(fd, 1 << 16);
-  writer_ = std::make_unique<textio::RecordWriter>(*sink_, textio::Carriage::DiskFile);
+  sink_ = std::make_unique<files::DescriptorSink>(fd, 1 << 16);
+  writer_ = std::make_unique<text::RecordWriter>(*sink_, text::Carriage::DiskFile);
 }
 
-textio::RecordWriter& OutputFile::records() { return *writer_; }
+text::RecordWriter& OutputFile::records() { return *writer_; }
 
 int OutputFile::commit() {
   if (fd_ < 0) return EBADF;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "textio/descriptor_sink.h"
-#include "textio/record_writer.h"
+#include "files/descriptor_sink.h"
+#include "text/record_writer.h"
 
 namespace lamso5::batch {
 
@@ -39,7 +39,7 @@ class OutputFile {
   // The name the output has until the commit; empty while it has none (a
   // file without a name, a device).
   const std::string& temporaryName() const { return plan_.temporary; }
-  textio::RecordWriter& records();  // valid after a successful open
+  text::RecordWriter& records();  // valid after a successful open
   int descriptor() const { return fd_; }
 
   // Ends the records and puts the complete output in place; 0, or the error
@@ -69,8 +69,8 @@ class OutputFile {
   Plan plan_;
   int fd_ = -1;
   bool guarded_ = false;
-  std::unique_ptr<textio::DescriptorSink> sink_;
-  std::unique_ptr<textio::RecordWriter> writer_;
+  std::unique_ptr<files::DescriptorSink> sink_;
+  std::unique_ptr<text::RecordWriter> writer_;
   bool committed_ = false;
 };
 

@@ -5,7 +5,7 @@
 
 namespace lamso5::batch {
 
-ProgressLine::ProgressLine(textio::ByteSink& sink, bool enabled, Clock::time_point start, std::string noun)
+ProgressLine::ProgressLine(text::ByteSink& sink, bool enabled, Clock::time_point start, std::string noun)
     : sink_(sink), enabled_(enabled), noun_(std::move(noun)), start_(start) {}
 
 void ProgressLine::update(long done, Clock::time_point now) {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "textio/byte_sink.h"
+#include "text/byte_sink.h"
 
 namespace lamso5::batch {
 
@@ -15,7 +15,7 @@ class ProgressLine {
 
   // A disabled line writes nothing at all. `noun` names what is counted
   // ("data set", "sample"; an s is added for more than one).
-  ProgressLine(textio::ByteSink& sink, bool enabled, Clock::time_point start = Clock::now(),
+  ProgressLine(text::ByteSink& sink, bool enabled, Clock::time_point start = Clock::now(),
                std::string noun = "data set");
 
   // Shows the count, at most every 200 ms.
@@ -24,7 +24,7 @@ class ProgressLine {
   void clear();
 
  private:
-  textio::ByteSink& sink_;
+  text::ByteSink& sink_;
   bool enabled_;
   std::string noun_;
   bool visible_ = false;

@@ -10,8 +10,8 @@
 
 namespace lamso5::batch {
 
-ResultWriter::ResultWriter(textio::RecordWriter& output, const reports::OutputFormat& format,
-                           textio::ByteSink& diagnostics, bool showProgress)
+ResultWriter::ResultWriter(text::RecordWriter& output, const reports::OutputFormat& format,
+                           text::ByteSink& diagnostics, bool showProgress)
     : output_(output), format_(format), diagnostics_(diagnostics), progress_(diagnostics, showProgress) {}
 
 void ResultWriter::begin() {}

@@ -12,14 +12,14 @@
 #include "batch/job.h"
 #include "problem/units.h"
 #include "reports/output_formats.h"
-#include "textio/byte_sink.h"
-#include "textio/record_writer.h"
+#include "text/byte_sink.h"
+#include "text/record_writer.h"
 
 namespace lamso5::batch {
 
 class ResultWriter {
  public:
-  ResultWriter(textio::RecordWriter& output, const reports::OutputFormat& format, textio::ByteSink& diagnostics,
+  ResultWriter(text::RecordWriter& output, const reports::OutputFormat& format, text::ByteSink& diagnostics,
                bool showProgress);
 
   // The document's beginning: nothing yet, the opening comes with the
@@ -37,9 +37,9 @@ class ResultWriter {
   void add(const std::string& block);
   void writeLines(std::string_view lines);
 
-  textio::RecordWriter& output_;
+  text::RecordWriter& output_;
   const reports::OutputFormat& format_;
-  textio::ByteSink& diagnostics_;
+  text::ByteSink& diagnostics_;
   ProgressLine progress_;
   std::optional<std::string> heldBlock_;
   bool opened_ = false;

@@ -5,6 +5,6 @@
 
 namespace lamso5::batch {
 
-void say(textio::ByteSink& diagnostics, std::string_view line) { diagnostics.writeBytes(std::string(line) + "\n"); }
+void say(text::ByteSink& diagnostics, std::string_view line) { diagnostics.writeBytes(std::string(line) + "\n"); }
 
 }  // namespace lamso5::batch

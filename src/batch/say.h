@@ -3,11 +3,11 @@
 
 #include <string_view>
 
-#include "textio/byte_sink.h"
+#include "text/byte_sink.h"
 
 namespace lamso5::batch {
 
 // The line and its line end; the line names the program ("lamso5: ...").
-void say(textio::ByteSink& diagnostics, std::string_view line);
+void say(text::ByteSink& diagnostics, std::string_view line);
 
 }  // namespace lamso5::batch

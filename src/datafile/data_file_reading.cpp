@@ -3,7 +3,7 @@
 
 namespace lamso5::datafile {
 
-DataFileStop readEveryDataSet(textio::FileChannel& channel, const TakeDataSet& take) {
+DataFileStop readEveryDataSet(files::FileChannel& channel, const TakeDataSet& take) {
   DataFileStop stop;
   for (int number = 1;; ++number) {
     ProblemDataSet dataSet;

@@ -6,7 +6,7 @@
 
 #include "datafile/data_set_reader.h"
 #include "model/problem_data.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::datafile {
 
@@ -33,6 +33,6 @@ struct DataFileStop {
 
 // Reads the data sets of an open channel quietly (readDataSetQuietly). Blank
 // lines after the last data set hold nothing: they are the end of the file.
-DataFileStop readEveryDataSet(textio::FileChannel& channel, const TakeDataSet& take);
+DataFileStop readEveryDataSet(files::FileChannel& channel, const TakeDataSet& take);
 
 }  // namespace lamso5::datafile

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "datafile/data_set_layout.h"
-#include "textio/field_reader.h"
+#include "text/field_reader.h"
 
 namespace lamso5::datafile {
 
@@ -14,14 +14,14 @@ namespace {
 // of the data set.
 class LineSource {
  public:
-  explicit LineSource(textio::FileChannel& channel) : channel_(channel) {}
+  explicit LineSource(files::FileChannel& channel) : channel_(channel) {}
 
   // The next line, or false with outcome() saying why there is none.
   bool next() {
     switch (channel_.readLine(line_)) {
-      case textio::ReadStatus::Ok: return true;
-      case textio::ReadStatus::EndOfFile: outcome_ = ReadOutcome::EndOfFile; return false;
-      case textio::ReadStatus::Error: outcome_ = ReadOutcome::ReadError; return false;
+      case files::ReadStatus::Ok: return true;
+      case files::ReadStatus::EndOfFile: outcome_ = ReadOutcome::EndOfFile; return false;
+      case files::ReadStatus::Error: outcome_ = ReadOutcome::ReadError; return false;
     }
     return false;
   }
@@ -29,7 +29,7 @@ class LineSource {
   ReadOutcome outcome() const { return outcome_; }
 
  private:
-  textio::FileChannel& channel_;
+  files::FileChannel& channel_;
   std::string line_;
   ReadOutcome outcome_ = ReadOutcome::Read;
 };
@@ -43,7 +43,7 @@ float* slot(std::array<float, N>& array, std::int32_t index) {
 
 // One line of real fields into targets (nullptr: converted, not stored).
 bool readReals(const std::string& line, std::initializer_list<float*> targets) {
-  textio::FieldReader fields(line);
+  text::FieldReader fields(line);
   for (float* target : targets) {
     float value = 0;
     if (!fields.readF(RealWidth, RealDecimals, value)) return false;
@@ -53,7 +53,7 @@ bool readReals(const std::string& line, std::initializer_list<float*> targets) {
 }
 
 bool readCounts(const std::string& line, ProblemDataSet& dataSet) {
-  textio::FieldReader fields(line);
+  text::FieldReader fields(line);
   for (std::int32_t* count :
        {&dataSet.layerCount, &dataSet.loadCount, &dataSet.pointCount, &dataSet.depthCount})
     if (!fields.readI(CountWidth, *count)) return false;
@@ -74,7 +74,7 @@ ReadOutcome readRows(LineSource& lines, std::int32_t count, RowReader readRow) {
 
 ReadOutcome readFields(LineSource& lines, ProblemDataSet& d) {
   if (!lines.next()) return lines.outcome();
-  d.runTitle.assign(textio::FieldReader(lines.line()).readA(TitleWidth));
+  d.runTitle.assign(text::FieldReader(lines.line()).readA(TitleWidth));
   if (!lines.next()) return lines.outcome();
   if (!readCounts(lines.line(), d)) return ReadOutcome::ReadError;
 
@@ -101,7 +101,7 @@ ReadOutcome readFields(LineSource& lines, ProblemDataSet& d) {
 
 }  // namespace
 
-ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dataSet) {
+ReadOutcome readDataSetQuietly(files::FileChannel& channel, ProblemDataSet& dataSet) {
   LineSource lines(channel);
   // Blank lines after the last data set are no data set of their own.
   if (channel.onlyBlankLinesRemain()) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/problem_data.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::datafile {
 
@@ -14,6 +14,6 @@ enum class ReadOutcome { Read, EndOfFile, ReadError };
 // only what fits is stored. A field that does not convert leaves the
 // channel failed with ChannelCondition::UnconvertibleLine. Nothing but blank
 // lines left in the file is its end.
-ReadOutcome readDataSetQuietly(textio::FileChannel& channel, ProblemDataSet& dataSet);
+ReadOutcome readDataSetQuietly(files::FileChannel& channel, ProblemDataSet& dataSet);
 
 }  // namespace lamso5::datafile

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "datafile/data_set_layout.h"
-#include "textio/number_format.h"
-#include "textio/record.h"
+#include "text/number_format.h"
+#include "text/record.h"
 
 namespace lamso5::datafile {
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int SmallestCount = -99;  // the most negative count its columns hold
 
 bool fitsReal(float value) {
-  return textio::formatF(value, RealWidth, RealDecimals).find('*') == std::string::npos;
+  return text::formatF(value, RealWidth, RealDecimals).find('*') == std::string::npos;
 }
 
 std::string numbered(const char* what, int index) { return what + std::to_string(index + 1); }
@@ -50,8 +50,8 @@ bool fitsCount(std::int32_t count, int capacity) {
   return count >= SmallestCount && count <= capacity;
 }
 
-textio::Record realLine(std::initializer_list<float> values) {
-  textio::Record line;
+text::Record realLine(std::initializer_list<float> values) {
+  text::Record line;
   for (float value : values) line.f(value, RealWidth, RealDecimals);
   return line;
 }
@@ -68,8 +68,8 @@ std::string unwritableField(const ProblemDataSet& d) {
 
 std::vector<std::string> dataSetLines(const ProblemDataSet& d) {
   std::vector<std::string> lines;
-  lines.push_back(textio::Record().a(d.runTitle.view(), TitleWidth).str());
-  lines.push_back(textio::Record()
+  lines.push_back(text::Record().a(d.runTitle.view(), TitleWidth).str());
+  lines.push_back(text::Record()
                       .i(d.layerCount, CountWidth)
                       .i(d.loadCount, CountWidth)
                       .i(d.pointCount, CountWidth)
@@ -88,7 +88,7 @@ std::vector<std::string> dataSetLines(const ProblemDataSet& d) {
   return lines;
 }
 
-bool writeDataSetRecords(textio::RecordWriter& records, const ProblemDataSet& dataSet,
+bool writeDataSetRecords(text::RecordWriter& records, const ProblemDataSet& dataSet,
                          std::string& badField) {
   badField = unwritableField(dataSet);
   if (!badField.empty()) return false;

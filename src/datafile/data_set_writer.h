@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/problem_data.h"
-#include "textio/record_writer.h"
+#include "text/record_writer.h"
 
 namespace lamso5::datafile {
 
@@ -18,7 +18,7 @@ std::vector<std::string> dataSetLines(const ProblemDataSet& dataSet);
 // Writes the data set as records (one per line). Returns false, writing
 // nothing, when a field does not fit (badField then names it), and false
 // with badField empty when the records could not be written.
-bool writeDataSetRecords(textio::RecordWriter& records, const ProblemDataSet& dataSet,
+bool writeDataSetRecords(text::RecordWriter& records, const ProblemDataSet& dataSet,
                          std::string& badField);
 
 }  // namespace lamso5::datafile

@@ -3,7 +3,7 @@
 
 #include "forms/field_readers.h"
 #include "terminal/keys.h"
-#include "textio/number_format.h"
+#include "text/number_format.h"
 
 namespace lamso5::forms {
 
@@ -41,11 +41,11 @@ void putTextAt(terminal::Terminal& t, int row, int column, std::string_view text
 }
 
 void showRealAt(terminal::Terminal& t, int row, int column, float value) {
-  putTextAt(t, row, column, textio::formatF(value, RealFieldWidth, 2));
+  putTextAt(t, row, column, text::formatF(value, RealFieldWidth, 2));
 }
 
 void showIntAt(terminal::Terminal& t, int row, int column, int value, int width) {
-  putTextAt(t, row, column, textio::formatI(value, width));
+  putTextAt(t, row, column, text::formatI(value, width));
 }
 
 void putBlanksAt(terminal::Terminal& t, int row, int column, int count) {

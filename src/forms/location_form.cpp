@@ -6,7 +6,7 @@
 
 #include "forms/field_readers.h"
 #include "forms/form_screen.h"
-#include "textio/number_format.h"
+#include "text/number_format.h"
 
 namespace lamso5::forms {
 
@@ -70,7 +70,7 @@ std::string depthComplaint(const RigidBaseInfo& base, float z) {
   if (z < 0.0f) return "Depth Z value should be Positive, Please re-enter";
   if (base.bottomThickness != 0.0f && z > base.rigidBaseDepth)
     return "Z value cannot exceed the depth to the Rigid base " +
-           textio::formatF(base.rigidBaseDepth, 10, 2) + " Please Re-Enter";
+           text::formatF(base.rigidBaseDepth, 10, 2) + " Please Re-Enter";
   return "";
 }
 

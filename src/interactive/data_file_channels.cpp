@@ -20,7 +20,7 @@ void BlankNameList::append(std::string_view words) {
 }
 
 std::string BlankNameList::nextName(terminal::Terminal& terminal, std::string_view channelName) {
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   // The file layer's texts stand on lines of their own, whatever record the
   // dialog has left open.
   while (names_.empty()) {
@@ -34,7 +34,7 @@ std::string BlankNameList::nextName(terminal::Terminal& terminal, std::string_vi
   return name;
 }
 
-DataFileChannels::DataFileChannels(textio::DeviceContext devices,
+DataFileChannels::DataFileChannels(files::DeviceContext devices,
                                    std::vector<std::string> commandLineWords)
     : modifyInput("MODIFYINPUT", devices),
       dataOutput("DATAOUTPUT", devices),

@@ -9,7 +9,7 @@
 
 #include "model/problem_data.h"
 #include "terminal/terminal.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::interactive {
 
@@ -31,11 +31,11 @@ class BlankNameList {
 // The three program-wide channels, kept open from one menu choice to the
 // next, and the fallback list of names for a blank name.
 struct DataFileChannels {
-  DataFileChannels(textio::DeviceContext devices, std::vector<std::string> commandLineWords);
+  DataFileChannels(files::DeviceContext devices, std::vector<std::string> commandLineWords);
 
-  textio::FileChannel modifyInput;
-  textio::FileChannel dataOutput;
-  textio::FileChannel analysisInput;
+  files::FileChannel modifyInput;
+  files::FileChannel dataOutput;
+  files::FileChannel analysisInput;
   BlankNameList blankNames;
 };
 

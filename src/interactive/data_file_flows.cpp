@@ -6,7 +6,7 @@
 #include "interactive/answer_key.h"
 #include "interactive/file_name_dialogs.h"
 #include "interactive/output_close.h"
-#include "textio/record.h"
+#include "text/record.h"
 
 namespace lamso5::interactive {
 
@@ -15,27 +15,27 @@ namespace {
 // After its dialog, a read channel must be open and clear of errors;
 // otherwise says why nothing is read and pauses. These messages are free
 // format records, so they begin with one more blank.
-bool readableAfterDialog(terminal::Terminal& terminal, const textio::FileChannel& channel) {
-  textio::RecordWriter& records = terminal.records();
-  const textio::ChannelStatus& status = channel.status();
+bool readableAfterDialog(terminal::Terminal& terminal, const files::FileChannel& channel) {
+  text::RecordWriter& records = terminal.records();
+  const files::ChannelStatus& status = channel.status();
   if (!channel.isOpen())
     records.write("  NO FILE IS BEING MODIFIED.  THIS OPTION CAN NOT BE CHOSEN.");
-  else if (status.condition() == textio::ChannelCondition::EndOfFile)
+  else if (status.condition() == files::ChannelCondition::EndOfFile)
     records.write("  END OF FILE REACHED BEFORE ANY DATA WAS READ. COMMAND IGNORED.");
   else if (status.failed())
-    records.write(textio::Record("  FILE ERROR ").i(status.shownNumber(), 13).text(" OCCURRED.").text(" NO DATA WAS READ."));
+    records.write(text::Record("  FILE ERROR ").i(status.shownNumber(), 13).text(" OCCURRED.").text(" NO DATA WAS READ."));
   else
     return true;
   terminal.pause(FailurePause);
   return false;
 }
 
-void reportEndOfInput(textio::RecordWriter& records) {
+void reportEndOfInput(text::RecordWriter& records) {
   records.emptyRecord();
   records.write(" END OF INPUT DATA FILE- NO DATA SET BE READ IN");
 }
 
-void reportRead(textio::RecordWriter& records) {
+void reportRead(text::RecordWriter& records) {
   records.emptyRecord();
   records.write(" DATA SUCCESSFULLY READ.....");
 }
@@ -58,7 +58,7 @@ bool fitsTheLayout(DataFileContext& context) {
 // Writes the data set, which fits the layout, to the open output channel;
 // false, with a message, when not all of it could be written.
 bool writeToOutput(DataFileContext& context) {
-  textio::FileChannel& output = context.channels.dataOutput;
+  files::FileChannel& output = context.channels.dataOutput;
   std::string badField;
   if (datafile::writeDataSetRecords(output.records(), context.dataSet, badField) && output.flush()) return true;
   // The file may end in part of a data set; close it so it is not extended.
@@ -70,17 +70,17 @@ bool writeToOutput(DataFileContext& context) {
 
 }  // namespace
 
-datafile::ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
+datafile::ReadOutcome readDataSet(files::FileChannel& channel, ProblemDataSet& dataSet,
                                   terminal::Terminal& terminal) {
   const datafile::ReadOutcome outcome = datafile::readDataSetQuietly(channel, dataSet);
   if (outcome != datafile::ReadOutcome::ReadError) return outcome;
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   records.emptyRecord();
-  if (channel.status().condition() == textio::ChannelCondition::OverlongLine) {
+  if (channel.status().condition() == files::ChannelCondition::OverlongLine) {
     records.write(" DATA UNSUCCESSFULLY READ.....");
-    records.write(textio::Record(" LINE ").text(std::to_string(channel.position() + 1)).text(" OF ")
+    records.write(text::Record(" LINE ").text(std::to_string(channel.position() + 1)).text(" OF ")
                       .text(channel.fileName()).text(" IS LONGER THAN ")
-                      .text(std::to_string(textio::MaxLineLength)).text(" CHARACTERS."), true);
+                      .text(std::to_string(files::MaxLineLength)).text(" CHARACTERS."), true);
   } else {
     records.write(" DATA UNSUCCESSFULLY READ.....", true);
   }
@@ -89,10 +89,10 @@ datafile::ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& 
 }
 
 void readDataSetForModify(DataFileContext& context) {
-  textio::FileChannel& input = context.channels.modifyInput;
+  files::FileChannel& input = context.channels.modifyInput;
   askModifyFileName(context);
   if (!readableAfterDialog(context.terminal, input)) return;
-  textio::RecordWriter& records = context.terminal.records();
+  text::RecordWriter& records = context.terminal.records();
   switch (readDataSet(input, context.dataSet, context.terminal)) {
     case datafile::ReadOutcome::EndOfFile:
       reportEndOfInput(records);
@@ -105,10 +105,10 @@ void readDataSetForModify(DataFileContext& context) {
 }
 
 bool readDataSetForAnalysis(DataFileContext& context) {
-  textio::FileChannel& input = context.channels.analysisInput;
+  files::FileChannel& input = context.channels.analysisInput;
   askAnalysisFileName(context);
   if (!readableAfterDialog(context.terminal, input)) return false;
-  textio::RecordWriter& records = context.terminal.records();
+  text::RecordWriter& records = context.terminal.records();
   switch (readDataSet(input, context.dataSet, context.terminal)) {
     case datafile::ReadOutcome::EndOfFile:
       reportEndOfInput(records);
@@ -128,8 +128,8 @@ bool readDataSetForAnalysis(DataFileContext& context) {
 }
 
 void writeDataSet(DataFileContext& context) {
-  textio::FileChannel& output = context.channels.dataOutput;
-  textio::RecordWriter& records = context.terminal.records();
+  files::FileChannel& output = context.channels.dataOutput;
+  text::RecordWriter& records = context.terminal.records();
   if (!fitsTheLayout(context)) return;
   askCreateFileName(context);
   if (!output.isOpen()) askCreateFileName(context);

@@ -6,14 +6,14 @@
 #include "interactive/data_file_channels.h"
 #include "model/problem_data.h"
 #include "terminal/terminal.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::interactive {
 
 // Reads the next data set of an open channel, as readDataSetQuietly does. On
 // a field that does not convert writes "DATA UNSUCCESSFULLY READ.....",
 // pauses and leaves the channel failed.
-datafile::ReadOutcome readDataSet(textio::FileChannel& channel, ProblemDataSet& dataSet,
+datafile::ReadOutcome readDataSet(files::FileChannel& channel, ProblemDataSet& dataSet,
                                   terminal::Terminal& terminal);
 
 void readDataSetForModify(DataFileContext& context);

@@ -10,9 +10,9 @@
 
 #include "interactive/answer_key.h"
 #include "interactive/output_close.h"
-#include "textio/cp437.h"
-#include "textio/file_names.h"
-#include "textio/record.h"
+#include "text/cp437.h"
+#include "files/file_names.h"
+#include "text/record.h"
 
 namespace lamso5::interactive {
 
@@ -42,12 +42,12 @@ std::string trimmedName(const FileName& name) {
 }
 
 bool isDevice(const FileName& name) {
-  return textio::deviceOf(trimmedName(name)) != textio::Device::None;
+  return files::deviceOf(trimmedName(name)) != files::Device::None;
 }
 
 // The name the channel is opened with (the channel finds the file or
 // device it stands for); for a blank name the next one of the fallback list.
-std::string openTarget(DataFileContext& context, const textio::FileChannel& channel,
+std::string openTarget(DataFileContext& context, const files::FileChannel& channel,
                        const FileName& name) {
   if (isBlankName(name))
     return context.channels.blankNames.nextName(context.terminal, channel.channelName());
@@ -63,7 +63,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 }
 
 // The name shown for the file a channel holds, in its 14 columns.
-std::string shownName(const textio::FileChannel& channel) {
+std::string shownName(const files::FileChannel& channel) {
   return std::string(FileName(channel.fileName()).view());
 }
 
@@ -73,18 +73,18 @@ FileName readFileName(terminal::Terminal& terminal) { return FileName(terminal.r
 // page 437 bytes, which the screen would not show.
 std::string shownTypedName(const FileName& name) {
   const std::string_view field = name.view();
-  if (textio::isAscii(field)) return std::string(field);
-  std::string shown = textio::cp437FieldToUtf8(field);
+  if (text::isAscii(field)) return std::string(field);
+  std::string shown = text::cp437FieldToUtf8(field);
   shown.append(field.size() - (field.find_last_not_of(' ') + 1), ' ');
   return shown;
 }
 
-void writeTryAgain(textio::RecordWriter& records, const FileName& name, const char* complaint) {
+void writeTryAgain(text::RecordWriter& records, const FileName& name, const char* complaint) {
   records.emptyRecord();
   records.write(joined({" ", shownTypedName(name), complaint}));
 }
 
-void writeOpenError(textio::RecordWriter& records, const textio::Record& report) {
+void writeOpenError(text::RecordWriter& records, const text::Record& report) {
   records.emptyRecord();
   records.write(report);
   records.write(" TRY AGAIN...");
@@ -92,9 +92,9 @@ void writeOpenError(textio::RecordWriter& records, const textio::Record& report)
 
 // Shared by the two read dialogs: keep or close an open file, then ask
 // until a name opens.
-void askReadFileName(DataFileContext& context, textio::FileChannel& channel, const char* prompt) {
+void askReadFileName(DataFileContext& context, files::FileChannel& channel, const char* prompt) {
   terminal::Terminal& terminal = context.terminal;
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   terminal.setAttribute(0);
   terminal.moveCursor(21, 1);
   terminal.eraseToEndOfLine();
@@ -110,20 +110,20 @@ void askReadFileName(DataFileContext& context, textio::FileChannel& channel, con
       writeTryAgain(records, name, " IS NOT A VALID DOS FILENAME, TRY AGAIN...");
       continue;
     }
-    if (!isBlankName(name) && !isDevice(name) && !textio::fileExists(trimmedName(name))) {
+    if (!isBlankName(name) && !isDevice(name) && !files::fileExists(trimmedName(name))) {
       writeTryAgain(records, name, " CAN NOT BE FOUND, TRY AGAIN...");
       continue;
     }
     const int status = channel.openForReading(openTarget(context, channel, name));
     if (status == 0 && channel.isOpen()) return;
-    writeOpenError(records, textio::Record("  ERROR NUMBER ").i(status, 4).text(" OCCURED IN OPENING THE FILE."));
+    writeOpenError(records, text::Record("  ERROR NUMBER ").i(status, 4).text(" OCCURED IN OPENING THE FILE."));
   }
 }
 
 // The create dialog's choice for a name that exists: true to replace the
 // file, false to enter another name.
 bool chooseReplace(terminal::Terminal& terminal, const FileName& name) {
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   const std::string shown(name.view());
   records.emptyRecord();
   records.write(joined({" ", shown, " ALREADY EXISTS! SELECT ONE OF THE FOLLOWING:"}));
@@ -138,16 +138,16 @@ bool chooseReplace(terminal::Terminal& terminal, const FileName& name) {
 
 // Whether the file a name stands for is the one a read channel holds.
 bool isBeingRead(DataFileContext& context, const std::string& name) {
-  const std::optional<textio::FileIdentity> file = textio::identityOf(name);
+  const std::optional<files::FileIdentity> file = files::identityOf(name);
   if (!file) return false;
-  for (const textio::FileChannel* input : {&context.channels.modifyInput, &context.channels.analysisInput})
+  for (const files::FileChannel* input : {&context.channels.modifyInput, &context.channels.analysisInput})
     if (input->standsFor(*file)) return true;
   return false;
 }
 
 // Replacing a file that is being read: the reader keeps what it has still
 // to read, but only what is written now ends up in the new file.
-void noteReplacedWhileRead(textio::RecordWriter& records, const FileName& name) {
+void noteReplacedWhileRead(text::RecordWriter& records, const FileName& name) {
   records.emptyRecord();
   records.write(joined({" ", name.view(), " IS BEING READ. ITS DATA SETS NOT YET READ CAN STILL BE READ,"}));
   records.write(" BUT THE NEW FILE WILL HOLD ONLY THE DATA SETS WRITTEN TO IT FROM NOW ON.");
@@ -187,8 +187,8 @@ void askAnalysisFileName(DataFileContext& context) {
 
 void askCreateFileName(DataFileContext& context) {
   terminal::Terminal& terminal = context.terminal;
-  textio::RecordWriter& records = terminal.records();
-  textio::FileChannel& output = context.channels.dataOutput;
+  text::RecordWriter& records = terminal.records();
+  files::FileChannel& output = context.channels.dataOutput;
   terminal.setAttribute(0);
   terminal.moveCursor(21, 1);
   if (output.isOpen()) {
@@ -208,7 +208,7 @@ void askCreateFileName(DataFileContext& context) {
       continue;
     }
     // A device is written to as it is; there is nothing on disk to replace.
-    const bool exists = isBlankName(name) || textio::fileExists(trimmedName(name));
+    const bool exists = isBlankName(name) || files::fileExists(trimmedName(name));
     if (exists && !chooseReplace(terminal, name)) continue;
     const std::string target = openTarget(context, output, name);
     const bool beingRead = exists && isBeingRead(context, target);
@@ -219,7 +219,7 @@ void askCreateFileName(DataFileContext& context) {
       if (beingRead) noteReplacedWhileRead(records, name);
       return;
     }
-    writeOpenError(records, textio::Record("  ERROR ").i(status, 4).text(" OCCURED WHILE OPENING FILE."));
+    writeOpenError(records, text::Record("  ERROR ").i(status, 4).text(" OCCURED WHILE OPENING FILE."));
   }
 }
 

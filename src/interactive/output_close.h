@@ -3,8 +3,8 @@
 #pragma once
 
 #include "terminal/terminal.h"
-#include "textio/file_channel.h"
-#include "textio/record_writer.h"
+#include "files/file_channel.h"
+#include "text/record_writer.h"
 
 namespace lamso5::interactive {
 
@@ -13,10 +13,10 @@ namespace lamso5::interactive {
 inline constexpr double FailurePause = 20;
 
 // The system's reason for a failed write or close, in one record.
-void reportWriteFailure(textio::RecordWriter& records, const char* what, int status);
+void reportWriteFailure(text::RecordWriter& records, const char* what, int status);
 
 // Closes the channel; when the close fails, reports the system's reason and
 // pauses, so that an incomplete file is never passed over in silence.
-void closeOutput(terminal::Terminal& terminal, textio::FileChannel& output);
+void closeOutput(terminal::Terminal& terminal, files::FileChannel& output);
 
 }  // namespace lamso5::interactive

@@ -7,12 +7,12 @@
 #include "classic/work_area.h"
 #include "interactive/answer_key.h"
 #include "reports/result_warning.h"
-#include "textio/record.h"
+#include "text/record.h"
 
 namespace lamso5::interactive {
 namespace {
 
-using textio::Record;
+using text::Record;
 
 // One part of a screen table: its heading line and its column line (each
 // written as two pieces joined), and the result groups whose three
@@ -47,7 +47,7 @@ constexpr TableSection DisplacementSections[] = {
      {classic::Displacements, -1}},
 };
 
-void writeSection(textio::RecordWriter& records, const results::AnalysisResults& results,
+void writeSection(text::RecordWriter& records, const results::AnalysisResults& results,
                   const results::DepthResults& depth, const TableSection& section) {
   records.emptyRecord();
   records.write(Record().text(section.heading[0]).text(section.heading[1]));
@@ -77,7 +77,7 @@ void showTable(terminal::Terminal& terminal, const results::AnalysisResults& res
 
 // The menu of a depth, and under its choices the warning of the engine's
 // self-check when it found the results doubtful, and the referee's.
-void writeMenu(textio::RecordWriter& records, const results::AnalysisResults& results, int depthIndex) {
+void writeMenu(text::RecordWriter& records, const results::AnalysisResults& results, int depthIndex) {
   const results::DepthResults& depth = results.depths[depthIndex];
   records.emptyRecord();
   records.write(Record().x(15).a("RESULTS MENU FOR LAMSO5 ", 24));

@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "interactive/answer_key.h"
-#include "textio/cp437.h"
-#include "textio/file_names.h"
-#include "textio/record.h"
+#include "text/cp437.h"
+#include "files/file_names.h"
+#include "text/record.h"
 
 namespace lamso5::interactive {
 namespace {
 
-using textio::Record;
+using text::Record;
 
 std::string_view trimmed(std::string_view name) {
   const auto first = name.find_first_not_of(' ');
@@ -23,7 +23,7 @@ std::string_view trimmed(std::string_view name) {
   return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
-void writeQuestion(textio::RecordWriter& records) {
+void writeQuestion(text::RecordWriter& records) {
   for (int i = 0; i < 3; ++i) records.emptyRecord();
   records.write(Record().x(25).a("ANALYSIS MODE OF LAMSO5", 23));
   records.write(Record().x(25).a("-----------------------", 23));
@@ -34,7 +34,7 @@ void writeQuestion(textio::RecordWriter& records) {
 // The name typed at the prompt, at most ResultsNameLength characters,
 // without its surrounding blanks.
 std::string readResultsName(terminal::Terminal& terminal) {
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   // Two line ends before the prompt: the first ends the line of the open
   // question (without a line of its own) or, after a typed name, is an
   // empty line; the second is always an empty line.
@@ -47,17 +47,17 @@ std::string readResultsName(terminal::Terminal& terminal) {
 // The system's reason; for the printer, also what was being started, since
 // "No such file or directory" alone does not say that the spooler is missing.
 std::string openFailureText(const std::string& name, int status) {
-  std::string text = textio::errorText(status);
-  if (textio::deviceOf(name) == textio::Device::Printer) text += " (the print spooler)";
+  std::string text = files::errorText(status);
+  if (files::deviceOf(name) == files::Device::Printer) text += " (the print spooler)";
   return text;
 }
 
 // What the data file that a results name stands for is open for; nullptr
 // when the name stands for no file open on a data file channel.
 const char* heldDataFile(const DataFileChannels& channels, const std::string& name) {
-  const std::optional<textio::FileIdentity> file = textio::identityOf(name);
+  const std::optional<files::FileIdentity> file = files::identityOf(name);
   if (!file) return nullptr;
-  const std::pair<const textio::FileChannel*, const char*> held[] = {
+  const std::pair<const files::FileChannel*, const char*> held[] = {
       {&channels.analysisInput, "THE INPUT DATA FILE OF THE ANALYSIS"},
       {&channels.modifyInput, "THE DATA FILE BEING MODIFIED"},
       {&channels.dataOutput, "THE DATA FILE BEING WRITTEN"},
@@ -67,15 +67,15 @@ const char* heldDataFile(const DataFileChannels& channels, const std::string& na
   return nullptr;
 }
 
-void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+void openResultsOutput(terminal::Terminal& terminal, files::FileChannel& resultsOut,
                        const DataFileChannels* dataFiles) {
   for (;;) {
     const std::string name = readResultsName(terminal);
     if (name.empty()) continue;
     // A typed name holds code page 437 bytes; the file system would take
     // them as UTF-8 and make another name of them than the one shown.
-    if (!textio::isAscii(name)) {
-      terminal.records().write(" " + textio::cp437FieldToUtf8(name) +
+    if (!text::isAscii(name)) {
+      terminal.records().write(" " + text::cp437FieldToUtf8(name) +
                                " CAN NOT BE USED: A FILE NAME MAY HOLD ONLY ASCII CHARACTERS");
       continue;
     }
@@ -92,7 +92,7 @@ void openResultsOutput(terminal::Terminal& terminal, textio::FileChannel& result
 
 }  // namespace
 
-OutputMode askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+OutputMode askResultsDestination(terminal::Terminal& terminal, files::FileChannel& resultsOut,
                                  const DataFileChannels* dataFiles) {
   terminal.clearScreen();
   terminal.records().finish();  // the dialog starts its own lines on the new screen
@@ -103,7 +103,7 @@ OutputMode askResultsDestination(terminal::Terminal& terminal, textio::FileChann
 }
 
 void pauseForReturn(terminal::Terminal& terminal) {
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   records.write(" Pause.");
   records.write(" Please press <return> to continue.", true);
   for (;;) {
@@ -113,17 +113,17 @@ void pauseForReturn(terminal::Terminal& terminal) {
   records.finish();  // the Return, not shown, ends the prompt's line
 }
 
-void closeResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut) {
+void closeResultsOutput(terminal::Terminal& terminal, files::FileChannel& resultsOut) {
   if (!resultsOut.isOpen()) return;
   const std::string name = resultsOut.fileName();
   const bool written = resultsOut.writesSucceeded();
   const int status = resultsOut.close();
   if (written && status == 0) return;
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   records.finish();
   records.emptyRecord();
   records.write(" THE RESULTS COULD NOT ALL BE WRITTEN TO " + name + ": " +
-                textio::errorText(status != 0 ? status : EIO));
+                files::errorText(status != 0 ? status : EIO));
   records.emptyRecord();
   pauseForReturn(terminal);
 }

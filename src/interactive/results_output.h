@@ -5,7 +5,7 @@
 
 #include "interactive/data_file_channels.h"
 #include "terminal/terminal.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::interactive {
 
@@ -22,7 +22,7 @@ inline constexpr int ResultsNameLength = 64;
 // again, the latter shown with the system's reason) and returns
 // OutputMode::ScreenAndResults. A name that stands for a file open on one of
 // dataFiles' channels is refused, saying which, and asked again.
-OutputMode askResultsDestination(terminal::Terminal& terminal, textio::FileChannel& resultsOut,
+OutputMode askResultsDestination(terminal::Terminal& terminal, files::FileChannel& resultsOut,
                                  const DataFileChannels* dataFiles = nullptr);
 
 // "Pause." and "Please press <return> to continue.", then waits for Return;
@@ -31,6 +31,6 @@ void pauseForReturn(terminal::Terminal& terminal);
 
 // Closes resultsOut when it is open. When a write or the close failed, the
 // user is told once, with the system's reason, and the pause follows.
-void closeResultsOutput(terminal::Terminal& terminal, textio::FileChannel& resultsOut);
+void closeResultsOutput(terminal::Terminal& terminal, files::FileChannel& resultsOut);
 
 }  // namespace lamso5::interactive

@@ -10,14 +10,14 @@
 #include "reports/input_echo.h"
 #include "reports/result_warning.h"
 #include "results/referee.h"
-#include "textio/record.h"
+#include "text/record.h"
 
 namespace lamso5::interactive {
 namespace {
 
-using textio::Record;
+using text::Record;
 
-void announceCalculations(textio::RecordWriter& records) {
+void announceCalculations(text::RecordWriter& records) {
   records.write("");  // ends the line of the last answer
   records.emptyRecord();
   records.emptyRecord();
@@ -27,7 +27,7 @@ void announceCalculations(textio::RecordWriter& records) {
 // One depth: its report on the results output, handed to the system, then
 // its menu on the screen.
 void presentDepth(terminal::Terminal& terminal, const results::AnalysisResults& results, int depth,
-                  OutputMode outputMode, textio::FileChannel& resultsOut) {
+                  OutputMode outputMode, files::FileChannel& resultsOut) {
   if (outputMode == OutputMode::ScreenAndResults) {
     reports::writeCheckedDepthReport(resultsOut.records(), results, depth);
     // In the file before the menu waits: an interruption there keeps it.
@@ -36,7 +36,7 @@ void presentDepth(terminal::Terminal& terminal, const results::AnalysisResults& 
   showResultsMenu(terminal, results, depth);
 }
 
-void writeEcho(const results::AnalysisResults& results, OutputMode outputMode, textio::FileChannel& resultsOut) {
+void writeEcho(const results::AnalysisResults& results, OutputMode outputMode, files::FileChannel& resultsOut) {
   if (outputMode != OutputMode::ScreenAndResults) return;
   reports::writeInputEcho(resultsOut.records(), results);
   resultsOut.flush();
@@ -46,7 +46,7 @@ void writeEcho(const results::AnalysisResults& results, OutputMode outputMode, t
 // depths in ascending order, each one's point results made when it comes
 // and refereed by the converged engine's, computed beforehand.
 void analyseClassic(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
-                    double tolerance, OutputMode outputMode, textio::FileChannel& resultsOut) {
+                    double tolerance, OutputMode outputMode, files::FileChannel& resultsOut) {
   writeEcho(results::classicResults(dataSet, work), outputMode, resultsOut);
   announceCalculations(terminal.records());
   classic::computeResponses(work);
@@ -72,7 +72,7 @@ void roundToFloats(results::DepthResults& depth) {
 }
 
 void analyseConverged(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
-                      const EngineSetting& engine, OutputMode outputMode, textio::FileChannel& resultsOut) {
+                      const EngineSetting& engine, OutputMode outputMode, files::FileChannel& resultsOut) {
   results::AnalysisOutcome outcome =
       results::analyzeDataSet(dataSet, results::Engine::Converged, engine.tolerance, work);
   if (!outcome.ok()) return reportInputError(terminal, outcome.error);
@@ -92,7 +92,7 @@ void reportInputError(terminal::Terminal& terminal, classic::InputError error) {
 }
 
 void reportInputError(terminal::Terminal& terminal, std::string_view why) {
-  textio::RecordWriter& records = terminal.records();
+  text::RecordWriter& records = terminal.records();
   terminal.clearScreen();
   records.finish();  // the report starts its own lines on the new screen
   for (int i = 0; i < 3; ++i) records.emptyRecord();
@@ -111,8 +111,8 @@ void reportInputError(terminal::Terminal& terminal, std::string_view why) {
 }
 
 void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
-                 const textio::DeviceContext& devices, const DataFileChannels* dataFiles, const EngineSetting& engine) {
-  textio::FileChannel resultsOut("resultsOut", devices);
+                 const files::DeviceContext& devices, const DataFileChannels* dataFiles, const EngineSetting& engine) {
+  files::FileChannel resultsOut("resultsOut", devices);
   const OutputMode outputMode = askResultsDestination(terminal, resultsOut, dataFiles);
   if (const classic::InputError error = classic::validateInput(dataSet, work);
       error != classic::InputError::None) {

@@ -10,7 +10,7 @@
 #include "results/analysis_results.h"
 #include "results/analyze_problem.h"
 #include "terminal/terminal.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::interactive {
 
@@ -27,7 +27,7 @@ struct EngineSetting {
 // converged engine the screens and the results file keep their layout: the
 // same input check and echo, its values in their columns.
 void runAnalysis(terminal::Terminal& terminal, const ProblemDataSet& dataSet, classic::AnalysisWorkArea& work,
-                 const textio::DeviceContext& devices, const DataFileChannels* dataFiles = nullptr,
+                 const files::DeviceContext& devices, const DataFileChannels* dataFiles = nullptr,
                  const EngineSetting& engine = {});
 
 // The report of a rejected data set: "INPUT DATA ERROR", the message of

@@ -9,7 +9,7 @@
 
 #include "problem/field_path.h"
 #include "problem/problem_checks.h"
-#include "textio/number_format.h"
+#include "text/number_format.h"
 
 namespace lamso5::problem {
 namespace {
@@ -38,7 +38,7 @@ class DataFileValues {
   // when all can.
   std::string unfit() const {
     for (const Value& v : values_) {
-      const std::string text = textio::formatF(static_cast<float>(v.value), 12, 3);
+      const std::string text = text::formatF(static_cast<float>(v.value), 12, 3);
       const std::string shown = quantityText(v.value, v.unit);
       if (text.find('*') != std::string::npos)
         return v.path + ": " + shown + " does not fit the data file's F12.3 column";

@@ -12,7 +12,7 @@
 #include "problem/field_path.h"
 #include "problem/json_walk.h"
 #include "problem/problem_checks.h"
-#include "textio/control_characters.h"
+#include "text/control_characters.h"
 
 namespace lamso5::problem {
 namespace {
@@ -385,7 +385,7 @@ std::string ProblemError::message() const {
   if (!path.empty()) text += path + ": ";
   // A title, key or value from the file may hold control characters that
   // would act on the terminal the message is shown on.
-  return textio::escapedControls(text + what);
+  return text::escapedControls(text + what);
 }
 
 std::variant<ProblemDescription, FieldError> readStructure(const json& object) {

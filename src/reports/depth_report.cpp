@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "textio/record.h"
+#include "text/record.h"
 
 namespace lamso5::reports {
 
-using textio::Record;
+using text::Record;
 
 const std::array<std::string_view, results::reportGroupCount> resultGroupTitles = {
     "NORMAL STRESSES", "SHEAR STRESSES", "PRINCIPAL STRESSES", "PRINCIPAL SHEAR STRESSES",
@@ -24,7 +24,7 @@ Record& paddedText(Record& record, std::string_view text, int storedLength, int 
   return record.a(padded, w);
 }
 
-void writeDepthLine(textio::RecordWriter& out, const results::DepthResults& depth) {
+void writeDepthLine(text::RecordWriter& out, const results::DepthResults& depth) {
   out.emptyRecord();
   out.emptyRecord();
   // The text after the depth is ten characters, " LAYER NO," with its
@@ -32,7 +32,7 @@ void writeDepthLine(textio::RecordWriter& out, const results::DepthResults& dept
   out.write(Record().x(6).text("Z=").f(depth.z, 7, 2).text(" LAYER NO,").i(depth.layer, 3));
 }
 
-void writePositions(textio::RecordWriter& out, const results::AnalysisResults& results, std::size_t points) {
+void writePositions(text::RecordWriter& out, const results::AnalysisResults& results, std::size_t points) {
   out.emptyRecord();
   out.write(Record().x(6).text("X          Y"));
   for (std::size_t p = 0; p < points; ++p)
@@ -40,7 +40,7 @@ void writePositions(textio::RecordWriter& out, const results::AnalysisResults& r
   out.emptyRecord();
 }
 
-void writeGroup(textio::RecordWriter& out, const results::DepthResults& depth, int group) {
+void writeGroup(text::RecordWriter& out, const results::DepthResults& depth, int group) {
   out.emptyRecord();
   out.emptyRecord();
   Record title = Record().x(4);
@@ -56,7 +56,7 @@ void writeGroup(textio::RecordWriter& out, const results::DepthResults& depth, i
 
 }  // namespace
 
-void writeDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
+void writeDepthReport(text::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
   const results::DepthResults& depth = results.depths[depthIndex];
   writeDepthLine(out, depth);
   writePositions(out, results, depth.values.size());

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "results/analysis_results.h"
-#include "textio/record_writer.h"
+#include "text/record_writer.h"
 
 namespace lamso5::reports {
 
@@ -18,6 +18,6 @@ extern const std::array<std::string_view, results::reportGroupCount> resultGroup
 // positions: the "Z=" line with the layer number, the positions, and per
 // group its title and one line per component holding the value at every
 // position.
-void writeDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
+void writeDepthReport(text::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
 
 }  // namespace lamso5::reports

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "results/analyze_problem.h"
-#include "textio/record.h"
+#include "text/record.h"
 
 namespace lamso5::reports {
 namespace {
 
 using results::AnalysisResults;
-using textio::Record;
+using text::Record;
 
 constexpr std::array<std::string_view, 10> countWords = {
     "  ONE", "  TWO", "THREE", " FOUR", " FIVE", "  SIX", "SEVEN", "EIGHT", " NINE", "  TEN"};
@@ -49,7 +49,7 @@ UnitWords unitWordsOf(const problem::Units& units) {
   return words;
 }
 
-void writeTitle(textio::RecordWriter& out, const AnalysisResults& results) {
+void writeTitle(text::RecordWriter& out, const AnalysisResults& results) {
   out.emptyRecord();
   out.write(Record().x(4).text("ELASTIC SYSTEM").text(" - ").text(results.reportTitle));
   out.emptyRecord();
@@ -63,7 +63,7 @@ Record layerColumns(const results::ResultLayer& layer, int number) {
   return Record().x(4).i(number, 3).f(layer.modulus, 14, 0).x(4).f(layer.poisson, 5, 3).x(5);
 }
 
-void writeInterfaces(textio::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
+void writeInterfaces(text::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
   for (std::size_t i = 0; i < results.interfaces.size(); ++i) {
     const problem::InterfaceDescription& interface = results.interfaces[i];
     if (interface.bond == problem::BondKind::Bonded) continue;
@@ -78,7 +78,7 @@ void writeInterfaces(textio::RecordWriter& out, const AnalysisResults& results, 
   }
 }
 
-void writeLayers(textio::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
+void writeLayers(text::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
   const int bottom = static_cast<int>(results.layers.size()) - 1;
   for (int layer = 0; layer < bottom; ++layer)
     out.write(layerColumns(results.layers[layer], layer + 1).f(results.layers[layer].thickness, 8, 3).text(words.length));
@@ -94,7 +94,7 @@ void writeLayers(textio::RecordWriter& out, const AnalysisResults& results, cons
   writeInterfaces(out, results, words);
 }
 
-void writeIdenticalLoads(textio::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
+void writeIdenticalLoads(text::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
   const problem::LoadTriple load = results.loads.empty() ? problem::LoadTriple{} : results.loads.front().load;
   out.emptyRecord();
   out.write(Record().x(4).text(countWord(results.loads.size())).x(1).text("LOAD(S), EACH LOAD AS FOLLOWS"));
@@ -111,7 +111,7 @@ void writeIdenticalLoads(textio::RecordWriter& out, const AnalysisResults& resul
 
 // Loads that differ: one line each with its position and description, the
 // units in the column heads.
-void writeEachLoad(textio::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
+void writeEachLoad(text::RecordWriter& out, const AnalysisResults& results, const UnitWords& words) {
   out.emptyRecord();
   out.write(Record().x(4).text(countWord(results.loads.size())).x(1).text("LOAD(S) AS FOLLOWS"));
   out.emptyRecord();
@@ -124,7 +124,7 @@ void writeEachLoad(textio::RecordWriter& out, const AnalysisResults& results, co
   }
 }
 
-void writeLocations(textio::RecordWriter& out, const AnalysisResults& results) {
+void writeLocations(text::RecordWriter& out, const AnalysisResults& results) {
   out.emptyRecord();
   out.write(Record().x(4).text("RESULTS REQUESTED FOR SYSTEM LOCATION(S)"));
   out.emptyRecord();
@@ -140,7 +140,7 @@ void writeLocations(textio::RecordWriter& out, const AnalysisResults& results) {
 
 }  // namespace
 
-void writeInputEcho(textio::RecordWriter& out, const AnalysisResults& results) {
+void writeInputEcho(text::RecordWriter& out, const AnalysisResults& results) {
   const UnitWords words = unitWordsOf(results.units);
   writeTitle(out, results);
   writeLayers(out, results, words);

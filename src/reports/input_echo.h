@@ -3,7 +3,7 @@
 #pragma once
 
 #include "results/analysis_results.h"
-#include "textio/record_writer.h"
+#include "text/record_writer.h"
 
 namespace lamso5::reports {
 
@@ -11,6 +11,6 @@ namespace lamso5::reports {
 // load with its derived value, the load positions, the depths as processed
 // and the X-Y positions, with the unit words of the record's units (IN,
 // LBS, PSI for US units).
-void writeInputEcho(textio::RecordWriter& out, const results::AnalysisResults& results);
+void writeInputEcho(text::RecordWriter& out, const results::AnalysisResults& results);
 
 }  // namespace lamso5::reports

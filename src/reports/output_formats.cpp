@@ -6,8 +6,8 @@
 #include "reports/depth_report.h"
 #include "reports/input_echo.h"
 #include "reports/result_warning.h"
-#include "textio/record_writer.h"
-#include "textio/string_sink.h"
+#include "text/record_writer.h"
+#include "text/string_sink.h"
 
 namespace lamso5::reports {
 namespace {
@@ -47,8 +47,8 @@ const OutputFormat* outputFormatNamed(std::string_view name) {
 }
 
 void appendReport(std::string& out, const results::AnalysisResults& results) {
-  textio::StringSink sink(out);
-  textio::RecordWriter records(sink, textio::Carriage::DiskFile);
+  text::StringSink sink(out);
+  text::RecordWriter records(sink, text::Carriage::DiskFile);
   writeInputEcho(records, results);
   for (int depth = 0; depth < static_cast<int>(results.depths.size()); ++depth)
     writeCheckedDepthReport(records, results, depth);

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "reports/depth_report.h"
-#include "textio/record.h"
+#include "text/record.h"
 
 namespace lamso5::reports {
 namespace {
@@ -50,14 +50,14 @@ std::vector<std::string> resultWarningLines(const results::AnalysisResults& resu
   return lines;
 }
 
-void writeResultWarning(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
+void writeResultWarning(text::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
   const std::vector<std::string> lines = resultWarningLines(results, depthIndex);
   if (lines.empty()) return;
   out.emptyRecord();
-  for (const std::string& line : lines) out.write(textio::Record().x(1).text(line));
+  for (const std::string& line : lines) out.write(text::Record().x(1).text(line));
 }
 
-void writeCheckedDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
+void writeCheckedDepthReport(text::RecordWriter& out, const results::AnalysisResults& results, int depthIndex) {
   writeDepthReport(out, results, depthIndex);
   writeResultWarning(out, results, depthIndex);
   if (results.referee) writeRefereeWarning(out, *results.referee, results, depthIndex);
@@ -130,14 +130,14 @@ std::vector<std::string> refereeLines(const results::Refereeing& referee, const 
               (flag->ofDepth ? " AT THIS DEPTH." : ".")};
 }
 
-void writeRefereeWarning(textio::RecordWriter& out, const results::Refereeing& referee,
+void writeRefereeWarning(text::RecordWriter& out, const results::Refereeing& referee,
                          const results::AnalysisResults& results, int depthIndex) {
   std::vector<std::string> lines = refereeLines(referee, results, depthIndex);
   if (lines.empty()) return;
   // The self-check's warning, when there is one, has given the advice.
   if (referee.notRefereed.empty() && resultWarningLines(results, depthIndex).empty()) lines.emplace_back(advice);
   out.emptyRecord();
-  for (const std::string& line : lines) out.write(textio::Record().x(1).text(line));
+  for (const std::string& line : lines) out.write(text::Record().x(1).text(line));
 }
 
 std::string refereeSummary(const results::AnalysisResults& results) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "results/analysis_results.h"
-#include "textio/record_writer.h"
+#include "text/record_writer.h"
 
 namespace lamso5::reports {
 
@@ -19,11 +19,11 @@ std::vector<std::string> resultWarningLines(const results::AnalysisResults& resu
 
 // The warning lines, each as a record with one leading blank; nothing when
 // the check found nothing.
-void writeResultWarning(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
+void writeResultWarning(text::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
 
 // The report of a depth as a results file holds it: its tables, then the
 // warnings of the self-check and of the referee.
-void writeCheckedDepthReport(textio::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
+void writeCheckedDepthReport(text::RecordWriter& out, const results::AnalysisResults& results, int depthIndex);
 
 // Every reason of a run in one line ("RESULTS MAY BE INACCURATE: " and the
 // reasons, the depths whose values are not numbers named, and the advice);
@@ -40,7 +40,7 @@ std::vector<std::string> refereeLines(const results::Refereeing& referee, const 
 // The referee's lines, each as a record with one leading blank, and the
 // advice to use the converged engine unless the self-check's warning of the
 // depth gave it.
-void writeRefereeWarning(textio::RecordWriter& out, const results::Refereeing& referee,
+void writeRefereeWarning(text::RecordWriter& out, const results::Refereeing& referee,
                          const results::AnalysisResults& results, int depthIndex);
 // The flagged depths in one line ("RESULTS MAY BE INACCURATE: THE
 // CONVERGED ENGINE DISAGREES AT Z = ..."); empty when none is flagged.

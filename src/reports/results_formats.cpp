@@ -8,8 +8,8 @@
 #include "problem/problem_reader.h"
 #include "results/analysis_results.h"
 #include "results/conventions.h"
-#include "textio/cp437.h"
-#include "textio/control_characters.h"
+#include "text/cp437.h"
+#include "text/control_characters.h"
 
 namespace lamso5::reports {
 
@@ -322,7 +322,7 @@ std::string withUnit(std::string_view name, std::string_view unit) {
 
 }  // namespace
 
-std::string titleText(const FixedText<20>& title) { return textio::cp437FieldToUtf8(title.view()); }
+std::string titleText(const FixedText<20>& title) { return text::cp437FieldToUtf8(title.view()); }
 
 std::string floatText(float value) {
   // The sign of a value that is not a number means nothing.
@@ -356,7 +356,7 @@ void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results:
   std::string prefix;
   appendQuoted(prefix, origin.file);
   prefix += ',' + std::to_string(origin.number) + ',';
-  appendQuoted(prefix, textio::escapedControls(results.title));
+  appendQuoted(prefix, text::escapedControls(results.title));
   const auto input = [&](double value) { return numberText(value, results.inputPrecision); };
   for (const results::DepthResults& depth : results.depths) {
     for (std::size_t p = 0; p < depth.values.size(); ++p) {

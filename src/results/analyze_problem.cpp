@@ -14,8 +14,8 @@
 #include "problem/problem_checks.h"
 #include "results/converged_conversion.h"
 #include "results/referee.h"
-#include "textio/cp437.h"
-#include "textio/control_characters.h"
+#include "text/cp437.h"
+#include "text/control_characters.h"
 
 namespace lamso5::results {
 
@@ -51,7 +51,7 @@ ConvergedSolution solveConverged(const converged::Problem& problem, double toler
 // depths as processed, without values yet.
 AnalysisResults classicInput(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
   AnalysisResults out;
-  out.title = textio::cp437FieldToUtf8(dataSet.runTitle.view());
+  out.title = text::cp437FieldToUtf8(dataSet.runTitle.view());
   out.reportTitle = std::string(dataSet.runTitle.view());
   out.inputPrecision = Precision::Single;
   for (int i = 0; i < clampCount(work.layerCount, MaxLayers); ++i)
@@ -74,7 +74,7 @@ AnalysisResults classicInput(const ProblemDataSet& dataSet, const classic::Analy
 
 // The report's title field: 20 columns, a longer title in full.
 std::string reportTitleOf(const std::string& title) {
-  std::string padded = textio::controlsAsGlyphs(title);
+  std::string padded = text::controlsAsGlyphs(title);
   if (padded.size() < FixedText<20>::size()) padded.resize(FixedText<20>::size(), ' ');
   return padded;
 }

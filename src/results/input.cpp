@@ -1,13 +1,13 @@
 // The engine choice and the analysis of an input of either kind.
 #include "results/input.h"
 
-#include "textio/cp437.h"
+#include "text/cp437.h"
 
 namespace lamso5::results {
 
 std::string Input::title() const {
   if (const problem::ProblemDescription* held = description()) return held->title;
-  std::string title = textio::cp437FieldToUtf8(dataSet()->runTitle.view());
+  std::string title = text::cp437FieldToUtf8(dataSet()->runTitle.view());
   title.erase(title.find_last_not_of(' ') + 1);
   return title;
 }

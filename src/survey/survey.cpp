@@ -2,7 +2,7 @@
 // fields.
 #include "survey/survey.h"
 
-#include "textio/control_characters.h"
+#include "text/control_characters.h"
 
 namespace lamso5::survey {
 
@@ -13,11 +13,11 @@ std::string SurveyError::message() const {
   if (!field.empty()) text += field + ": ";
   // A field from the file may hold control characters that would act on
   // the terminal the message is shown on.
-  return textio::escapedControls(text + what);
+  return text::escapedControls(text + what);
 }
 
 std::string warningMessage(const std::string& fileName, const SurveyWarning& warning) {
-  return textio::escapedControls(fileName + ":" + std::to_string(warning.line) + ": " + warning.what);
+  return text::escapedControls(fileName + ":" + std::to_string(warning.line) + ": " + warning.what);
 }
 
 void addDrop(Survey& survey, backcalc::DropValues values, const problem::Units& units, int line,

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "textio/byte_sink.h"
+#include "text/byte_sink.h"
 
 namespace lamso5::terminal {
 
@@ -28,7 +28,7 @@ struct ScreenSize {
 // The size every screen of the program is drawn for.
 inline constexpr ScreenSize FullScreen{25, 80};
 
-class Console : public textio::ByteSink {
+class Console : public text::ByteSink {
  public:
   // Next input byte, 0 to 255. With timeoutMs >= 0, -1 when nothing arrived
   // in that time (used to tell a lone ESC from an escape sequence). Output

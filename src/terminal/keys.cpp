@@ -5,7 +5,7 @@
 #include <string>
 
 #include "terminal/console.h"
-#include "textio/cp437.h"
+#include "text/cp437.h"
 
 namespace lamso5::terminal {
 namespace {
@@ -130,7 +130,7 @@ std::optional<KeyEvent> KeyDecoder::readMultibyte(Console& console, int lead) {
     }
     value = (value << 6) | static_cast<char32_t>(b & 0x3F);
   }
-  int code = textio::unicodeToCp437(value);
+  int code = text::unicodeToCp437(value);
   return code >= 128 ? ordinary(code) : std::nullopt;
 }
 

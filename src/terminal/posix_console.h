@@ -10,7 +10,7 @@
 #include <string>
 
 #include "terminal/console.h"
-#include "textio/descriptor_sink.h"
+#include "files/descriptor_sink.h"
 
 namespace lamso5::terminal {
 
@@ -41,7 +41,7 @@ class PosixConsole : public Console {
 
  private:
   PosixConsoleOptions options_;
-  textio::DescriptorSink output_;
+  files::DescriptorSink output_;
   bool raw_ = false;
 };
 

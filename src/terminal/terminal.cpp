@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "textio/cp437.h"
+#include "text/cp437.h"
 
 namespace lamso5::terminal {
 namespace {
@@ -34,7 +34,7 @@ std::string cursorSequence(int row, int column) {
 std::string charBytes(int c) {
   auto byte = static_cast<std::uint8_t>(c);
   if (byte == 7 || byte == 8 || byte == 10 || byte == 13) return std::string(1, static_cast<char>(byte));
-  return textio::cp437ToUtf8(byte);
+  return text::cp437ToUtf8(byte);
 }
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey)
@@ -76,7 +76,7 @@ void ScreenTranscript::restart(std::string_view start) {
 }
 
 Terminal::Terminal(Console& console)
-    : console_(console), transcript_(console), records_(transcript_, textio::Carriage::Device) {
+    : console_(console), transcript_(console), records_(transcript_, text::Carriage::Device) {
   console_.setResizeListener([this] { redraw(); });
 }
 
@@ -191,7 +191,7 @@ void Terminal::showScreenImage(const ScreenImage& image) {
         out += pcAttributeSequence(static_cast<std::uint8_t>(attribute));
         current = attribute;
       }
-      out += textio::cp437ToUtf8(image.character(row, column));
+      out += text::cp437ToUtf8(image.character(row, column));
     }
   }
   out += "\x1b[u";

@@ -13,13 +13,13 @@
 #include "terminal/console.h"
 #include "terminal/keys.h"
 #include "terminal/screen_image.h"
-#include "textio/record_writer.h"
+#include "text/record_writer.h"
 
 namespace lamso5::terminal {
 
 // What was written since the last clear of the screen, passed on to the
 // console as it comes; the records write through it too.
-class ScreenTranscript : public textio::ByteSink {
+class ScreenTranscript : public text::ByteSink {
  public:
   explicit ScreenTranscript(Console& console) : console_(console) {}
   bool writeBytes(std::string_view bytes) override;
@@ -44,8 +44,8 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   Console& console() { return console_; }
-  // Console records: carriage control applies (see textio/record_writer.h).
-  textio::RecordWriter& records() { return records_; }
+  // Console records: carriage control applies (see text/record_writer.h).
+  text::RecordWriter& records() { return records_; }
 
   // Echoes an ordinary key at the cursor (as writeChar would); an extended
   // key is echoed as two blanks, the two cells DOS showed for it.
@@ -87,7 +87,7 @@ class Terminal {
 
   Console& console_;
   ScreenTranscript transcript_;
-  textio::RecordWriter records_;
+  text::RecordWriter records_;
   bool sizeChecked_ = false;  // since the last clear
   KeyDecoder keys_;
   // The attributes set since the last setAttribute(0), to restore them

@@ -25,7 +25,7 @@ struct BackcalcRun {
 
 BackcalcRun runBackcalc(const BackcalcOptions& options, bool progress = false) {
   testsupport::StringSink output, diagnostics;
-  textio::RecordWriter records(output, textio::Carriage::DiskFile);
+  text::RecordWriter records(output, text::Carriage::DiskFile);
   BackcalcRun run;
   run.status = backcalcFiles(options, records, diagnostics, progress);
   records.finish();
@@ -89,7 +89,7 @@ TEST(BackcalcCommandTest, TheExampleDropsGiveBackTheirModuliInTheirOrder) {
 TEST(BackcalcCommandTest, AnF25SurveyAndItsConvertedCsvGiveTheSameFitsBesideTheStationFields) {
   const testsupport::TempCurrentDir folder("backcalc-f25");
   testsupport::StringSink converted, diagnostics;
-  textio::RecordWriter records(converted, textio::Carriage::DiskFile);
+  text::RecordWriter records(converted, text::Carriage::DiskFile);
   ASSERT_EQ(convertFile({examples + "/backcalc/survey.F25", "survey.csv"}, records, diagnostics), BatchAllAnalysed)
       << diagnostics.bytes();
   records.finish();

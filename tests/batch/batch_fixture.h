@@ -16,7 +16,7 @@
 #include "support/file_bytes.h"
 #include "support/string_sink.h"
 #include "support/temp_dir.h"
-#include "textio/record_writer.h"
+#include "text/record_writer.h"
 
 namespace lamso5::batch {
 
@@ -32,7 +32,7 @@ struct BatchRun {
 inline BatchRun runBatch(const BatchOptions& options) {
   StringSink output;
   StringSink diagnostics;
-  textio::RecordWriter records(output, textio::Carriage::DiskFile);
+  text::RecordWriter records(output, text::Carriage::DiskFile);
   BatchRun run;
   run.status = analyzeFiles(options, records, diagnostics, false);
   run.output = output.bytes();

@@ -195,7 +195,7 @@ TEST_F(BatchRunTest, OutputIsTheSameForAnyNumberOfWorkers) {
 }
 
 // Takes a number of bytes, then refuses every write.
-class FillingSink : public textio::ByteSink {
+class FillingSink : public text::ByteSink {
  public:
   explicit FillingSink(std::size_t room) : room_(room) {}
   bool writeBytes(std::string_view bytes) override {
@@ -211,7 +211,7 @@ class FillingSink : public textio::ByteSink {
 TEST_F(BatchRunTest, AFailedWriteEndsTheRunWithFailure) {
   writeDataFile("many.dat", variedDataSets(300));
   FillingSink full(20000);
-  textio::RecordWriter records(full, textio::Carriage::DiskFile);
+  text::RecordWriter records(full, text::Carriage::DiskFile);
   StringSink diagnostics;
   EXPECT_EQ(analyzeFiles(optionsFor({"many.dat"}, "report", 4), records, diagnostics, false), BatchFailed);
   // The run stopped at the failure: it did not go on to report the rejected

@@ -26,7 +26,7 @@ DamageRun runDamage(const std::string& file, BatchFormat format) {
   options.format = format;
   options.jobs = 2;
   testsupport::StringSink output, diagnostics;
-  textio::RecordWriter records(output, textio::Carriage::DiskFile);
+  text::RecordWriter records(output, text::Carriage::DiskFile);
   DamageRun run;
   run.status = damageFile(options, records, diagnostics, false);
   records.finish();

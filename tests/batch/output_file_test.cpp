@@ -24,7 +24,7 @@
 
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::batch {
 namespace {
@@ -238,7 +238,7 @@ TEST_F(OutputFileTest, RefusedNamesLeaveEverythingAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(writeWhole(c.name, "NEW"), c.error) << textio::errorText(writeWhole(c.name, "NEW"));
+    EXPECT_EQ(writeWhole(c.name, "NEW"), c.error) << files::errorText(writeWhole(c.name, "NEW"));
   }
   EXPECT_EQ(namesIn(), (std::vector<std::string>{"folder", "plain.txt", "readonly.csv"}));
   EXPECT_EQ(namesIn("folder"), std::vector<std::string>{});

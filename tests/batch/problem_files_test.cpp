@@ -165,7 +165,7 @@ struct Converted {
 Converted convert(const std::string& input) {
   StringSink output;
   StringSink diagnostics;
-  textio::RecordWriter records(output, textio::Carriage::DiskFile);
+  text::RecordWriter records(output, text::Carriage::DiskFile);
   Converted converted;
   converted.status = convertFile({input, "unused"}, records, diagnostics);
   records.finish();

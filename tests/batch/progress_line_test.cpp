@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "textio/string_sink.h"
+#include "text/string_sink.h"
 
 namespace lamso5::batch {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(ProgressLine, CountsInWordsAndRateAndIsRewrittenInPlace) {
-  textio::StringSink sink;
+  text::StringSink sink;
   const ProgressLine::Clock::time_point start = ProgressLine::Clock::now();
   ProgressLine progress(sink, true, start);
   progress.update(1, start + 500ms);
@@ -31,7 +31,7 @@ TEST(ProgressLine, CountsInWordsAndRateAndIsRewrittenInPlace) {
 }
 
 TEST(ProgressLine, DisabledWritesNothing) {
-  textio::StringSink sink;
+  text::StringSink sink;
   ProgressLine progress(sink, false);
   progress.update(5);
   progress.clear();

@@ -123,7 +123,7 @@ int nonFiniteCount(const AnalysisWorkArea& work) {
 // The results output: the input echo (when wanted) and every depth.
 std::string reportOf(const ProblemDataSet* echoed, const AnalysisWorkArea& work) {
   StringSink sink;
-  textio::RecordWriter out(sink, textio::Carriage::DiskFile);
+  text::RecordWriter out(sink, text::Carriage::DiskFile);
   if (echoed) writeInputEcho(out, results::classicResults(*echoed, work));
   const results::AnalysisResults record = testsupport::workAreaRecord(work);
   for (int d = 0; d < work.depthCount; ++d) writeDepthReport(out, record, d);

@@ -45,26 +45,26 @@ TEST(ReadEveryDataSet, GivesEachDataSetNumberedAndSaysWhereAndWhyItStopped) {
     int number;
     std::string stopTitle;
     ReadOutcome outcome;
-    textio::ChannelCondition condition;
+    files::ChannelCondition condition;
   } cases[] = {
-      {"empty file", "", 0, {}, DataFileEnd::EndOfFile, 0, "", ReadOutcome::Read, textio::ChannelCondition::EndOfFile},
+      {"empty file", "", 0, {}, DataFileEnd::EndOfFile, 0, "", ReadOutcome::Read, files::ChannelCondition::EndOfFile},
       {"two, then blank lines", bytesOf("ONE") + bytesOf("TWO") + "\r\n  \r\n\r\n", 0,
        {{1, "ONE"}, {2, "TWO"}}, DataFileEnd::EndOfFile, 0, "", ReadOutcome::Read,
-       textio::ChannelCondition::EndOfFile},
+       files::ChannelCondition::EndOfFile},
       {"third cut short", bytesOf("ONE") + bytesOf("TWO") + "THREE\r\n  2  1\r\n", 0,
        {{1, "ONE"}, {2, "TWO"}}, DataFileEnd::Unreadable, 3, "THREE", ReadOutcome::EndOfFile,
-       textio::ChannelCondition::EndOfFile},
+       files::ChannelCondition::EndOfFile},
       {"second does not convert", bytesOf("ONE") + bad + bytesOf("NEVER"), 0, {{1, "ONE"}},
-       DataFileEnd::Unreadable, 2, "BAD", ReadOutcome::ReadError, textio::ChannelCondition::UnconvertibleLine},
+       DataFileEnd::Unreadable, 2, "BAD", ReadOutcome::ReadError, files::ChannelCondition::UnconvertibleLine},
       {"taker stops at the first", bytesOf("ONE") + bytesOf("TWO"), 1, {{1, "ONE"}}, DataFileEnd::Stopped, 0, "",
-       ReadOutcome::Read, textio::ChannelCondition::Good},
+       ReadOutcome::Read, files::ChannelCondition::Good},
   };
   const testsupport::TempDir folder("lamso5-datafile");
   const std::string path = (folder.path() / "in.dat").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::writeFile(path, c.bytes);
-    textio::FileChannel channel("test", textio::DeviceContext{});
+    files::FileChannel channel("test", files::DeviceContext{});
     ASSERT_EQ(channel.openForReading(path), 0);
     std::vector<Given> given;
     const DataFileStop stop = readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {

@@ -19,7 +19,7 @@ using testsupport::writeFile;
 
 std::string writtenBytes(const ProblemDataSet& d, std::string& badField) {
   StringSink sink;
-  textio::RecordWriter records(sink, textio::Carriage::DiskFile);
+  text::RecordWriter records(sink, text::Carriage::DiskFile);
   writeDataSetRecords(records, d, badField);
   return sink.bytes();
 }
@@ -202,7 +202,7 @@ TEST_F(DataSetReaderTest, AFieldThatDoesNotConvertIsAReadErrorLeftOnTheChannel) 
   ASSERT_EQ(readFrom(crlfLines(lines)), ReadOutcome::ReadError);
   EXPECT_EQ(dataSet.runTitle.view(), "TWO LAYERS          ");
   EXPECT_FLOAT_EQ(dataSet.poissonRatio[0], 0.35f) << "fields before the bad one are stored";
-  EXPECT_EQ(channels().modifyInput.status(), textio::ChannelStatus::unconvertibleLine());
+  EXPECT_EQ(channels().modifyInput.status(), files::ChannelStatus::unconvertibleLine());
   EXPECT_EQ(console.pauses(), std::vector<double>{1.0});
   // An empty record, then the message left open.
   EXPECT_EQ(console.output(), "\r\n\r\nDATA UNSUCCESSFULLY READ.....");
@@ -217,11 +217,11 @@ TEST_F(DataSetReaderTest, RejectsLettersInNumericFields) {
 
 TEST_F(DataSetReaderTest, CountsBeyondCapacityReadAllTheirLinesAndStoreWhatFits) {
   std::vector<std::string> lines = {"OVERSIZED", "  7 12 11 13FF"};
-  for (int i = 1; i <= 7; ++i) lines.push_back(textio::Record().f(i, 12, 3).f(0.3, 12, 3).f(1000 * i, 12, 3).str());
+  for (int i = 1; i <= 7; ++i) lines.push_back(text::Record().f(i, 12, 3).f(0.3, 12, 3).f(1000 * i, 12, 3).str());
   lines.push_back("    9000.000      80.000");
-  for (int i = 1; i <= 12; ++i) lines.push_back(textio::Record().f(i, 12, 3).f(-i, 12, 3).str());
-  for (int i = 1; i <= 11; ++i) lines.push_back(textio::Record().f(100 + i, 12, 3).f(200 + i, 12, 3).str());
-  for (int i = 1; i <= 13; ++i) lines.push_back(textio::Record().f(10 * i, 12, 3).str());
+  for (int i = 1; i <= 12; ++i) lines.push_back(text::Record().f(i, 12, 3).f(-i, 12, 3).str());
+  for (int i = 1; i <= 11; ++i) lines.push_back(text::Record().f(100 + i, 12, 3).f(200 + i, 12, 3).str());
+  for (int i = 1; i <= 13; ++i) lines.push_back(text::Record().f(10 * i, 12, 3).str());
   for (const std::string& line : dataSetLines(twoLayerSet())) lines.push_back(line);
 
   ASSERT_EQ(readFrom(crlfLines(lines)), ReadOutcome::Read);
@@ -309,13 +309,13 @@ TEST_F(DataSetReaderTest, SurvivesTruncatedBinaryAndOversizedFiles) {
     channels().modifyInput.close();
   }
   dataSet = ProblemDataSet();
-  EXPECT_EQ(readFrom("T\n  5  0  0  0\n" + std::string(textio::MaxLineLength, '7') + "\n"), ReadOutcome::EndOfFile);
+  EXPECT_EQ(readFrom("T\n  5  0  0  0\n" + std::string(files::MaxLineLength, '7') + "\n"), ReadOutcome::EndOfFile);
   EXPECT_FLOAT_EQ(dataSet.thickness[0], 777777777.777f) << "a long line is read by its columns";
   channels().modifyInput.close();
   // One beyond the limit: the line is named, with its file.
-  EXPECT_EQ(readFrom("T\n  5  0  0  0\n" + std::string(textio::MaxLineLength + 1, '7') + "\n"),
+  EXPECT_EQ(readFrom("T\n  5  0  0  0\n" + std::string(files::MaxLineLength + 1, '7') + "\n"),
             ReadOutcome::ReadError);
-  EXPECT_EQ(channels().modifyInput.status(), textio::ChannelStatus::overlongLine());
+  EXPECT_EQ(channels().modifyInput.status(), files::ChannelStatus::overlongLine());
   EXPECT_EQ(console.screen().rowTrimmed(24), "DATA UNSUCCESSFULLY READ.....") << console.screen().dump();
   EXPECT_EQ(console.screen().rowTrimmed(25), "LINE 3 OF in.dat IS LONGER THAN 65536 CHARACTERS.");
 }

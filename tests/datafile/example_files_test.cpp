@@ -29,7 +29,7 @@ class ExampleFileTest : public interactive::DataFileTest {
 
   // The file's bytes as the writer produces them through an output channel.
   std::string writtenByTheWriter(const ExampleFile& example) {
-    textio::FileChannel& output = channels().dataOutput;
+    files::FileChannel& output = channels().dataOutput;
     EXPECT_EQ(output.openForWriting(example.fileName), 0);
     for (const ProblemDataSet& d : example.dataSets) {
       std::string badField;

@@ -47,7 +47,7 @@ class ConvergedRunTest : public ProgramTest {
     terminal::Terminal term(keys);
     keys.text("Y").text("results.txt").enter();
     for (int d = 0; d < depths; ++d) keys.text("4");
-    runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {engine, results::defaultTolerance});
+    runAnalysis(term, dataSet, work, files::DeviceContext{&keys, ""}, nullptr, {engine, results::defaultTolerance});
     EXPECT_EQ(keys.remainingInput(), 0u);
     return {keys.output(), readFile("results.txt")};
   }
@@ -87,7 +87,7 @@ TEST_F(ConvergedRunTest, AProblemTheConvergedEngineRefusesIsReportedAsAnInputErr
   testsupport::ScriptedConsole keys;
   terminal::Terminal term(keys);
   keys.text("Y").text("refused.txt").enter().text("x").enter();
-  runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""}, nullptr, {results::Engine::Converged});
+  runAnalysis(term, dataSet, work, files::DeviceContext{&keys, ""}, nullptr, {results::Engine::Converged});
   EXPECT_EQ(keys.remainingInput(), 0u);
   testsupport::ScreenModel s;
   s.feed(keys.output());

@@ -32,7 +32,7 @@ class DataFileTest : public ::testing::Test {
 
   // The channels as the program makes them for this command line.
   void useCommandLine(std::vector<std::string> words) {
-    channels_.emplace(textio::DeviceContext{&console, "cat >/dev/null"}, std::move(words));
+    channels_.emplace(files::DeviceContext{&console, "cat >/dev/null"}, std::move(words));
   }
   DataFileChannels& channels() { return *channels_; }
   DataFileContext context() { return DataFileContext{terminal, *channels_, dataSet}; }

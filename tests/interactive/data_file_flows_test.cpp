@@ -140,7 +140,7 @@ TEST_F(DataFileFlowTest, AFileAlreadyAtItsEndIsRefusedBeforeReading) {
   writeFile("END.DAT", "");
   ASSERT_EQ(channels().modifyInput.openForReading("END.DAT"), 0);
   std::string line;
-  ASSERT_EQ(channels().modifyInput.readLine(line), textio::ReadStatus::EndOfFile);
+  ASSERT_EQ(channels().modifyInput.readLine(line), files::ReadStatus::EndOfFile);
   DataFileContext ctx = context();
   console.text("U");
   readDataSetForModify(ctx);

@@ -23,7 +23,7 @@ using forms::F2;
 // A form rig with the program's data file channels, for the menu entries that
 // read and write data files.
 struct MenuRig : forms::FormRig {
-  DataFileChannels channels{textio::DeviceContext{&console}, {}};
+  DataFileChannels channels{files::DeviceContext{&console}, {}};
 };
 
 // The edit menu on the rig's records and channels, as a form the rig runs.

@@ -23,18 +23,18 @@ TEST_F(FaultFileTest, AnInputFileRemovedWhileOpenIsReadToItsEnd) {
   struct Flow {
     const char* name;
     std::function<bool(DataFileContext&)> read;  // true: a data set was read
-    textio::FileChannel& (*channel)(DataFileChannels&);
+    files::FileChannel& (*channel)(DataFileChannels&);
   };
   const Flow flows[] = {
       {"analysis", [](DataFileContext& c) { return readDataSetForAnalysis(c); },
-       [](DataFileChannels& c) -> textio::FileChannel& { return c.analysisInput; }},
+       [](DataFileChannels& c) -> files::FileChannel& { return c.analysisInput; }},
       {"modify",
        [](DataFileContext& c) {
          const ProblemDataSet before = c.dataSet;
          readDataSetForModify(c);
          return !(c.dataSet == before);
        },
-       [](DataFileChannels& c) -> textio::FileChannel& { return c.modifyInput; }},
+       [](DataFileChannels& c) -> files::FileChannel& { return c.modifyInput; }},
   };
   constexpr int Sets = 60;  // some 20 kB, beyond the channel's read-ahead
   for (const Flow& flow : flows) {

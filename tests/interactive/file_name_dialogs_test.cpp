@@ -27,9 +27,9 @@ TEST(DosFileName, RejectsWhatDosDoesNotTake) {
 class FileNameDialogTest : public DataFileTest {
  protected:
   void SetUp() override { writeFile("DATA1.DAT", "HELLO\r\n"); }
-  std::string firstLine(textio::FileChannel& channel) {
+  std::string firstLine(files::FileChannel& channel) {
     std::string line;
-    EXPECT_EQ(channel.readLine(line), textio::ReadStatus::Ok);
+    EXPECT_EQ(channel.readLine(line), files::ReadStatus::Ok);
     return line;
   }
 };
@@ -170,7 +170,7 @@ TEST_F(FileNameDialogTest, AFailedReplaceIsReportedLikeAFailedCreate) {
   ctx.terminal.write("");
   ctx.terminal.console().flush();
   terminal::ScreenTranscript spareTranscript(ctx.terminal.console());
-  textio::ByteSink& recordSink = spareTranscript;  // the records' sink type, called as they call it
+  text::ByteSink& recordSink = spareTranscript;  // the records' sink type, called as they call it
   recordSink.writeBytes("");
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -198,7 +198,7 @@ TEST_F(FileNameDialogTest, ABlankNameTakesTheCommandLineWordsThenAsksForMore) {
   writeFile("third.dat", "THREE\n");
   useCommandLine({"first.dat,second.dat", "third.dat"});
   DataFileContext ctx = context();
-  textio::FileChannel& input = ctx.channels.analysisInput;
+  files::FileChannel& input = ctx.channels.analysisInput;
 
   console.enter();
   askAnalysisFileName(ctx);

@@ -8,7 +8,7 @@
 #include "interactive/results_output.h"
 #include "support/program_fixture.h"
 #include "support/stray_keys.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::interactive {
 namespace {
@@ -20,7 +20,7 @@ using testsupport::ScriptedConsole;
 
 class DialogTest : public ProgramTest {
  protected:
-  textio::DeviceContext devices() { return {&console, printerCommand}; }
+  files::DeviceContext devices() { return {&console, printerCommand}; }
   std::string printerCommand = "tee printed.txt";
 };
 
@@ -29,7 +29,7 @@ const std::string namePrompt = "Enter Filename  (DEV:FILE.EXT or PRN or CON)  ==
 
 TEST_F(DialogTest, QuestionLayout) {
   console.text("N");
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenOnly);
   EXPECT_FALSE(resultsOut.isOpen());
   const auto s = screen();
@@ -51,7 +51,7 @@ TEST_F(DialogTest, StrayKeysAreErasedAndOnlyYOrNAnswer) {
       terminal::Terminal term(keys);
       c.press(keys);
       keys.text(answer);
-      textio::FileChannel resultsOut("resultsOut", devices());
+      files::FileChannel resultsOut("resultsOut", devices());
       EXPECT_EQ(askResultsDestination(term, resultsOut), OutputMode::ScreenOnly) << c.name;
       EXPECT_EQ(keys.remainingInput(), 0u) << c.name;
       testsupport::ScreenModel s;
@@ -66,7 +66,7 @@ TEST_F(DialogTest, StrayKeysAreErasedAndOnlyYOrNAnswer) {
 
 TEST_F(DialogTest, BlankAndUnopenableNamesAreAskedAgain) {
   console.text("y").text("   ").enter().text("nodir/out.txt").enter().text(" out.txt").enter();
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenAndResults);
   ASSERT_TRUE(resultsOut.isOpen());
   EXPECT_EQ(console.remainingInput(), 0u);
@@ -94,7 +94,7 @@ TEST_F(DialogTest, NamesOutsideAsciiAreRefusedAndAskedAgain) {
     ScriptedConsole keys;
     terminal::Terminal term(keys);
     keys.text("y").text(typed).enter().text("out.txt").enter();
-    textio::FileChannel resultsOut("resultsOut", devices());
+    files::FileChannel resultsOut("resultsOut", devices());
     EXPECT_EQ(askResultsDestination(term, resultsOut), OutputMode::ScreenAndResults);
     EXPECT_EQ(resultsOut.fileName(), "out.txt");
     resultsOut.close();
@@ -115,7 +115,7 @@ TEST_F(DialogTest, NameIsCutAt64CharactersAndAnExistingFileReplaced) {
   const std::string kept(64, 'a');
   writeFile(kept, "old contents");
   console.text("Y").text(typed).enter();
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenAndResults);
   EXPECT_EQ(resultsOut.close(), 0);
   EXPECT_EQ(readFile(kept), "");
@@ -125,7 +125,7 @@ TEST_F(DialogTest, NameIsCutAt64CharactersAndAnExistingFileReplaced) {
 TEST_F(DialogTest, DeviceNames) {
   // CON: on the console, with carriage control.
   console.text("Y").text("con").enter();
-  textio::FileChannel console_out("resultsOut", devices());
+  files::FileChannel console_out("resultsOut", devices());
   ASSERT_EQ(askResultsDestination(terminal, console_out), OutputMode::ScreenAndResults);
   console.takeOutput();
   console_out.records().write(" ON THE SCREEN");
@@ -134,7 +134,7 @@ TEST_F(DialogTest, DeviceNames) {
 
   // PRN: the spooler command gets the records on its standard input.
   console.text("Y").text("PRN").enter();
-  textio::FileChannel printer("resultsOut", devices());
+  files::FileChannel printer("resultsOut", devices());
   ASSERT_EQ(askResultsDestination(terminal, printer), OutputMode::ScreenAndResults);
   printer.records().write(" PRINTED");
   EXPECT_EQ(printer.close(), 0);
@@ -142,7 +142,7 @@ TEST_F(DialogTest, DeviceNames) {
 
   // NUL: accepted, and everything written vanishes.
   console.text("Y").text("NUL").enter();
-  textio::FileChannel nothing("resultsOut", devices());
+  files::FileChannel nothing("resultsOut", devices());
   ASSERT_EQ(askResultsDestination(terminal, nothing), OutputMode::ScreenAndResults);
   nothing.records().write(" GONE");
   EXPECT_EQ(nothing.close(), 0);
@@ -152,7 +152,7 @@ TEST_F(DialogTest, DeviceNames) {
 TEST_F(DialogTest, MissingSpoolerIsReportedAndTheNameAskedAgain) {
   printerCommand = "lamso5-no-such-spooler";
   console.text("Y").text("LPT1").enter().text("NUL").enter();
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut), OutputMode::ScreenAndResults);
   EXPECT_EQ(resultsOut.fileName(), "NUL");
   EXPECT_EQ(screen().rowTrimmed(10), "LPT1 CAN NOT BE OPENED: No such file or directory (the print spooler)");
@@ -162,16 +162,16 @@ TEST_F(DialogTest, MissingSpoolerIsReportedAndTheNameAskedAgain) {
 // whatever form it is typed, is refused with what that file is open for;
 // the data file stays as it was and the next name is taken.
 TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
-  using Channel = textio::FileChannel& (*)(DataFileChannels&);
+  using Channel = files::FileChannel& (*)(DataFileChannels&);
   const struct {
     const char* role;
     Channel channel;
     bool forWriting;
   } channels[] = {
-      {"THE INPUT DATA FILE OF THE ANALYSIS", [](DataFileChannels& c) -> textio::FileChannel& { return c.analysisInput; },
+      {"THE INPUT DATA FILE OF THE ANALYSIS", [](DataFileChannels& c) -> files::FileChannel& { return c.analysisInput; },
        false},
-      {"THE DATA FILE BEING MODIFIED", [](DataFileChannels& c) -> textio::FileChannel& { return c.modifyInput; }, false},
-      {"THE DATA FILE BEING WRITTEN", [](DataFileChannels& c) -> textio::FileChannel& { return c.dataOutput; }, true},
+      {"THE DATA FILE BEING MODIFIED", [](DataFileChannels& c) -> files::FileChannel& { return c.modifyInput; }, false},
+      {"THE DATA FILE BEING WRITTEN", [](DataFileChannels& c) -> files::FileChannel& { return c.dataOutput; }, true},
   };
   std::filesystem::create_symlink("data.dat", "LINK.DAT");
   for (const auto& c : channels) {
@@ -179,7 +179,7 @@ TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
       SCOPED_TRACE(std::string(c.role) + ", " + typed);
       writeFile("data.dat", "DATA SET\r\n");
       DataFileChannels held(devices(), {});
-      textio::FileChannel& channel = c.channel(held);
+      files::FileChannel& channel = c.channel(held);
       ASSERT_EQ(c.forWriting ? channel.openForReplacing("DATA.DAT") : channel.openForReading("DATA.DAT"), 0);
       if (c.forWriting) {
         channel.records().write("WRITTEN");
@@ -187,7 +187,7 @@ TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
       }
       console.takeOutput();
       console.text("Y").text(typed).enter().text("OTHER.TXT").enter();
-      textio::FileChannel resultsOut("resultsOut", devices());
+      files::FileChannel resultsOut("resultsOut", devices());
       EXPECT_EQ(askResultsDestination(terminal, resultsOut, &held), OutputMode::ScreenAndResults);
       EXPECT_EQ(resultsOut.fileName(), "OTHER.TXT");
       EXPECT_TRUE(screen().contains(std::string(typed) + " IS " + c.role + " - ENTER ANOTHER NAME"))
@@ -199,7 +199,7 @@ TEST_F(DialogTest, AResultsNameOverAnOpenDataFileIsRefused) {
   // A file of another name, or a data file no channel holds, is taken.
   DataFileChannels none(devices(), {});
   console.text("Y").text("data.dat").enter();
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut, &none), OutputMode::ScreenAndResults);
   EXPECT_EQ(resultsOut.fileName(), "data.dat");
 }
@@ -217,7 +217,7 @@ TEST_F(DialogTest, AResultsNameOverADataFileJustRewrittenInPlaceIsRefused) {
   ASSERT_EQ(readFile("two.dat"), "WRITTEN BACK\r\n");
   console.takeOutput();
   console.text("Y").text("two.dat").enter().text("OTHER.TXT").enter();
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   EXPECT_EQ(askResultsDestination(terminal, resultsOut, &held), OutputMode::ScreenAndResults);
   EXPECT_EQ(resultsOut.fileName(), "OTHER.TXT");
   EXPECT_TRUE(screen().contains("two.dat IS THE DATA FILE BEING MODIFIED - ENTER ANOTHER NAME")) << screen().dump();
@@ -234,7 +234,7 @@ TEST_F(DialogTest, PauseWaitsForReturnOnly) {
 }
 
 TEST_F(DialogTest, FailedWriteIsReportedOnceAtTheClose) {
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   ASSERT_EQ(resultsOut.openForWriting("/dev/full"), 0);
   for (int i = 0; i < 2000; ++i) resultsOut.records().write(" A LINE OF THE REPORT THAT FILLS THE DISK");
   console.enter();
@@ -250,7 +250,7 @@ TEST_F(DialogTest, FailedWriteIsReportedOnceAtTheClose) {
 }
 
 TEST_F(DialogTest, GoodCloseSaysNothing) {
-  textio::FileChannel resultsOut("resultsOut", devices());
+  files::FileChannel resultsOut("resultsOut", devices());
   closeResultsOutput(terminal, resultsOut);  // never opened
   ASSERT_EQ(resultsOut.openForWriting("good.txt"), 0);
   resultsOut.records().write(" LINE");

@@ -31,7 +31,7 @@ const std::filesystem::path referenceFolder = LAMSO5_TEST_SOURCE_FOLDER;
 class RunTest : public ProgramTest {
  protected:
   void analyse(const ProblemDataSet& dataSet) {
-    runAnalysis(terminal, dataSet, work, textio::DeviceContext{&console, "lamso5-no-such-spooler"});
+    runAnalysis(terminal, dataSet, work, files::DeviceContext{&console, "lamso5-no-such-spooler"});
   }
   // Y, the name, then 4 at the menu of each depth.
   void saveTo(const std::string& name, int depths) {
@@ -86,7 +86,7 @@ TEST_F(RunTest, EveryRejectionIsReportedAndNothingIsWritten) {
     keys.text("Y").text("rejected.txt").enter().text("x").enter();
     ProblemDataSet dataSet = data::halfSpace();
     c.spoil(dataSet);
-    runAnalysis(term, dataSet, work, textio::DeviceContext{&keys, ""});
+    runAnalysis(term, dataSet, work, files::DeviceContext{&keys, ""});
     EXPECT_EQ(keys.remainingInput(), 0u) << c.name;
     testsupport::ScreenModel s;
     s.feed(keys.output());

@@ -11,7 +11,7 @@
 #include "reports/input_echo.h"
 #include "support/program_fixture.h"
 #include "support/string_sink.h"
-#include "textio/record_writer.h"
+#include "text/record_writer.h"
 
 namespace lamso5::reports {
 namespace {
@@ -43,7 +43,7 @@ void fillTwoLayerSystem(ProblemDataSet& dataSet, classic::AnalysisWorkArea& work
 
 std::vector<std::string> echoLines(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work) {
   StringSink sink;
-  textio::RecordWriter out(sink, textio::Carriage::DiskFile);
+  text::RecordWriter out(sink, text::Carriage::DiskFile);
   writeInputEcho(out, results::classicResults(dataSet, work));
   return diskLines(sink.bytes());
 }
@@ -152,7 +152,7 @@ void fillDepthResult(classic::AnalysisWorkArea& work, int depthIndex, float dept
 
 std::vector<std::string> depthLines(const classic::AnalysisWorkArea& work, int depthIndex) {
   StringSink sink;
-  textio::RecordWriter out(sink, textio::Carriage::DiskFile);
+  text::RecordWriter out(sink, text::Carriage::DiskFile);
   writeDepthReport(out, testsupport::workAreaRecord(work), depthIndex);
   return diskLines(sink.bytes());
 }

@@ -163,7 +163,7 @@ std::string interactiveResultsFile(const ProblemDataSet& dataSet, int depths) {
   for (int d = 0; d < depths; ++d) console.text("4");
   terminal::Terminal terminal(console);
   auto work = std::make_unique<classic::AnalysisWorkArea>();
-  interactive::runAnalysis(terminal, dataSet, *work, textio::DeviceContext{&console});
+  interactive::runAnalysis(terminal, dataSet, *work, files::DeviceContext{&console});
   EXPECT_EQ(console.remainingInput(), 0u);
   return readFile("results.txt");
 }

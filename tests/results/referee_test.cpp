@@ -16,7 +16,7 @@
 #include "datafile/data_file_reading.h"
 #include "problem/problem_reader.h"
 #include "support/file_bytes.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::results {
 namespace {
@@ -135,7 +135,7 @@ TEST(RefereeTest, NeverFlagsTheExamplesOrOrdinaryStructures) {
 TEST(RefereeTest, AStructureTheConvergedEngineCannotTakeIsNotRefereedAndSaysWhy) {
   std::string data = testsupport::readFile(std::filesystem::path(LAMSO5_EXAMPLES_FOLDER) / "halfspc.dat");
   data.replace(data.find(".450"), 4, ".600");
-  textio::FileChannel channel("input", textio::DeviceContext{});
+  files::FileChannel channel("input", files::DeviceContext{});
   channel.openOnText("halfspc.dat", data);
   std::optional<ProblemDataSet> dataSet;
   datafile::readEveryDataSet(channel, [&](int, const ProblemDataSet& read) {

@@ -10,14 +10,14 @@
 
 #include "datafile/data_file_reading.h"
 #include "model/problem_data.h"
-#include "textio/file_channel.h"
+#include "files/file_channel.h"
 
 namespace lamso5::testsupport {
 
 // Every data set of the file; a test failure when it would not open or
 // holds anything but blank lines after its last data set.
 inline std::vector<ProblemDataSet> dataSetsOf(const std::string& file) {
-  textio::FileChannel channel("test", textio::DeviceContext{});
+  files::FileChannel channel("test", files::DeviceContext{});
   EXPECT_EQ(channel.openForReading(file), 0) << file;
   std::vector<ProblemDataSet> sets;
   const datafile::DataFileStop stop = datafile::readEveryDataSet(channel, [&](int, const ProblemDataSet& dataSet) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "textio/cp437.h"
+#include "text/cp437.h"
 
 namespace lamso5::testsupport {
 namespace {
@@ -166,7 +166,7 @@ void ScreenModel::selectGraphicRendition(std::string_view parameters) {
 }
 
 char32_t ScreenModel::character(int row, int column) const { return at(row, column).ch; }
-std::string ScreenModel::cell(int row, int column) const { return textio::utf8(character(row, column)); }
+std::string ScreenModel::cell(int row, int column) const { return text::utf8(character(row, column)); }
 std::uint8_t ScreenModel::attribute(int row, int column) const { return at(row, column).attribute; }
 bool ScreenModel::underlined(int row, int column) const { return at(row, column).underline; }
 

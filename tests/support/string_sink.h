@@ -1,10 +1,10 @@
 // The string sink of the program, under the name the tests use.
 #pragma once
 
-#include "textio/string_sink.h"
+#include "text/string_sink.h"
 
 namespace lamso5::testsupport {
 
-using textio::StringSink;
+using text::StringSink;
 
 }  // namespace lamso5::testsupport

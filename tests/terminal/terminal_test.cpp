@@ -139,7 +139,7 @@ TEST(TerminalLines, ATypedLineEndsThePromptsRecord) {
 TEST(TerminalRecords, ConsoleRecordsUseDeviceCarriage) {
   ScriptedConsole console;
   Terminal terminal(console);
-  EXPECT_EQ(terminal.records().kind(), textio::Carriage::Device);
+  EXPECT_EQ(terminal.records().kind(), text::Carriage::Device);
 }
 
 }  // namespace
