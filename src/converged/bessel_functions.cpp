@@ -10,6 +10,7 @@
 // double, slower for no gain.
 #include "converged/bessel_functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <boost/math/special_functions/detail/bessel_j0.hpp>
@@ -77,10 +78,7 @@ constexpr double besselJ1Pieces[25][14] = {
 
 // Estrin's scheme: pairs, then pairs of pairs, so that the multiply-adds
 // of one value overlap instead of waiting on each other as Horner's do.
-double piecewise(const double (&pieces)[25][14], double x) {
-  const int i = static_cast<int>(x);
-  const double t = x - (i + 0.5);
-  const double* c = pieces[i];
+inline double estrin(const double* c, double t) {
   const double t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
   const double p01 = c[0] + c[1] * t, p23 = c[2] + c[3] * t, p45 = c[4] + c[5] * t, p67 = c[6] + c[7] * t;
   const double p89 = c[8] + c[9] * t, p1011 = c[10] + c[11] * t, p1213 = c[12] + c[13] * t;
@@ -88,16 +86,53 @@ double piecewise(const double (&pieces)[25][14], double x) {
   return (q0 + q1 * t4) + (q2 + p1213 * t4) * t8;
 }
 
+double piecewise(const double (&pieces)[25][14], double x) {
+  const int i = static_cast<int>(x);
+  return estrin(pieces[i], x - (i + 0.5));
+}
+
+// Arguments v[0..n) of one unit interval: one set of coefficients for all,
+// so that the loop runs in vector lanes without gathering them (the same
+// operations as piecewise, value for value).
+void piecewiseRun(const double* c, double centre, const double* v, int n, double* out) {
+  for (int k = 0; k < n; ++k) out[k] = estrin(c, v[k] - centre);
+}
+
+// The nodes ascend, so that their arguments come in runs within one unit
+// interval: many per interval at short distances.
+void piecewiseTable(const double (&pieces)[25][14], const double* v, int count, double* out) {
+  for (int k = 0; k < count;) {
+    const int i = static_cast<int>(v[k]);
+    int end = k + 1;
+    while (end < count && static_cast<int>(v[end]) == i) ++end;
+    piecewiseRun(pieces[i], i + 0.5, v + k, end - k, out + k);
+    k = end;
+  }
+}
+
 }  // namespace
 
 void besselTable(const double* x, double scale, int count, double* j0, double* j1) {
-  for (int k = 0; k < count; ++k) {
-    const double v = std::fabs(x[k] * scale);
-    const bool near = v < piecewiseLimit;
-    if (j0) j0[k] = near ? piecewise(besselJ0Pieces, v) : boost::math::detail::bessel_j0(v);
+  constexpr int block = 64;
+  double v[block], values[block];
+  for (int from = 0; from < count; from += block) {
+    const int n = std::min(block, count - from);
+    // The arguments in the piecewise range lead (the nodes ascend).
+    int near = 0;
+    for (int k = 0; k < n; ++k) {
+      v[k] = std::fabs(x[from + k] * scale);
+      if (v[k] < piecewiseLimit && near == k) ++near;
+    }
+    if (j0) {
+      piecewiseTable(besselJ0Pieces, v, near, j0 + from);
+      for (int k = near; k < n; ++k)
+        j0[from + k] = v[k] < piecewiseLimit ? piecewise(besselJ0Pieces, v[k]) : boost::math::detail::bessel_j0(v[k]);
+    }
     if (j1) {
-      const double j = near ? piecewise(besselJ1Pieces, v) : boost::math::detail::bessel_j1(v);
-      j1[k] = x[k] * scale < 0 ? -j : j;
+      piecewiseTable(besselJ1Pieces, v, near, values);
+      for (int k = near; k < n; ++k)
+        values[k] = v[k] < piecewiseLimit ? piecewise(besselJ1Pieces, v[k]) : boost::math::detail::bessel_j1(v[k]);
+      for (int k = 0; k < n; ++k) j1[from + k] = x[from + k] * scale < 0 ? -values[k] : values[k];
     }
   }
 }

@@ -145,24 +145,36 @@ BasinEvaluator::BasinEvaluator(const Structure& layout, const Load& load, std::v
   plan_ = basinPlan(LayerSystem(layout), load_, offsets_, options_);
 }
 
-std::vector<double> BasinEvaluator::deflections(const Structure& structure) const {
-  if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
-  LayerSystem system(structure);
-  const std::shared_ptr<const BasinPlan> plan = plan_->serves(system) ? plan_ : basinPlan(system, load_, offsets_, options_);
-  std::vector<double> out = plan->deflections(system);
+namespace {
+
+// The plan's basin on a solved system, times the load's pressure.
+std::vector<double> basinOn(const BasinPlan& plan, LayerSystem& system, double pressure) {
+  std::vector<double> out = plan.deflections(system);
   bool finite = true;
   for (double& w : out) {
-    w *= load_.pressure;
+    w *= pressure;
     finite = finite && std::isfinite(w);
   }
   refuseNonFinite(finite);
   return out;
 }
 
+}  // namespace
+
+std::vector<double> BasinEvaluator::deflections(const Structure& structure) const {
+  if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
+  LayerSystem system(structure);
+  if (plan_->serves(system)) return basinOn(*plan_, system, load_.pressure);
+  return basinOn(*basinPlan(system, load_, offsets_, options_), system, load_.pressure);
+}
+
 std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
                                        const std::vector<double>& offsets, const Options& options) {
   if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
-  return BasinEvaluator(structure, load, offsets, options).deflections(structure);
+  if (auto message = loadProblem(load, 0)) throw std::invalid_argument(*message);
+  if (auto message = toleranceProblem(options)) throw std::invalid_argument(*message);
+  LayerSystem system(structure);
+  return basinOn(*basinPlan(system, load, offsets, options), system, load.pressure);
 }
 
 }  // namespace lamso5::converged

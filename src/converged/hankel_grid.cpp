@@ -3,14 +3,14 @@
 // Pieces: the first is [0, m0], m0 below any kernel feature (the kernels
 // vary on lengths up to the total thickness, far longer under a stiff
 // layer on a soft one, which `featureLength` carries); then each piece is
-// twice as long as its start, so that kernels with e^(-2 m h) for any
-// layer thickness h are resolved at their own scale: on [s, 2 s] a kernel
-// analytic off the positive axis is integrated by n Gauss-Legendre nodes
-// to about 5.8^(-2n) of the piece, 6e-13 for n = 8. (Pieces 2.5 times
-// their start, 4.4^(-2n), left an error of 1e-9 of the pressure, whatever
-// the tolerance, 50 radii from a stiff layer on layers 1e2 and 1e4 times
-// softer on a rigid base: the kernel of such a structure has poles near
-// the real axis at low parameters.) That goes on
+// 2.5 times as long as its start, so that kernels with e^(-2 m h) for any
+// layer thickness h are resolved at their own scale: on [s, 2.5 s] a
+// kernel analytic off the positive axis is integrated by n Gauss-Legendre
+// nodes to about 4.4^(-2n) of the piece. Below a tolerance of 1e-8 the
+// pieces are twice their start (5.8^(-2n)): 2.5 left an error of 1e-9 of
+// the pressure, whatever the tolerance, 50 radii from a stiff layer on
+// layers 1e2 and 1e4 times softer on a rigid base, whose kernel has poles
+// near the real axis at low parameters. That goes on
 // until a piece would be longer than the uniform length, at most 1.5
 // periods of the fastest Bessel product, 3 pi / (r + a) (a product J(m r)
 // J(m a) oscillates at most with frequency r + a); from there every piece
@@ -95,7 +95,6 @@ const Rule& ruleOf(int n) {
 
 namespace {
 
-constexpr double growth = 2;
 
 // Where the pieces go: graded ones, each growth times its start, up to the
 // longest; then `uniformCount` pieces of one length from `uniformFrom`,
@@ -115,8 +114,8 @@ PieceLayout layPieces(const GridDescription& description) {
   for (;;) {
     layout.gradedStarts.push_back(start);
     start = end;
-    if (end >= description.upper || (growth - 1) * start >= layout.longest) break;
-    end = growth * start;
+    if (end >= description.upper || (description.rule.growth - 1) * start >= layout.longest) break;
+    end = description.rule.growth * start;
   }
   layout.gradedEnd = start;
   layout.uniformFrom = start;
@@ -217,6 +216,7 @@ PieceRule pieceRuleForTolerance(double tolerance) {
       best = {n, angle};
     }
   }
+  best.growth = tolerance >= 1e-8 ? 2.5 : 2;
   return best;
 }
 

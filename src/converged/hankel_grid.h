@@ -18,6 +18,7 @@ inline constexpr int maxNodesPerPiece = 16;
 struct PieceRule {
   int nodesPerPiece = 8;
   double halfAngle = 1.5 * std::numbers::pi;  // 1.5 periods a piece, the longest
+  double growth = 2.5;                         // of each graded piece's length over its start
 };
 
 struct GridDescription {
