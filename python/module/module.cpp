@@ -222,6 +222,12 @@ python::DropRequest dropRequest(std::vector<double> offsets, std::vector<double>
 // ---------------------------------------------------------------------------
 // Surveys and many drops: columns for lamso5.read_drops and backcalc_many.
 
+// Text from a file as Python text: bytes that are not UTF-8 (a spreadsheet's
+// Latin-1, say) become U+FFFD instead of failing the whole reading.
+py::str fileText(const std::string& text) {
+  return py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
+}
+
 // The survey's columns, one row per drop: the station and the station fields
 // any station fills, the drop's number, load, radius, and one column per
 // sensor ("d300"); numbers missing are nan.
@@ -233,7 +239,7 @@ py::dict surveyColumns(const std::string& path, const std::string& unitsName) {
   py::dict columns;
   std::vector<std::string> names;
   py::list station;
-  for (const survey::SurveyDrop& drop : read.drops) station.append(read.stations[drop.station].name);
+  for (const survey::SurveyDrop& drop : read.drops) station.append(fileText(read.stations[drop.station].name));
   columns["station"] = station;
   for (const survey::StationColumn& column : survey::filledColumns(read.stations)) {
     py::list values;
@@ -242,7 +248,7 @@ py::dict surveyColumns(const std::string& path, const std::string& unitsName) {
       if (column.number)
         values.append(survey::stationNumber(at, column.field).value_or(nan));
       else
-        values.append(survey::stationText(at, column.field));
+        values.append(fileText(survey::stationText(at, column.field)));
     }
     columns[column.name] = values;
   }
@@ -265,7 +271,7 @@ py::dict surveyColumns(const std::string& path, const std::string& unitsName) {
     columns[name] = values;
   }
   py::list warnings;
-  for (const survey::SurveyWarning& warning : read.warnings) warnings.append(survey::warningMessage(path, warning));
+  for (const survey::SurveyWarning& warning : read.warnings) warnings.append(fileText(survey::warningMessage(path, warning)));
   py::dict out;
   out["columns"] = columns;
   out["offsets"] = offsets;
@@ -343,7 +349,7 @@ void translateFailures(std::exception_ptr thrown) {
   } catch (const python::AnalysisFailure& failure) {
     raise("AnalysisError", py::make_tuple(failure.what()));
   } catch (const python::SurveyFailure& failure) {
-    PyErr_SetString(PyExc_ValueError, failure.what());
+    PyErr_SetObject(PyExc_ValueError, fileText(failure.what()).ptr());
   } catch (const python::OpenFailure& failure) {
     const py::object error = py::reinterpret_steal<py::object>(
         PyObject_CallFunction(PyExc_OSError, "isO", failure.error, std::generic_category().message(failure.error).c_str(),

@@ -108,6 +108,16 @@ def test_faults_name_the_file_and_line_and_warnings_are_warnings(tmp_path):
     assert len(frame) == 3
 
 
+def test_text_that_is_not_utf8_is_read_with_replacement_characters(tmp_path):
+    path = tmp_path / "latin1.F25"
+    path.write_bytes(F25.replace("5303,F", "5302,dry,Stra\xdfe\n5303,F").encode("latin-1"))
+    frame = lamso5.read_drops(path)
+    assert frame["comment"][0] == "Stra\ufffde"
+    path.write_bytes(F25.replace("0001,40.2,412", "0001,40.2,4\xb52").encode("latin-1"))
+    with pytest.raises(ValueError, match="latin1.F25:7: sensor 1 \\(d0\\): \"4\ufffd2\" is not a number"):
+        lamso5.read_drops(path)
+
+
 def test_backcalc_many_fits_as_one_call_per_drop_does_on_several_threads():
     drops = lamso5.read_drops(EXAMPLES / "survey.F25")
     fits = lamso5.backcalc_many(STRUCTURE, drops, jobs=3)

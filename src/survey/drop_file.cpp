@@ -112,8 +112,8 @@ void readRow(Survey& survey, const Header& header, const std::vector<std::string
     values.deflections.push_back(numberField(fields[s], line, header.names[s]));
   const std::string_view loadUnit = header.loadKind == backcalc::LoadKind::Force ? problem::unitName(units.force)
                                                                                  : problem::unitName(units.stress);
-  addDrop(survey, std::move(values), units, line, loadName, header.sensorNames, problem::unitName(units.length),
-          loadUnit);
+  addDrop(survey, std::move(values), units, line,
+          {loadName, header.sensorNames, std::string(problem::unitName(units.length)), std::string(loadUnit)});
 }
 
 std::string csvField(const std::string& text) {

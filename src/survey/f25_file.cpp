@@ -72,8 +72,14 @@ class F25Reader {
 
   void readUnits(int line, const std::vector<std::string>& fields) {
     expectFields(line, fields, 1, "the load's unit (kN or kPa) and the serial");
-    load_ = deviceLoadNamed(fields[1]);
-    if (!load_) throw SurveyRefusal{line, "load unit", "\"" + fields[1] + "\" is not a load unit; give kN or kPa"};
+    const std::optional<DeviceLoad> load = deviceLoadNamed(fields[1]);
+    if (!load) throw SurveyRefusal{line, "load unit", "\"" + fields[1] + "\" is not a load unit; give kN or kPa"};
+    // The drops of one file are all forces or all pressures, as the drops CSV has one load column.
+    if (load_ && !survey_.drops.empty() && load->kind != load_->kind)
+      throw SurveyRefusal{line, "load unit", "\"" + fields[1] + "\" changes the load from " +
+                                                 (load_->kind == backcalc::LoadKind::Force ? "a force" : "a stress") +
+                                                 " after drops; one file's loads are of one kind"};
+    load_ = load;
   }
 
   void readSensors(int line, const std::vector<std::string>& fields) {
@@ -81,6 +87,8 @@ class F25Reader {
     endTestPoint(line);
     Sensors sensors;
     sensors.radius = numberField(fields[1], line, "plate radius");
+    // Named here, at the record that gives it, rather than at each drop.
+    if (!(sensors.radius > 0)) throw SurveyRefusal{line, "plate radius", fields[1] + " mm is not positive"};
     for (std::size_t i = 2; i < fields.size(); ++i) {
       const std::string field = "sensor " + std::to_string(i - 1);
       if (fields[i] == "N0") continue;
@@ -93,6 +101,10 @@ class F25Reader {
       sensors.names.push_back(field + " (d" + exactNumber(offset) + ")");
     }
     if (sensors.offsets.empty()) throw SurveyRefusal{line, "", "every sensor position is N0; give at least one sensor"};
+    // The drops of one file share their sensors, as the drops CSV has one column per sensor.
+    if (!survey_.drops.empty() && sensors.offsets != sensors_->offsets)
+      throw SurveyRefusal{line, "", "the sensor offsets differ from those of the drops before; one file's drops share "
+                                    "their sensors"};
     sensors_ = std::move(sensors);
   }
 
@@ -159,8 +171,8 @@ class F25Reader {
       values.offsets.push_back(millimetres.in(sensors_->offsets[s], units_.length));
       values.deflections.push_back(micrometres.in(numberField(fields[s + 2], line, sensors_->names[s]), units_.length));
     }
-    addDrop(survey_, std::move(values), units_, line, "load", sensors_->names, problem::unitName(units_.length),
-            load_->name);
+    addDrop(survey_, std::move(values), units_, line,
+            {"load", sensors_->names, std::string(problem::unitName(units_.length)), load_->name});
     dropsAtPoint_ = true;
   }
 

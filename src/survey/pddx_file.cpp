@@ -139,6 +139,10 @@ class PddxReader {
 
   void readDevice(const Section& s) {
     radius_ = radiusUnit_.in(number(s, "LoadPlateRadius"), units_.length);
+    // Named here, at the key that gives it, rather than at each drop.
+    if (!(radius_ > 0))
+      throw SurveyRefusal{key(s, "LoadPlateRadius").line, "LoadPlateRadius", key(s, "LoadPlateRadius").value + " " +
+                                                                                  radiusUnit_.name + " is not positive"};
     const Entry& countEntry = key(s, "NumberOfDeflectionSensors");
     const double count = number(s, "NumberOfDeflectionSensors");
     if (!(count >= 1 && count <= 100 && count == static_cast<int>(count)))
@@ -207,8 +211,8 @@ class PddxReader {
     for (std::size_t d = 1; d < data.size(); ++d) values.deflections.push_back(deflectionUnit_.in(data[d], units_.length));
     std::vector<std::string> sensorFields;
     for (const std::string& sensor : sensorNames_) sensorFields.push_back(name + ": " + sensor);
-    addDrop(survey_, std::move(values), units_, entry.line, name + ": load", sensorFields, problem::unitName(units_.length),
-            loadUnit_.name);
+    addDrop(survey_, std::move(values), units_, entry.line,
+            {name + ": load", sensorFields, std::string(problem::unitName(units_.length)), loadUnit_.name});
   }
 
   void readTestLocation(const Section& s) {

@@ -37,8 +37,15 @@ std::vector<std::string> fieldsOf(std::string_view line, char delimiter, int lin
   std::vector<std::string> fields;
   std::string field;
   bool quoted = false, wasQuoted = false;
+  std::size_t quotedLength = 0;  // of a quoted field: its text, blanks kept, ends here
   auto finish = [&] {
-    fields.push_back(wasQuoted ? field : std::string(delimiter == ' ' || delimiter == '\t' ? field : trimmed(field)));
+    if (wasQuoted) {
+      const std::size_t end = field.find_last_not_of(" \t");
+      field.resize(std::max(quotedLength, end == std::string::npos ? 0 : end + 1));
+      fields.push_back(field);
+    } else {
+      fields.push_back(std::string(delimiter == ' ' || delimiter == '\t' ? field : trimmed(field)));
+    }
     field.clear();
     wasQuoted = false;
   };
@@ -50,6 +57,7 @@ std::vector<std::string> fieldsOf(std::string_view line, char delimiter, int lin
         ++i;
       } else if (c == '"') {
         quoted = false;
+        quotedLength = field.size();
       } else {
         field += c;
       }
@@ -85,9 +93,10 @@ std::optional<double> numberIn(std::string_view text, char decimal) {
 std::string exactNumber(double value) {
   char text[400];
   int digits = 1;
-  for (; digits < 17; ++digits) {
+  // Seventeen significant digits always read back to the very double.
+  for (; digits <= 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
+    if (std::strtod(text, nullptr) == value || digits == 17) break;
   }
   // Without an exponent, as people write chainages and offsets.
   if (std::string_view(text).find('e') != std::string_view::npos && value != 0 && std::fabs(value) < 1e20) {

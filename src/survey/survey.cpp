@@ -21,19 +21,18 @@ std::string warningMessage(const std::string& fileName, const SurveyWarning& war
 }
 
 void addDrop(Survey& survey, backcalc::DropValues values, const problem::Units& units, int line,
-             const std::string& loadName, const std::vector<std::string>& sensorNames, std::string_view lengthUnit,
-             std::string_view loadUnit) {
+             const DropNames& names) {
   const backcalc::PlateLoad load = values.load;
   backcalc::BuiltDrop built = backcalc::buildDrop(std::move(values), units);
   if (built.fault) {
     const backcalc::DropFault& fault = *built.fault;
     switch (fault.part) {
-      case backcalc::DropPart::Load: throw SurveyRefusal{line, loadName, fault.detail(loadUnit)};
-      case backcalc::DropPart::Radius: throw SurveyRefusal{line, "radius", fault.detail(lengthUnit)};
+      case backcalc::DropPart::Load: throw SurveyRefusal{line, names.load, fault.detail(names.loadUnit)};
+      case backcalc::DropPart::Radius: throw SurveyRefusal{line, "radius", fault.detail(names.lengthUnit)};
       case backcalc::DropPart::Offsets:
       case backcalc::DropPart::Deflections:
-        throw SurveyRefusal{line, fault.sensor < sensorNames.size() ? sensorNames[fault.sensor] : "",
-                            fault.detail(lengthUnit)};
+        throw SurveyRefusal{line, fault.sensor < names.sensors.size() ? names.sensors[fault.sensor] : "",
+                            fault.detail(names.lengthUnit)};
     }
   }
   SurveyDrop drop{survey.stations.size() - 1, 1, load, std::move(*built.drop)};

@@ -86,12 +86,18 @@ struct SurveyRefusal {
   std::string what;
 };
 
-// A station's drop through the drop builder, appended to the survey with its
-// number at the station. Throws SurveyRefusal naming the line and the field
-// the drop builder found faulty (`sensorNames[i]` for sensor i, `loadName`
-// for the load).
+// How a file names the parts of a drop in its messages.
+struct DropNames {
+  std::string load;                  // the load's field: "force", "load", "DropData_2: load"
+  std::vector<std::string> sensors;  // each sensor's field: "d300", "sensor 4 (d300)"
+  std::string lengthUnit;            // as shown with the radius, offsets and deflections
+  std::string loadUnit;              // as shown with the load
+};
+
+// A drop at the survey's last station through the drop builder, appended
+// with its number at the station. Throws SurveyRefusal naming the line and
+// the field the drop builder found faulty.
 void addDrop(Survey& survey, backcalc::DropValues values, const problem::Units& units, int line,
-             const std::string& loadName, const std::vector<std::string>& sensorNames, std::string_view lengthUnit,
-             std::string_view loadUnit);
+             const DropNames& names);
 
 }  // namespace lamso5::survey
