@@ -195,3 +195,17 @@ def test_the_design_analysis_carries_its_simulation(design, result):
     assert analysed.reliability.summary == result.summary
     assert analysed.reliability.samples.equals(result.samples)
     assert lamso5.damage(str(EXAMPLES / "design" / "si.json")).reliability is None
+
+
+def test_a_sample_the_engine_refuses_is_named_and_nothing_written(tmp_path, design):
+    import subprocess
+
+    refused = copy.deepcopy(design)
+    refused.pop("seasons")
+    refused["layers"][0]["modulus"] = 2e9 * refused["layers"][1]["modulus"]  # a draw of 5 passes the limit 1e10
+    refused["reliability"] = {"samples": 200, "layers": [{"layer": 1, "modulus_cv": 1}]}
+    path = tmp_path / "refused.json"
+    path.write_text(json.dumps(refused))
+    run = subprocess.run([program(), "damage", str(path)], capture_output=True, text=True)
+    assert run.returncode == 1 and run.stdout == ""
+    assert f"{path}: reliability: sample " in run.stderr and "times as stiff" in run.stderr

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <stop_token>
+#include <variant>
 
 #include "batch/interrupt_request.h"
 #include "batch/output_file.h"
@@ -100,7 +101,14 @@ int damageFile(const DamageOptions& options, text::RecordWriter& output, text::B
       if (interrupt.requested()) stop.request_stop();
       line.update(static_cast<long>(done));
     };
-    auto result = reliability::simulate(*simulation, control);
+    std::variant<reliability::SimulationResult, std::string, reliability::Interrupted> result;
+    try {
+      result = reliability::simulate(*simulation, control);
+    } catch (const std::invalid_argument& refused) {  // a sample's structure the engine refuses
+      line.clear();
+      say(diagnostics, options.designFile + ": reliability: " + refused.what());
+      return BatchSomeRejected;
+    }
     line.clear();
     if (const std::string* why = std::get_if<std::string>(&result)) {
       say(diagnostics, "lamso5: " + options.designFile + ": reliability: " + *why);

@@ -3,6 +3,8 @@
 #include "reliability/design_samples.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "design/thickness_search.h"
 #include "design/traffic.h"
@@ -62,7 +64,13 @@ SampleRecord evaluateSample(const design::Design& design, const Variability& var
                             std::uint64_t index) {
   const StructureDraw draw = drawStructure(variability, meanThicknesses(design), static_cast<int>(design.seasons.size()),
                                            SampleStream(seed, index));
-  const design::Evaluation evaluation = design::evaluateDesign(sampledDesign(design, draw));
+  design::Evaluation evaluation;
+  try {
+    evaluation = design::evaluateDesign(sampledDesign(design, draw));
+  } catch (const std::invalid_argument& refused) {
+    throw std::invalid_argument("sample " + std::to_string(index) + " of seed " + std::to_string(seed) +
+                                ": " + refused.what());
+  }
   SampleRecord record{draw.inputs, {}};
   for (const design::CriterionTotals& totals : evaluation.criteria) {
     record.outcome.damage.push_back(totals.damage * draw.trafficFactor);

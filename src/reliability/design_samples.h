@@ -36,6 +36,8 @@ design::Design sampledDesign(const design::Design& design, const StructureDraw& 
 
 // One sample: its random inputs, and per criterion the damage over the
 // design period and the life, with the traffic factor on the repetitions.
+// A structure the engine refuses throws std::invalid_argument naming the
+// sample and the seed.
 SampleRecord evaluateSample(const design::Design& design, const Variability& variability, std::uint64_t seed,
                             std::uint64_t index);
 

@@ -114,6 +114,22 @@ TEST(DesignSamples, OnAHalfSpaceTheIntervalCoversTheClosedFormReliability) {
   EXPECT_LT(r.high - r.low, 0.04);
 }
 
+TEST(DesignSamples, ASampleTheEngineRefusesIsNamed) {
+  // A top layer 2e9 times as stiff as the one below: a draw of factor 5
+  // passes the engine's limit of 1e10.
+  design::Design design = fourSeasons();
+  design.seasons = {{"all year", 1, {std::nullopt, std::nullopt, std::nullopt}}};
+  design.structure.layers[0].modulus = 2e9 * design.structure.layers[1].modulus;
+  const ReliabilitySettings settings = settingsFor(200, Variability{{{.modulusCv = 1}, {}, {}}, 0});
+  try {
+    simulateDesign(design, settings, {0, 200}, workers(1));
+    ADD_FAILURE() << "every sample analysed";
+  } catch (const std::invalid_argument& refused) {
+    EXPECT_NE(std::string(refused.what()).find(" of seed 5: "), std::string::npos) << refused.what();
+    EXPECT_EQ(std::string(refused.what()).rfind("sample ", 0), 0u) << refused.what();
+  }
+}
+
 TEST(DesignSamples, AReliabilityNeedsTraffic) {
   design::Design design = fourSeasons();
   EXPECT_EQ(simulationProblem(design), std::nullopt);
