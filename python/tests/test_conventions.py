@@ -3,12 +3,15 @@ signs of stresses and displacements against Boussinesq's point load and the
 surface pressure, engineering shear strains by Hooke's law, principal values
 in order."""
 
+import json
 import math
+import subprocess
 
 import numpy as np
 import pytest
 
 import lamso5
+from conftest import program
 
 FORCE, RADIUS, MODULUS, POISSON = 10.0, 50.0, 100.0, 0.35  # kN, mm, MPa
 
@@ -43,6 +46,14 @@ def test_the_conventions_are_one_entry_shared_by_every_result(half_space):
     assert half_space.to_pandas().attrs["conventions"] == dict(lamso5.CONVENTIONS)
     with pytest.raises(TypeError):
         lamso5.CONVENTIONS["stress"] = "positive in compression"
+
+
+def test_the_json_output_carries_the_same_conventions(examples):
+    run = subprocess.run([program(), "analyze", str(examples / "fivelayr.dat"), str(examples / "dualtire-si.json"),
+                          "--format", "json"], capture_output=True)
+    assert run.returncode == 0, run.stderr
+    records = json.loads(run.stdout)
+    assert len(records) >= 2 and all(record["conventions"] == dict(lamso5.CONVENTIONS) for record in records)
 
 
 def test_compression_is_negative_and_the_surface_moves_down_under_the_load(half_space):
