@@ -471,7 +471,7 @@ void addHalfSpaces(const Integration& in, const LayerSystem& system, std::vector
     if (!in.plans[key.depth].subtractHalfSpace) continue;
     const double r = in.distances[key.distance].r, a = in.distances[key.distance].radius, z = in.depths[key.depth].z;
     const AxisymmetricResponse h = z == 0 ? halfSpaceSurface(r, a, top.modulus, top.poisson)
-                                          : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson);
+                                          : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson, in.tolerance);
     AxisymmetricResponse& res = out[i];
     res.w += h.w;
     if (in.fields != Fields::All) continue;

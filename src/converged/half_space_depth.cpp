@@ -32,17 +32,20 @@ constexpr std::array<double, 8> glNodes = {-0.9602898564975363, -0.7966664774136
 constexpr std::array<double, 8> glWeights = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
                                              0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
                                              0.2223810344533745, 0.1012285362903763};
-constexpr double panelLength = 0.5;
+// Panels of half a unit in v reach 3e-12 of the pressure; of a whole unit,
+// at half the evaluations, 2.4e-11 (measured from the axis to 50 radii,
+// depths 1e-4 to 3 radii, against panels of an eighth).
+double panelLength(double tolerance) { return tolerance >= 1e-9 ? 1.0 : 0.5; }
 
 struct Integrals {
   double i0m1 = 0, i00 = 0, i01 = 0, i1m1 = 0, i10 = 0, i11 = 0;
 };
 
-Integrals lipschitzHankel(double r, double z, double a) {
+Integrals lipschitzHankel(double r, double z, double a, double tolerance) {
   const double closest = std::sqrt(z * z + (r - a) * (r - a));
   const double width = closest / std::sqrt(a * r);
   const double end = std::asinh(std::numbers::pi / width);
-  const int panels = std::max(1, static_cast<int>(std::ceil(end / panelLength)));
+  const int panels = std::max(1, static_cast<int>(std::ceil(end / panelLength(tolerance))));
   const double half = end / panels / 2;
   Integrals s;
   for (int p = 0; p < panels; ++p) {
@@ -87,11 +90,11 @@ AxisymmetricResponse onAxis(double z, double a, double modulus, double nu) {
 
 }  // namespace
 
-AxisymmetricResponse halfSpaceAtDepth(double r, double z, double a, double modulus, double nu) {
+AxisymmetricResponse halfSpaceAtDepth(double r, double z, double a, double modulus, double nu, double tolerance) {
   // Closer to the axis than this, the 1/r of the tangential terms would
   // cost more digits than the axis values differ by.
   if (r < 1e-9 * a) return onAxis(z, a, modulus, nu);
-  const Integrals I = lipschitzHankel(r, z, a);
+  const Integrals I = lipschitzHankel(r, z, a, tolerance);
   const double twoG = modulus / (1 + nu);
   const double radialPart = -(1 - 2 * nu) * I.i1m1 + z * I.i10;  // 2 G u / a
   AxisymmetricResponse out;

@@ -6,6 +6,7 @@
 // (below the first, the transform integrals do the work).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,12 +32,12 @@ std::vector<Model> models(double nu) {
   return {{"one layer", {{0, E, nu}}}, {"identical layers", {{0.5, E, nu}, {2.5, E, nu}, {0, E, nu}}}};
 }
 
-Results analyzeHalfSpace(const Model& model, std::vector<Point> points) {
+Results analyzeHalfSpace(const Model& model, std::vector<Point> points, double tolerance = tight) {
   Problem p;
   p.structure.layers = model.layers;
   p.loads = {{0, 0, q, a}};
   p.points = std::move(points);
-  return analyze(p, {tight});
+  return analyze(p, {tolerance});
 }
 
 TEST(HalfSpace, FollowsTheClosedFormOnTheLoadAxisAtEveryDepth) {
@@ -96,19 +97,24 @@ TEST(HalfSpace, AgreesWithTheIntegratedPointLoadOffTheAxisAtDepth) {
   const HalfSpaceLoad load{q, a, E, nu};
   const double wScale = testsupport::halfSpaceOnAxis(load, 0).w;
   const std::vector<Point> points = {{9, 0, 3}, {3, 4, 8}, {0, -12, 15}, {5, 5, 2.9}, {20, -7, 4}};
-  for (const Model& model : models(nu)) {
-    const Results r = analyzeHalfSpace(model, points);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const Point& p = points[i];
-      SCOPED_TRACE(::testing::Message() << model.name << " (" << p.x << ", " << p.y << ", " << p.z << ")");
-      const testsupport::FieldResponse e = testsupport::integratedCircularLoad(load, p.x, p.y, p.z);
-      const auto& v = r.points[i].values;
-      const double stress[] = {e.sxx, e.syy, e.szz, e.sxy, e.sxz, e.syz};
-      for (int c = 0; c < 6; ++c) EXPECT_NEAR(v[SXX + c], stress[c], 1e-9 * q) << "stress " << c;
-      const double moved[] = {e.ux, e.uy, e.uz};
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[UX + c], moved[c], 1e-9 * wScale) << "displacement " << c;
+  // At the default tolerance the one layer's closed forms take coarser
+  // panels and still hold 1e-9; the identical layers hold the tolerance.
+  for (double tolerance : {tight, 1e-6})
+    for (const Model& model : models(nu)) {
+      const Results r = analyzeHalfSpace(model, points, tolerance);
+      const double within = model.layers.size() == 1 ? 1e-9 : std::max(1e-9, tolerance);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
+        SCOPED_TRACE(::testing::Message() << model.name << " at " << tolerance << " (" << p.x << ", " << p.y << ", "
+                                          << p.z << ")");
+        const testsupport::FieldResponse e = testsupport::integratedCircularLoad(load, p.x, p.y, p.z);
+        const auto& v = r.points[i].values;
+        const double stress[] = {e.sxx, e.syy, e.szz, e.sxy, e.sxz, e.syz};
+        for (int c = 0; c < 6; ++c) EXPECT_NEAR(v[SXX + c], stress[c], within * q) << "stress " << c;
+        const double moved[] = {e.ux, e.uy, e.uz};
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[UX + c], moved[c], within * wScale) << "displacement " << c;
+      }
     }
-  }
 }
 
 // Just below the load edge the vertical stress tends to half the pressure,
