@@ -10,10 +10,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include <Eigen/Dense>
 #include <ceres/ceres.h>
+#include <glog/logging.h>
 
 #include "backcalc/drop_builder.h"
 #include "converged/converged_engine.h"
@@ -197,8 +199,18 @@ struct Search {
   bool converged = false;
 };
 
+// The fitting library logs through glog, which, never initialised by a
+// program that does not use it, writes its warnings ("Error in evaluating
+// the ResidualBlock") to standard error. The fit reports in its own words:
+// below fatal, nothing is logged.
+void silenceTheLibrarysLog() {
+  static std::once_flag silenced;
+  std::call_once(silenced, [] { FLAGS_minloglevel = google::GLOG_FATAL; });
+}
+
 Search search(BasinModel& model, const ParameterSet& params, std::size_t sensors, std::vector<double> start,
               const FitOptions& options) {
+  silenceTheLibrarysLog();
   Search result;
   result.x = std::move(start);
   ceres::Problem::Options problemOptions;
@@ -225,9 +237,20 @@ Search search(BasinModel& model, const ParameterSet& params, std::size_t sensors
   ceres::Solver::Summary summary;
   ceres::Solve(solver, &problem, &summary);
   result.cost = summary.IsSolutionUsable() ? summary.final_cost : std::numeric_limits<double>::infinity();
-  result.iterations = summary.num_successful_steps + summary.num_unsuccessful_steps;
-  result.converged = summary.termination_type == ceres::CONVERGENCE;
+  // A solve that could not start reports -1 steps of each kind.
+  result.iterations = std::max(0, summary.num_successful_steps) + std::max(0, summary.num_unsuccessful_steps);
+  result.converged = summary.termination_type == ceres::CONVERGENCE && summary.IsSolutionUsable();
   return result;
+}
+
+std::string countText(std::size_t count, const std::string& what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+std::size_t fittedParameterCount(const FitStructure& structure) {
+  std::size_t count = structure.baseDepth ? 1 : 0;
+  for (const ModulusRange& range : structure.ranges) count += range.fixed ? 0 : 1;
+  return count;
 }
 
 std::vector<double> clamped(std::vector<double> x, const ParameterSet& params) {
@@ -347,6 +370,12 @@ std::optional<std::string> fitProblem(const FitStructure& structure, const Drop&
       return name + ": the seed must lie within positive bounds";
   }
   if (!anyFitted) return "every modulus is fixed: nothing is left to the fit";
+  // Fewer independent deflections than unknowns leave a family of fits
+  // that all reproduce the basin exactly.
+  const std::size_t fitted = fittedParameterCount(structure);
+  if (drop.offsets.size() < fitted)
+    return countText(drop.offsets.size(), "sensor") + " for " + countText(fitted, "fitted parameter") +
+           "; a basin needs at least one sensor per fitted parameter";
   if (structure.baseDepth) {
     if (seed.bottom == converged::Bottom::SemiInfinite) return "a base depth is fitted, but there is no rigid base";
     double top = 0;
@@ -386,6 +415,8 @@ Fit fitBasin(const FitStructure& structure, const Drop& drop, const FitOptions& 
   if (structure.baseDepth) fit.baseDepth = params.lastLayerTop() + fitted.layers.back().thickness;
   fit.computed = model.basinAt(best.x);
   fit.rms = rmsPercent(fit.computed, drop);
+  // A basin that is not a number anywhere is no fit, whatever the search said.
+  if (!std::isfinite(fit.rms)) best.converged = false;
   fit.iterations = best.iterations;
   fit.sensitivity = sensitivities(model.jacobian(best.x), sensors, params.size());
   fit.evaluations = model.evaluations();

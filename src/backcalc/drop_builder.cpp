@@ -17,6 +17,42 @@ DropFault notPositive(DropPart part, std::size_t sensor, double value, const cha
 
 const char* const loadRule = "the drop's pressure and plate radius must be positive";
 
+// What a deflectometer can measure, in millimetres: no pavement under a
+// plate load deflects by less than a nanometre or by more than a metre, and
+// no sensor stands ten metres from the plate. Values beyond are not
+// deflections or offsets in the structure's units (nor numbers the fit can
+// work with: 1e-320 is below the doubles' normal range).
+constexpr double leastDeflection = 1e-6;
+constexpr double largestDeflection = 1000;
+constexpr double farthestOffset = 10000;
+
+// A limit in the structure's length unit, with that unit's name.
+std::string limitText(double millimetres, const problem::Units& units) {
+  return problem::quantityText(problem::convertLength(millimetres, problem::LengthUnit::Millimetre, units.length),
+                               problem::unitName(units.length));
+}
+
+// The first deflection or offset a deflectometer cannot have measured.
+std::optional<DropFault> beyondMeasure(const Drop& drop, const problem::Units& units) {
+  const auto inUnits = [&](double millimetres) {
+    return problem::convertLength(millimetres, problem::LengthUnit::Millimetre, units.length);
+  };
+  for (std::size_t sensor = 0; sensor < drop.offsets.size(); ++sensor)
+    if (drop.offsets[sensor] > inUnits(farthestOffset))
+      return DropFault{DropPart::Offsets, sensor, problem::numberText(drop.offsets[sensor]),
+                       "lies beyond " + limitText(farthestOffset, units) + ", farther than a deflectometer's sensors",
+                       "every sensor offset must lie within " + limitText(farthestOffset, units) + " of the plate"};
+  const std::string range = limitText(leastDeflection, units) + " to " + limitText(largestDeflection, units);
+  for (std::size_t sensor = 0; sensor < drop.deflections.size(); ++sensor) {
+    const double d = drop.deflections[sensor];
+    if (d < inUnits(leastDeflection) || d > inUnits(largestDeflection))
+      return DropFault{DropPart::Deflections, sensor, problem::numberText(d),
+                       "is not a deflection a pavement shows (" + range + ")",
+                       "every measured deflection must lie within " + range};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string DropFault::detail(std::string_view unit) const {
@@ -68,6 +104,7 @@ BuiltDrop buildDrop(DropValues values, const problem::Units& units) {
   drop.offsets = std::move(values.offsets);
   drop.deflections = std::move(values.deflections);
   if (std::optional<DropFault> fault = dropFault(drop)) return {std::nullopt, std::move(fault)};
+  if (std::optional<DropFault> fault = beyondMeasure(drop, units)) return {std::nullopt, std::move(fault)};
   return {std::move(drop), std::nullopt};
 }
 

@@ -52,7 +52,9 @@ struct DropFault {
 std::optional<DropFault> dropFault(const Drop& drop);
 
 // The fit's drop: a force spread over the plate as a pressure in the units'
-// stress unit, then checked. Exactly one of the two is set.
+// stress unit, then checked as dropFault checks it, and the deflections and
+// offsets for what a deflectometer measures (1e-6 to 1000 mm, sensors
+// within 10 m of the plate). Exactly one of the two is set.
 struct BuiltDrop {
   std::optional<Drop> drop;
   std::optional<DropFault> fault;

@@ -14,14 +14,17 @@ FitStructure fitStructureOf(const problem::ProblemDescription& description) {
   for (std::size_t i = 0; i < description.layers.size(); ++i) {
     const problem::LayerFit range = i < given.layers.size() ? given.layers[i] : problem::LayerFit{};
     const double seed = description.layers[i].modulus;
-    fit.ranges.push_back({range.min.value_or(seed / modulusSpan), range.max.value_or(seed * modulusSpan), range.fixed});
+    const double min = range.min.value_or(seed / modulusSpan), max = range.max.value_or(seed * modulusSpan);
+    // Bounds that meet leave the fit no room: the layer is fixed at them.
+    fit.ranges.push_back({min, max, range.fixed || min == max});
   }
   if (given.baseDepth) {
     const std::vector<double> bottoms = problem::layerBottoms(description);
     const double thickness = *description.layers.back().thickness;
     const double top = bottoms.back() - thickness;
-    fit.baseDepth = BaseDepthRange{given.baseDepth->min.value_or(top + thickness / thicknessSpan),
-                                   given.baseDepth->max.value_or(top + thickness * thicknessSpan)};
+    const BaseDepthRange depth{given.baseDepth->min.value_or(top + thickness / thicknessSpan),
+                               given.baseDepth->max.value_or(top + thickness * thicknessSpan)};
+    if (depth.min < depth.max) fit.baseDepth = depth;  // else the base stays at its seed depth
   }
   return fit;
 }

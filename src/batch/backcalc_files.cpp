@@ -1,6 +1,8 @@
 // The backcalc command's reading, checks, fits and output.
 #include "batch/backcalc_files.h"
 
+#include <cmath>
+
 #include <mutex>
 
 #include "backcalc/drop_runner.h"
@@ -103,7 +105,16 @@ int backcalcFiles(const BackcalcOptions& options, text::RecordWriter& output, te
   // CSV and JSON, with their LF line ends.
   output.writeBytes(options.format == BatchFormat::Json ? backcalc::fitsJson(drops, fits, structure->units, besides)
                                                            : backcalc::fitsCsv(drops, fits, structure->units, besides));
-  return BatchAllAnalysed;
+  // A fit whose basin is not a number is written with its flag, and the run
+  // does not end as if every drop were fitted.
+  status = BatchAllAnalysed;
+  for (std::size_t d = 0; d < fits.size() && d < drops.size(); ++d)
+    if (!std::isfinite(fits[d].rms)) {
+      say(diagnostics, "lamso5: " + options.testsFile + ": station " + text::escapedControls(drops[d].station) +
+                           ": the fit failed: its basin is not a number");
+      status = BatchSomeRejected;
+    }
+  return status;
 }
 
 }  // namespace lamso5::batch

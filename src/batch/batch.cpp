@@ -82,17 +82,16 @@ int writeIntoStandardOutput(const Writing& write, files::DescriptorSink& diagnos
   return status;
 }
 
-// The file takes the output only when the run ended with a status of at
-// most worstKept: a run that could not open one of its inputs (status 2)
-// leaves the file as it was, as does a backcalculation that wrote nothing.
-// A failed write is committed, to be reported: the commit gives its error
-// and leaves the file as it was too.
-int writeIntoFile(const std::string& outputFile, const Writing& write, int worstKept,
-                  files::DescriptorSink& diagnostics) {
+// The file takes the output unless the run could not open one of its
+// inputs (status 2), or ended with a fault and wrote nothing: either leaves
+// the file as it was. A failed write is committed, to be reported: the
+// commit gives its error and leaves the file as it was too.
+int writeIntoFile(const std::string& outputFile, const Writing& write, files::DescriptorSink& diagnostics) {
   OutputFile file(outputFile);
   if (const int error = file.open(); error != 0) return reportWriteFailure(diagnostics, outputFile, error);
   int status = write(file.records(), progressWanted(file.descriptor()));
-  if (status > worstKept && !file.records().failed()) {
+  const bool nothingWritten = !file.records().anythingSent();
+  if (!file.records().failed() && (status == BatchFailed || (status != BatchAllAnalysed && nothingWritten))) {
     if (status == BatchFailed) say(diagnostics, "lamso5: " + outputFile + " is left as it was");
     return status;
   }
@@ -103,7 +102,7 @@ int writeIntoFile(const std::string& outputFile, const Writing& write, int worst
 // Standard output, or the --output file (complete or not at all), once it
 // is known not to be one of the inputs.
 int writeOutput(const std::string& outputFile, const std::vector<std::string>& inputs, std::string_view nothingDone,
-                const Writing& write, int worstKept, files::DescriptorSink& diagnostics) {
+                const Writing& write, files::DescriptorSink& diagnostics) {
   if (const std::string clash = outputOverInput(outputFile, inputs, nothingDone); !clash.empty()) {
     say(diagnostics, clash);
     return BatchFailed;
@@ -112,21 +111,21 @@ int writeOutput(const std::string& outputFile, const std::vector<std::string>& i
   // reported, not end the process unseen.
   ::signal(SIGXFSZ, SIG_IGN);
   if (outputFile.empty()) return writeIntoStandardOutput(write, diagnostics);
-  return writeIntoFile(outputFile, write, worstKept, diagnostics);
+  return writeIntoFile(outputFile, write, diagnostics);
 }
 
 int analyze(const BatchOptions& options, files::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, options.inputFiles, "nothing analysed",
       [&](text::RecordWriter& records, bool progress) { return analyzeFiles(options, records, diagnostics, progress); },
-      BatchSomeRejected, diagnostics);
+      diagnostics);
 }
 
 int backcalc(const BackcalcOptions& options, files::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, {options.structureFile, options.testsFile}, "nothing fitted",
       [&](text::RecordWriter& records, bool progress) { return backcalcFiles(options, records, diagnostics, progress); },
-      BatchAllAnalysed, diagnostics);
+      diagnostics);
 }
 
 int damage(const DamageOptions& options, files::DescriptorSink& diagnostics) {
@@ -144,7 +143,7 @@ int damage(const DamageOptions& options, files::DescriptorSink& diagnostics) {
   return writeOutput(
       options.outputFile, {options.designFile}, "nothing analysed",
       [&](text::RecordWriter& records, bool progress) { return damageFile(options, records, diagnostics, progress); },
-      BatchAllAnalysed, diagnostics);
+      diagnostics);
 }
 
 // The converted file, written through an OutputFile: complete or not at

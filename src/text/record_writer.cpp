@@ -50,7 +50,9 @@ void RecordWriter::writeBytes(std::string_view bytes) {
 }
 
 void RecordWriter::send(std::string_view bytes) {
-  if (!bytes.empty() && !sink_->writeBytes(bytes)) failed_ = true;
+  if (bytes.empty()) return;
+  anythingSent_ = true;
+  if (!sink_->writeBytes(bytes)) failed_ = true;
 }
 
 }  // namespace lamso5::text

@@ -35,6 +35,8 @@ class RecordWriter {
   Carriage kind() const { return kind_; }
   // Records begun so far (an open record counts once).
   long recordsStarted() const { return recordsStarted_; }
+  // Whether any byte has gone to the sink, in records or as bytes.
+  bool anythingSent() const { return anythingSent_; }
 
  private:
   void send(std::string_view bytes);
@@ -44,6 +46,7 @@ class RecordWriter {
   bool open_ = false;
   bool failed_ = false;
   long recordsStarted_ = 0;
+  bool anythingSent_ = false;
 };
 
 }  // namespace lamso5::text

@@ -12,6 +12,8 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <cstdio>
+#include <unistd.h>
 
 #include "converged/converged_engine.h"
 
@@ -221,16 +223,56 @@ TEST(BasinFitTest, AThinLayerIsPoorlyDeterminedAndTheSubgradeIsNot) {
   EXPECT_FALSE(hasFlag(usual, FlagKind::PoorlyDetermined));
 }
 
-// Two sensors cannot settle three moduli, however well the basin is matched.
-TEST(BasinFitTest, FewerSensorsThanModuliLeaveEveryModulusPoorlyDetermined) {
+// Two sensors cannot settle three moduli, however well the basin is
+// matched: every such fit reproduces it, so none is made.
+TEST(BasinFitTest, FewerSensorsThanFittedParametersAreRefusedNamingBothCounts) {
   const RoundTrip trip{"", threeLayers(), {1.5, 1.5, 1.5}, {}};
   const std::vector<double> basin = basinOf(trip.truth);
   const Drop twoSensors{"1+000", platePressure, plateRadius, {0, 200}, {basin[0], basin[1]}};
-  const Fit fit = fitBasin(fitStructureFor(trip), twoSensors);
-  for (int layer = 0; layer < 3; ++layer)
-    EXPECT_TRUE(std::find(fit.flags.begin(), fit.flags.end(), Flag{FlagKind::PoorlyDetermined, layer}) !=
-                fit.flags.end())
-        << "E" << layer + 1;
+  const std::optional<std::string> why = fitProblem(fitStructureFor(trip), twoSensors);
+  ASSERT_TRUE(why);
+  EXPECT_EQ(*why, "2 sensors for 3 fitted parameters; a basin needs at least one sensor per fitted parameter");
+  EXPECT_THROW(fitBasin(fitStructureFor(trip), twoSensors), std::invalid_argument);
+  // One sensor for three moduli and the base depth.
+  const RoundTrip onBase{"", threeLayers(Bond::Bonded, Bottom::RigidNoFriction, 2050), {1, 1, 1}, 3000.0};
+  const Drop oneSensor{"1+000", platePressure, plateRadius, {0}, {basin[0]}};
+  EXPECT_EQ(fitProblem(fitStructureFor(onBase), oneSensor).value_or(""),
+            "1 sensor for 4 fitted parameters; a basin needs at least one sensor per fitted parameter");
+  // As many as there are parameters is enough.
+  const Drop threeSensors{"1+000", platePressure, plateRadius, {0, 200, 300}, {basin[0], basin[1], basin[2]}};
+  EXPECT_EQ(fitProblem(fitStructureFor(trip), threeSensors), std::nullopt);
+}
+
+// A basin that is not a number (deflections so small that the relative
+// errors overflow) is no fit: flagged unconverged, and the fitting
+// library's own log stays off standard error.
+TEST(BasinFitTest, ABasinThatIsNotANumberIsAFailedFitAndTheLibraryStaysSilent) {
+  const RoundTrip trip{"", threeLayers(), {1, 1, 1}, {}};
+  Drop drop = dropWith(basinOf(trip.truth));
+  for (double& d : drop.deflections) d = 1e-320;
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  ::dup2(::fileno(captured), 2);
+  std::optional<Fit> fit;
+  try {
+    fit = fitBasin(fitStructureFor(trip), drop);
+  } catch (const std::exception&) {
+    // The engine may refuse a modulus the search drove out of range; then
+    // there is no fit at all, which is as good.
+  }
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fseek(captured, 0, SEEK_END);
+  EXPECT_EQ(std::ftell(captured), 0L) << "the library wrote to standard error";
+  std::fclose(captured);
+  if (fit) {
+    EXPECT_FALSE(std::isfinite(fit->rms));
+    EXPECT_TRUE(std::find(fit->flags.begin(), fit->flags.end(), Flag{FlagKind::NoConvergence, -1}) != fit->flags.end());
+    EXPECT_GE(fit->iterations, 0);
+  }
 }
 
 TEST(BasinFitTest, UnfittableInputsAreRefusedWithTheirReason) {

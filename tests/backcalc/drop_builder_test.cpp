@@ -25,6 +25,8 @@ TEST(DropBuilderTest, AForceBecomesThePressureOnThePlate) {
   DropValues us = goodValues();
   us.load = {LoadKind::Force, 9000};
   us.radius = 5.9;
+  us.offsets = {0, 12, 36};  // in
+  us.deflections = {0.016, 0.008, 0.0024};
   EXPECT_DOUBLE_EQ(buildDrop(us, problem::usUnits).drop->pressure, 9000 / (std::numbers::pi * 5.9 * 5.9));  // psi
   DropValues byPressure = goodValues();
   byPressure.load = {LoadKind::Pressure, 0.7};
@@ -50,6 +52,17 @@ TEST(DropBuilderTest, FaultyValuesNameTheirPartAndWhatIsWrong) {
       {[](DropValues& v) { v.offsets[2] = 0; }, DropPart::Offsets, 2, "0 mm is given twice"},
       {[](DropValues& v) { v.deflections[2] = 0; }, DropPart::Deflections, 2, "0 mm is not positive"},
       {[=](DropValues& v) { v.deflections[1] = nan; }, DropPart::Deflections, 1, "nan mm is not positive"},
+      // Values no deflectometer measures.
+      {[](DropValues& v) { v.deflections[1] = 1e-300; }, DropPart::Deflections, 1,
+       "1e-300 mm is not a deflection a pavement shows (1e-06 mm to 1000 mm)"},
+      {[](DropValues& v) { v.deflections[2] = 1e-320; }, DropPart::Deflections, 2,
+       "9.999889e-321 mm is not a deflection a pavement shows (1e-06 mm to 1000 mm)"},
+      {[](DropValues& v) { v.deflections[0] = 1e300; }, DropPart::Deflections, 0,
+       "1e+300 mm is not a deflection a pavement shows (1e-06 mm to 1000 mm)"},
+      {[](DropValues& v) { v.offsets[2] = 1e12; }, DropPart::Offsets, 2,
+       "1000000000000 mm lies beyond 10000 mm, farther than a deflectometer's sensors"},
+      {[](DropValues& v) { v.offsets[2] = 1e7; }, DropPart::Offsets, 2,
+       "10000000 mm lies beyond 10000 mm, farther than a deflectometer's sensors"},
   };
   for (const auto& c : cases) {
     DropValues values = goodValues();

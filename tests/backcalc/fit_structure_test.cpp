@@ -55,5 +55,27 @@ TEST(FitStructureTest, WithoutAFittedDepthTheBaseDepthStaysAndIsNotReported) {
   EXPECT_FALSE(result.baseDepth);
 }
 
+// Bounds that meet leave no room: the layer is fixed at them and the base
+// stays at its depth, so the fit runs on what is left (it had failed from
+// the start, with -2 iterations and the base depth at its seed).
+TEST(FitStructureTest, EqualBoundsFixTheModulusOrTheBaseDepth) {
+  const FitStructure fit = fitStructureOf(structureFrom(R"({
+    "format": "lamso5-problem/1", "units": "US",
+    "layers": [{"thickness": 5, "modulus": 500000, "poisson": 0.35, "modulus_min": 500000, "modulus_max": 500000},
+               {"thickness": 100, "modulus": 10000, "poisson": 0.4}],
+    "base": {"rigid": true, "friction": "full", "depth_fit": true, "depth_min": 105, "depth_max": 105}})"));
+  EXPECT_TRUE(fit.ranges[0].fixed);
+  EXPECT_FALSE(fit.ranges[1].fixed);
+  EXPECT_FALSE(fit.baseDepth);
+  const converged::Structure truth{{{5, 500000, 0.35}, {100, 14000, 0.4}}, {}, converged::Bottom::RigidFullFriction};
+  const std::vector<double> offsets{0, 8, 12, 18, 24, 36};  // in
+  const Drop drop{"1", 80, 5.9, offsets, converged::surfaceDeflections(truth, {0, 0, 80, 5.9}, offsets)};
+  const Fit result = fitBasin(fit, drop);
+  EXPECT_EQ(result.moduli[0], 500000);
+  EXPECT_NEAR(result.moduli[1] / 14000, 1, 1e-3);
+  EXPECT_GE(result.iterations, 0);
+  EXPECT_TRUE(result.flags.empty());
+}
+
 }  // namespace
 }  // namespace lamso5::backcalc

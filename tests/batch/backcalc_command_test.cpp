@@ -192,6 +192,14 @@ const BadInput badInputs[] = {
      "deflection (\xC2\xB5m) per sensor\n"},
     {"PddxFault", goodStructure, "[PDDX]\n[Units]\nLoadPlateRadius = mm\nLoad = kN\nDeflection = furlong\n", BatchSomeRejected,
      "lamso5: t.csv:5: Deflection: \"furlong\" is not a known unit; give um, mm, mil or in\n"},
+    {"ADeflectionBelowWhatAPavementShows", goodStructure, "station,force,radius,d0,d300\n1,40,150,1e-320,0.2\n",
+     BatchSomeRejected, "lamso5: t.csv:2: d0: 9.999889e-321 mm is not a deflection a pavement shows (1e-06 mm to 1000 mm)\n"},
+    {"ASensorFartherThanADeflectometers", goodStructure, "station,force,radius,d0,d1000000000000\n1,40,150,0.4,0.2\n",
+     BatchSomeRejected,
+     "lamso5: t.csv:2: d1000000000000: 1000000000000 mm lies beyond 10000 mm, farther than a deflectometer's sensors\n"},
+    {"FewerSensorsThanFittedModuli", goodStructure, "station,force,radius,d0\n1,40,150,0.4\n", BatchSomeRejected,
+     "lamso5: s.json: station 1: 1 sensor for 2 fitted parameters; a basin needs at least one sensor per fitted "
+     "parameter\n"},
     {"ControlCharactersInAMessage", goodStructure, "station,force,radius,d0,d300\n1,40,150,0.4,\x1b[2J\n",
      BatchSomeRejected, "lamso5: t.csv:2: d300: \"\\u001b[2J\" is not a number\n"},
 };
