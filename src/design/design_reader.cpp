@@ -7,6 +7,7 @@
 
 #include "design/axles.h"
 #include "problem/field_path.h"
+#include "problem/json_parse.h"
 #include "problem/json_walk.h"
 #include "results/converged_conversion.h"
 

@@ -48,20 +48,6 @@ bool looksLikeProblemFile(std::string_view text);
 // the fit's ranges are taken; elsewhere those keys are refused.
 ReadResult readProblemFile(std::string_view text, std::string_view fileName, Purpose purpose = Purpose::Analysis);
 
-// A JSON text that does not parse: its line and column (from 1), or a key
-// given twice in one object, named by its path (elements from 1; when the
-// document is an array, the path starts below its element `element`).
-struct JsonFault {
-  std::string path;  // empty for a syntax error
-  std::string what;
-  int line = 0, column = 0;
-  int element = 0;  // from 1; 0 when the document is not an array
-};
-
-// The document, or its first fault: what every JSON file of lamso5 is read
-// through, so that none keeps one of two values given for a key.
-std::variant<nlohmann::json, JsonFault> parseJson(std::string_view text);
-
 // The structure of a file of another kind (a design file) given as a
 // problem file gives it: "title", "units", "layers", "base" and
 // "interfaces" of the object, read and checked with the problem file's
