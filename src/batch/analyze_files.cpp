@@ -1,153 +1,31 @@
-// The batch analysis: reading, analysing with a pool of workers, writing
-// in input order, with the progress line.
+// The batch analysis: the reader, a pool of workers that analyse the jobs,
+// and the writer in input order, with the progress line.
 #include "batch/analyze_files.h"
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <exception>
-#include <new>
-#include <system_error>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "batch/command_line.h"
-#include "batch/input_files.h"
+#include "batch/input_reader.h"
 #include "batch/job.h"
+#include "batch/job_analysis.h"
 #include "batch/result_writer.h"
 #include "batch/say.h"
-#include "classic/engine.h"
+#include "classic/work_area.h"
+#include "files/channel_status.h"
 #include "parallel/processor_count.h"
-#include "problem/problem_reader.h"
-#include "reports/output_formats.h"
-#include "reports/result_warning.h"
-#include "results/analyze_problem.h"
-#include "files/file_channel.h"
-#include "files/plain_path.h"
 
 namespace lamso5::batch {
 namespace {
-
-// ---------------------------------------------------------------------------
-// Reading
-
-// Where the reader hands each job; false once the run is stopping.
-using JobTaker = std::function<bool(Job)>;
-
-// A file that gives nothing to analyse, named on the diagnostics.
-Job fileJob(int fileIndex, int status, std::string message) {
-  Job job;
-  job.fileIndex = fileIndex;
-  job.status = status;
-  job.message = std::move(message);
-  return job;
-}
-
-Job cannotOpen(const std::string& file, int fileIndex, int error) {
-  return fileJob(fileIndex, BatchFailed, "lamso5: cannot open " + file + ": " + files::errorText(error));
-}
-
-Job skippedFile(int fileIndex, std::string message) {
-  return fileJob(fileIndex, BatchSomeRejected, std::move(message) + "; the file is skipped");
-}
-
-Job inputJob(int fileIndex, results::Input input) {
-  Job job;
-  job.fileIndex = fileIndex;
-  job.toAnalyse = true;
-  job.input = std::move(input);
-  return job;
-}
-
-// The reader of the inputs in order; the units of the first data set or
-// problem read become every job's output units.
-class InputReader {
- public:
-  explicit InputReader(const JobTaker& take) : take_(take) {}
-
-  // Every data set or problem of one file to take; false once the run is
-  // stopping.
-  bool readFile(const std::string& file, int fileIndex) {
-    std::string text;
-    if (const int error = readInputFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
-    if (problem::looksLikeProblemFile(text)) return readProblems(file, text, fileIndex);
-    bool anyDataSet = false;
-    const DataFileReading reading = readDataFile(file, std::move(text), [&](DataFileEntry entry) {
-      anyDataSet = true;
-      if (!entry.message.empty())
-        return admit(fileJob(fileIndex, BatchSomeRejected, std::move(entry.message)), problem::usUnits);
-      return admit(inputJob(fileIndex, {entry.dataSet, {file, entry.number}}), problem::usUnits);
-    });
-    if (!anyDataSet) return take_(skippedFile(fileIndex, "lamso5: " + file + ": no data set"));
-    return !reading.stopped;
-  }
-
- private:
-  bool readProblems(const std::string& file, const std::string& text, int fileIndex) {
-    problem::ReadResult read = problem::readProblemFile(text, file);
-    if (read.error) return take_(skippedFile(fileIndex, "lamso5: " + read.error->message()));
-    for (problem::ProblemDescription& description : read.problems) {
-      const problem::Units units = description.units;
-      const int number = description.position.index;
-      if (!admit(inputJob(fileIndex, {std::move(description), {file, number}}), units)) return false;
-    }
-    return true;
-  }
-
-  bool admit(Job job, const problem::Units& units) {
-    if (!outputUnits_) outputUnits_ = units;
-    job.outputUnits = *outputUnits_;
-    return take_(std::move(job));
-  }
-
-  const JobTaker& take_;
-  std::optional<problem::Units> outputUnits_;
-};
-
-void readInputs(const JobTaker& take, const std::vector<std::string>& files) {
-  InputReader reader(take);
-  for (std::size_t f = 0; f < files.size(); ++f)
-    if (!reader.readFile(files[f], static_cast<int>(f))) break;
-}
-
-// ---------------------------------------------------------------------------
-// Analysing
-
-// The start of a message about an input: its file, number and title.
-std::string describeInput(const results::Input& input) {
-  const std::string& file = input.origin.file;
-  if (const ProblemDataSet* dataSet = input.dataSet()) return dataSetPrefix(file, input.origin.number, *dataSet);
-  const problem::ProblemDescription& description = *input.description();
-  return "lamso5: " + problem::ProblemError{file, description.position.index, description.position.count, description.title, "", ""}.message();
-}
-
-void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea& work) {
-  const results::Input& input = *job.input;
-  results::AnalysisOutcome outcome = results::analyze(input, options.engine.engine, options.engine.tolerance, work);
-  if (!outcome.ok()) {
-    job.status = BatchSomeRejected;
-    job.message = describeInput(input) + outcome.error + "; skipped";
-    return;
-  }
-  results::AnalysisResults& results = *outcome.results;
-  // Results the classic engine doubts are written, and the data set named
-  // like one that was rejected.
-  std::string warning = reports::resultWarningSummary(results);
-  // The engine's own doubts first, then the converged engine's referee.
-  if (const std::string referee = reports::refereeSummary(results); !referee.empty())
-    warning += (warning.empty() ? "" : "; ") + referee;
-  if (!warning.empty()) {
-    job.status = BatchSomeRejected;
-    job.message = describeInput(input) + warning;
-  }
-  if (options.format->header != nullptr) job.kept = Job::KeptResults{results, input.origin.file, input.origin.number};
-  options.format->block(job.output, {input.origin.file, input.origin.number}, results, job.outputUnits);
-  job.input.reset();  // not needed any more on the way to the writer
-}
 
 // ---------------------------------------------------------------------------
 // Threads

@@ -1,0 +1,49 @@
+// The analysis of one job and the words about it.
+#include "batch/job_analysis.h"
+
+#include <string>
+
+#include "batch/input_files.h"
+#include "problem/problem_reader.h"
+#include "reports/output_formats.h"
+#include "reports/result_warning.h"
+#include "results/input.h"
+
+namespace lamso5::batch {
+namespace {
+
+// The start of a message about an input: its file, number and title.
+std::string describeInput(const results::Input& input) {
+  const std::string& file = input.origin.file;
+  if (const ProblemDataSet* dataSet = input.dataSet()) return dataSetPrefix(file, input.origin.number, *dataSet);
+  const problem::ProblemDescription& description = *input.description();
+  return "lamso5: " + problem::ProblemError{file, description.position.index, description.position.count, description.title, "", ""}.message();
+}
+
+}  // namespace
+
+void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea& work) {
+  const results::Input& input = *job.input;
+  results::AnalysisOutcome outcome = results::analyze(input, options.engine.engine, options.engine.tolerance, work);
+  if (!outcome.ok()) {
+    job.status = BatchSomeRejected;
+    job.message = describeInput(input) + outcome.error + "; skipped";
+    return;
+  }
+  results::AnalysisResults& results = *outcome.results;
+  // Results the classic engine doubts are written, and the data set named
+  // like one that was rejected.
+  std::string warning = reports::resultWarningSummary(results);
+  // The engine's own doubts first, then the converged engine's referee.
+  if (const std::string referee = reports::refereeSummary(results); !referee.empty())
+    warning += (warning.empty() ? "" : "; ") + referee;
+  if (!warning.empty()) {
+    job.status = BatchSomeRejected;
+    job.message = describeInput(input) + warning;
+  }
+  if (options.format->header != nullptr) job.kept = Job::KeptResults{results, input.origin.file, input.origin.number};
+  options.format->block(job.output, {input.origin.file, input.origin.number}, results, job.outputUnits);
+  job.input.reset();  // not needed any more on the way to the writer
+}
+
+}  // namespace lamso5::batch
