@@ -79,12 +79,40 @@ std::string reportTitleOf(const std::string& title) {
   return padded;
 }
 
+// The classic engine evaluates the depths in ascending order; a problem
+// file's results come in the order of its "depths", as the converged
+// engine gives them. Each depth is found by the very float the data set
+// holds for it (and its referee's flag goes with it).
+void inGivenDepthOrder(AnalysisResults& results, const ProblemDataSet& dataSet) {
+  const std::size_t count = results.depths.size();
+  std::vector<std::size_t> from;
+  std::vector<bool> taken(count, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double given = dataSet.depthZ[i];
+    std::size_t found = count;
+    for (std::size_t d = 0; d < count && found == count; ++d)
+      if (!taken[d] && results.depths[d].z == given) found = d;
+    if (found == count) return;  // not a reordering: leave the classic order
+    taken[found] = true;
+    from.push_back(found);
+  }
+  std::vector<DepthResults> depths;
+  std::vector<std::optional<RefereeFlag>> flags;
+  for (std::size_t d : from) {
+    depths.push_back(std::move(results.depths[d]));
+    if (results.referee && d < results.referee->flags.size()) flags.push_back(results.referee->flags[d]);
+  }
+  results.depths = std::move(depths);
+  if (results.referee && flags.size() == count) results.referee->flags = std::move(flags);
+}
+
 AnalysisOutcome classicProblem(const ProblemDescription& description, classic::AnalysisWorkArea& work) {
   if (const std::optional<std::string> why = problem::classicCannotRepresent(description)) return refused(*why);
   problem::DataSetConversion conversion = problem::dataSetFromDescription(description, problem::ClassicTarget::Engine);
   if (!conversion.ok()) return refused(conversion.whyNot);
   AnalysisOutcome outcome = analyzeDataSet(conversion.dataSet, Engine::Classic, defaultTolerance, work);
   if (!outcome.ok()) return outcome;
+  inGivenDepthOrder(*outcome.results, conversion.dataSet);
   outcome.results->title = description.title;
   outcome.results->reportTitle = reportTitleOf(description.title);
   convertResultUnits(*outcome.results, description.units);

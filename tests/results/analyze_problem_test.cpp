@@ -179,3 +179,28 @@ TEST(AnalyzeProblemTest, TheEngineAskedForWinsOverTheFilesWhichWinsOverTheDefaul
 
 }  // namespace
 }  // namespace lamso5::results
+
+namespace lamso5::results {
+namespace {
+
+// A problem file's results come in the order of its "depths" with either
+// engine, so that rows pair up and the list indexes them (the classic
+// engine evaluates them in ascending order).
+TEST(AnalyzeProblemTest, ResultsFollowTheOrderOfTheDepthsWithEitherEngine) {
+  const ProblemDescription description = readValid(edited(twoLayers, "[0, 150]", "[300, 0, 150]"));
+  const AnalysisOutcome classic = analyzeProblem(description, Engine::Classic);
+  const AnalysisOutcome converged = analyzeProblem(description, Engine::Converged);
+  ASSERT_TRUE(classic.ok()) << classic.error;
+  ASSERT_TRUE(converged.ok()) << converged.error;
+  const double given[] = {300, 0, 150};
+  for (std::size_t d = 0; d < 3; ++d) {
+    SCOPED_TRACE(given[d]);
+    EXPECT_NEAR(classic.results->depths.at(d).z, given[d], 1e-4);
+    EXPECT_EQ(converged.results->depths.at(d).z, given[d]);
+    const double uz = converged.results->depths[d].values.at(0).at(Quantity::UZ);
+    EXPECT_NEAR(classic.results->depths[d].values.at(0).at(Quantity::UZ) / uz, 1, 0.05) << "the same depth's values";
+  }
+}
+
+}  // namespace
+}  // namespace lamso5::results
