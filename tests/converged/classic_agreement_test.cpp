@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "classic/engine.h"
-#include "results/data_set_conversion.h"
 #include "converged/converged_engine.h"
+#include "results/analyze_problem.h"
+#include "results/data_set_conversion.h"
 #include "support/data_set_files.h"
 #include "support/input_error_print.h"
 
@@ -48,22 +49,26 @@ TEST(ClassicAgreement, EveryExampleDataSetAgreesWithTheClassicEngine) {
       double q = 0, w = 0;
       for (const Load& l : problem->loads) q = std::max(q, l.pressure);
       for (const PointResult& p : results.points)
-        for (int c = 12; c < 15; ++c) w = std::max(w, std::fabs(p.values[c]));
+        for (const results::QuantityInfo& quantity : results::quantities)
+          if (quantity.kind == results::QuantityKind::Displacement)
+            w = std::max(w, std::fabs(results::QuantityValues(p.values).at(quantity.quantity)));
       for (int d = 0; d < depths; ++d) {
         for (int p = 0; p < positions; ++p) {
           SCOPED_TRACE(::testing::Message() << "depth " << work->depthResults[d].depth << " position " << p);
-          const Quantities& v = results.points[d * positions + p].values;
+          const results::QuantityValues v(results.points[d * positions + p].values);
           EXPECT_FLOAT_EQ(problem->points[d * positions + p].z, work->depthResults[d].depth);
-          const auto& classic = work->depthResults[d].values[p];
+          const results::QuantityValues classic = results::classicDepthResults(*work, d).values[p];
           const Point& point = problem->points[d * positions + p];
           if (point.z == 0 && nearLoadEdge(*problem, point)) continue;
-          for (int c = 0; c < 12; ++c) {
-            worstStress = std::max(worstStress, std::fabs(v[c] - classic[c / 3][c % 3]) / q);
-            EXPECT_NEAR(v[c], classic[c / 3][c % 3], 0.03 * q) << "quantity " << c;
-          }
-          for (int c = 12; c < 15; ++c) {
-            worstDisplacement = std::max(worstDisplacement, std::fabs(v[c] - classic[4][c - 12]) / w);
-            EXPECT_NEAR(v[c], classic[4][c - 12], 0.05 * w) << "quantity " << c;
+          for (const results::QuantityInfo& quantity : results::quantities) {
+            const double difference = std::fabs(v.at(quantity.quantity) - classic.at(quantity.quantity));
+            if (quantity.kind == results::QuantityKind::Stress) {
+              worstStress = std::max(worstStress, difference / q);
+              EXPECT_LE(difference, 0.03 * q) << quantity.name;
+            } else if (quantity.kind == results::QuantityKind::Displacement) {
+              worstDisplacement = std::max(worstDisplacement, difference / w);
+              EXPECT_LE(difference, 0.05 * w) << quantity.name;
+            }
           }
           ++compared;
         }

@@ -12,6 +12,7 @@
 #include "classic/engine.h"
 #include "interactive/run_analysis.h"
 #include "reports/results_formats.h"
+#include "results/analyze_problem.h"
 #include "results/conventions.h"
 #include "support/data_set_files.h"
 #include "support/input_error_print.h"
@@ -146,9 +147,10 @@ TEST_F(BatchFormatTest, CsvRowsAreTheEngineResultsOfEverySampleDataSet) {
         EXPECT_EQ(f[4], std::to_string(work.depthLayer[d] + 1));
         EXPECT_TRUE(sameFloat(f[5], work.pointX[p]));
         EXPECT_TRUE(sameFloat(f[6], work.pointY[p]));
-        for (int c = 0; c < 27; ++c)
-          EXPECT_TRUE(sameFloat(f[7 + c], work.depthResults[d].values[p][c / 3][c % 3]))
-              << a.file << " set " << a.number << " depth " << d << " point " << p << " column " << c;
+        const results::QuantityValues computed = results::classicDepthResults(work, d).values[p];
+        for (const results::QuantityInfo& quantity : results::quantities)
+          EXPECT_TRUE(sameFloat(f[7 + quantity.index], static_cast<float>(computed.at(quantity.quantity))))
+              << a.file << " set " << a.number << " depth " << d << " point " << p << " column " << quantity.name;
       }
     }
   }
@@ -250,9 +252,10 @@ TEST_F(BatchFormatTest, JsonHoldsTheCompletedInputAndTheEngineResults) {
         const Json& position = depth.at("positions").at(p);
         EXPECT_TRUE(sameFloat(position.at("x"), work.pointX[p]));
         EXPECT_TRUE(sameFloat(position.at("y"), work.pointY[p]));
-        for (int c = 0; c < 27; ++c)
-          EXPECT_TRUE(sameFloat(position.at(std::string(results::quantities[c].name)),
-                                work.depthResults[d].values[p][c / 3][c % 3]));
+        const results::QuantityValues computed = results::classicDepthResults(work, d).values[p];
+        for (const results::QuantityInfo& quantity : results::quantities)
+          EXPECT_TRUE(sameFloat(position.at(std::string(quantity.name)), static_cast<float>(computed.at(quantity.quantity))))
+              << quantity.name;
       }
     }
   }
