@@ -109,7 +109,8 @@ def main():
             return f"{value:,.0f} /s"
         return f"{value * 1e6:,.1f} us" if value < 1e-2 else f"{value * 1e3:,.2f} ms"
 
-    print(f"medians of {args.rounds} rounds; load: {os.getloadavg()[0]:.2f} {os.getloadavg()[1]:.2f}")
+    print(f"medians of {args.rounds} rounds; load average at the end: {os.getloadavg()[0]:.2f} (1 min) "
+          f"{os.getloadavg()[1]:.2f} (5 min)")
     print(f"| case | {args.old} | {args.new} | new against old |")
     print("|---|---|---|---|")
     for name, label in CASES + [("batch", "converged batch to CSV, CPU per data set, --jobs 1")]:
@@ -127,6 +128,11 @@ def main():
         row = []
         for side in builds:
             c, v = median(side, classic), median(side, converged)
+            if c is None and v is not None and median("new", classic) is not None:
+                # A build without the classic benchmark: the classic engine
+                # is the same in both, so the other build's figure stands in.
+                row.append(f"{median('new', classic) / v:.1f}x (classic from {args.new})")
+                continue
             row.append("-" if c is None or v is None else f"{c / v:.1f}x")
         print(f"| {label} | {row[0]} | {row[1]} |")
 

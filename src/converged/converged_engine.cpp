@@ -6,7 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -17,11 +17,24 @@
 namespace lamso5::converged {
 namespace {
 
-// Index of a key in a list of distinct keys, appending it when new.
+// The distinct keys of a list, in order, and each entry's index among them;
+// `first` gets the entry where each distinct key first appears. Sorting
+// flat arrays, where a map would allocate a node per key.
 template <typename Key>
-int indexOf(std::map<Key, int>& seen, const Key& key) {
-  const auto [it, inserted] = seen.try_emplace(key, static_cast<int>(seen.size()));
-  return it->second;
+std::vector<Key> distinctKeys(const std::vector<Key>& all, std::vector<int>& index, std::vector<std::size_t>* first) {
+  std::vector<std::size_t> order(all.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return all[a] < all[b]; });
+  std::vector<Key> distinct;
+  index.assign(all.size(), 0);
+  for (std::size_t i : order) {
+    if (distinct.empty() || distinct.back() < all[i]) {
+      distinct.push_back(all[i]);
+      if (first) first->push_back(i);
+    }
+    index[i] = static_cast<int>(distinct.size()) - 1;
+  }
+  return distinct;
 }
 
 std::vector<double> layerBottoms(const LayerSystem& system) {
@@ -47,29 +60,32 @@ Results analyze(const Problem& problem, const Options& options) {
   LayerSystem system(problem.structure);
   const std::vector<double> bottoms = layerBottoms(system);
 
-  std::map<std::pair<int, double>, int> depthIndex;
-  std::map<std::pair<double, double>, int> distanceIndex;
-  std::map<std::pair<int, int>, int> keyIndex;
-  std::vector<int> pointLayer, pointKeys;  // pointKeys: point-major, load-minor
-  std::vector<std::pair<std::size_t, std::size_t>> distanceSource;  // the first (point, load) of each distance
-  for (std::size_t p = 0; p < problem.points.size(); ++p) {
-    const Point& point = problem.points[p];
-    const int layer = layerOfDepth(bottoms, point.z, point.side);
-    pointLayer.push_back(layer);
-    const int depth = indexOf(depthIndex, std::pair{layer, point.z});
-    for (std::size_t l = 0; l < problem.loads.size(); ++l) {
-      const Load& load = problem.loads[l];
-      const int distance = indexOf(distanceIndex, std::pair{std::hypot(point.x - load.x, point.y - load.y), load.radius});
-      if (distance == static_cast<int>(distanceSource.size())) distanceSource.emplace_back(p, l);
-      pointKeys.push_back(indexOf(keyIndex, std::pair{distance, depth}));
-    }
+  const std::size_t loadCount = problem.loads.size();
+  std::vector<std::pair<int, double>> pointDepths;
+  std::vector<std::pair<double, double>> pairDistances;  // point-major, load-minor
+  std::vector<int> pointLayer;
+  for (const Point& point : problem.points) {
+    pointLayer.push_back(layerOfDepth(bottoms, point.z, point.side));
+    pointDepths.emplace_back(pointLayer.back(), point.z);
+    for (const Load& load : problem.loads)
+      pairDistances.emplace_back(std::hypot(point.x - load.x, point.y - load.y), load.radius);
   }
-  std::vector<DepthKey> depths(depthIndex.size());
-  for (const auto& [key, i] : depthIndex) depths[i] = {key.first, key.second};
-  std::vector<DistanceKey> distances(distanceIndex.size());
-  for (const auto& [key, i] : distanceIndex) distances[i] = {key.first, key.second};
-  std::vector<ResponseKey> keys(keyIndex.size());
-  for (const auto& [key, i] : keyIndex) keys[i] = {key.first, key.second};
+  std::vector<int> depthOf, distanceOf, pointKeys;
+  std::vector<std::size_t> firstPair;  // of each distance
+  const std::vector<std::pair<int, double>> depthList = distinctKeys(pointDepths, depthOf, nullptr);
+  const std::vector<std::pair<double, double>> distanceList = distinctKeys(pairDistances, distanceOf, &firstPair);
+  std::vector<std::pair<int, int>> pairKeys;
+  for (std::size_t i = 0; i < pairDistances.size(); ++i) pairKeys.emplace_back(distanceOf[i], depthOf[i / loadCount]);
+  const std::vector<std::pair<int, int>> keyList = distinctKeys(pairKeys, pointKeys, nullptr);
+
+  std::vector<DepthKey> depths;
+  for (const auto& [layer, z] : depthList) depths.push_back({layer, z});
+  std::vector<DistanceKey> distances;
+  for (const auto& [r, radius] : distanceList) distances.push_back({r, radius});
+  std::vector<ResponseKey> keys;
+  for (const auto& [distance, depth] : keyList) keys.push_back({distance, depth});
+  std::vector<std::pair<std::size_t, std::size_t>> distanceSource;  // the first (point, load) of each distance
+  for (std::size_t i : firstPair) distanceSource.emplace_back(i / loadCount, i % loadCount);
 
   DistanceNames names;
   names.distance = [&](int distance) {
@@ -88,7 +104,6 @@ Results analyze(const Problem& problem, const Options& options) {
       axisymmetricResponses(system, depths, distances, keys, options.tolerance, Fields::All, names);
 
   Results results;
-  const std::size_t loadCount = problem.loads.size();
   for (std::size_t p = 0; p < problem.points.size(); ++p) {
     const Point& point = problem.points[p];
     FieldValues field;

@@ -173,8 +173,15 @@ double cutoffParameter(double depth, double loadRadius, double tolerance) {
   const double eps = 0.3 * tolerance * std::min(1.0, depth / loadRadius);
   double x = -std::log(eps);
   // The fixed point contracts by 2 / (1 + x) a step, below 0.45 for every
-  // accepted tolerance and below 0.1 at the default: twenty steps suffice.
-  for (int i = 0; i < 20; ++i) x = -std::log(eps) + 2 * std::log1p(x);
+  // accepted tolerance and below 0.1 at the default: twenty steps at most,
+  // fewer once a step moves x by less than 1e-13 of itself.
+  const double logEps = std::log(eps);
+  for (int i = 0; i < 20; ++i) {
+    const double next = -logEps + 2 * std::log1p(x);
+    const bool settled = std::fabs(next - x) <= 1e-13 * x;
+    x = next;
+    if (settled) break;
+  }
   return x / depth;
 }
 
