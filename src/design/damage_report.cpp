@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "design/axles.h"
+#include "problem/axle_groups.h"
 #include "design/traffic.h"
 #include "design/transfer_functions.h"
 

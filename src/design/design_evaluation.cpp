@@ -8,7 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "design/axles.h"
+#include "problem/axle_groups.h"
 #include "parallel/parallel_for.h"
 #include "design/critical_responses.h"
 #include "design/traffic.h"

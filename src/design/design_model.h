@@ -8,34 +8,16 @@
 #include <vector>
 
 #include "converged/converged_problem.h"
+#include "problem/axle_groups.h"
 #include "problem/units.h"
 
 namespace lamso5::design {
 
-enum class AxleCount { Single = 1, Tandem = 2, Tridem = 3 };
-enum class WheelsPerEnd { Single = 1, Dual = 2 };
-
-// An axle group: its axles one behind the other (y, the direction of
-// travel), each with a single or a dual wheel at each end (x, across the
-// road). Lengths, forces and stresses are in the design's units.
-struct AxleGroup {
-  AxleCount axles = AxleCount::Single;
-  WheelsPerEnd wheels = WheelsPerEnd::Dual;
-  double load = 0;         // of the whole group: every axle, both ends
-  double axleSpacing = 0;  // centre to centre of adjacent axles (tandem, tridem)
-  double dualSpacing = 0;  // centre to centre of the two tyres of a dual wheel
-  // One of the two; the other follows from the load per tyre.
-  std::optional<double> pressure;
-  std::optional<double> radius;
-  // Centre of one end's wheel to the other end's; without it one end alone
-  // is modelled.
-  std::optional<double> track;
-};
-
-// A circular contact area of one tyre.
-struct Tyre {
-  double x = 0, y = 0, pressure = 0, radius = 0;
-};
+// Axle groups and their tyres are the problem files' (problem/axle_groups.h).
+using problem::AxleCount;
+using problem::AxleGroup;
+using problem::Tyre;
+using problem::WheelsPerEnd;
 
 // The strain a criterion reads. Tension is positive, as in every lamso5 result.
 enum class StrainKind {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "design/axles.h"
+#include "problem/axle_groups.h"
 #include "problem/field_path.h"
 #include "problem/json_parse.h"
 #include "problem/json_walk.h"
@@ -103,39 +103,7 @@ class Reader {
     LoadGroup g;
     g.name = problem::optional(value, "name") ? problem::text(value["name"], memberPath(path, "name"))
                                               : "group " + std::to_string(index + 1);
-    AxleGroup& a = g.axle;
-    a.axles = static_cast<AxleCount>(
-        1 + problem::word(problem::required(value, path, "axles"), memberPath(path, "axles"), {"single", "tandem", "tridem"}));
-    a.wheels = static_cast<WheelsPerEnd>(
-        1 + problem::word(problem::required(value, path, "wheels"), memberPath(path, "wheels"), {"single", "dual"}));
-    a.load = positive(value, path, "load", &Reader::force);
-    a.pressure = optionalPositive(value, path, "pressure", &Reader::stress);
-    a.radius = optionalPositive(value, path, "radius", &Reader::length);
-    if (a.pressure.has_value() == a.radius.has_value())
-      refuse(path, "give one of \"pressure\" and \"radius\": the other follows from the load per tyre");
-    const double radius = tyresOf(a, structure_.units).front().radius;
-    const std::optional<double> axleSpacing = optionalPositive(value, path, "axle_spacing", &Reader::length);
-    if (a.axles == AxleCount::Single && axleSpacing)
-      refuse(memberPath(path, "axle_spacing"), "given for a single axle");
-    if (a.axles != AxleCount::Single) {
-      if (!axleSpacing) refuse(memberPath(path, "axle_spacing"), "missing; a tandem or tridem needs its axle spacing");
-      a.axleSpacing = *axleSpacing;
-      if (a.axleSpacing < 2 * radius)
-        refuse(memberPath(path, "axle_spacing"), length(a.axleSpacing) + " is less than a tyre's diameter, " + length(2 * radius));
-    }
-    const std::optional<double> dualSpacing = optionalPositive(value, path, "dual_spacing", &Reader::length);
-    if (a.wheels == WheelsPerEnd::Single && dualSpacing)
-      refuse(memberPath(path, "dual_spacing"), "given for single wheels");
-    if (a.wheels == WheelsPerEnd::Dual) {
-      if (!dualSpacing) refuse(memberPath(path, "dual_spacing"), "missing; a dual wheel needs its tyres' centre-to-centre spacing");
-      a.dualSpacing = *dualSpacing;
-      if (a.dualSpacing < 2 * radius)
-        refuse(memberPath(path, "dual_spacing"), length(a.dualSpacing) + " is less than a tyre's diameter, " +
-                                                     length(2 * radius) + ": the tyres would overlap");
-    }
-    a.track = optionalPositive(value, path, "track", &Reader::length);
-    if (a.track && *a.track < a.dualSpacing + 2 * radius)
-      refuse(memberPath(path, "track"), length(*a.track) + " leaves the two ends' wheels overlapping");
+    g.axle = problem::readAxleGroup(value, path, structure_.units);
     const bool repetitions = problem::optional(value, "repetitions") != nullptr;
     if (traffic && !repetitions) refuse(memberPath(path, "repetitions"), "missing; give the repetitions in the first year");
     if (!traffic && repetitions)

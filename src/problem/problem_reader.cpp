@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "problem/axle_groups.h"
 #include "problem/field_path.h"
 #include "problem/json_parse.h"
 #include "problem/json_walk.h"
@@ -161,6 +162,28 @@ std::vector<LoadDescription> readLoads(const json& problem) {
   return loads;
 }
 
+// The tyres of each axle group, after the loads given one by one.
+void addAxleLoads(const json& problem, ProblemDescription& description) {
+  const json& list = array(problem.at("axles"), "axles");
+  if (list.empty()) refuse("axles", "empty; give at least one axle group, or leave out \"axles\"");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string path = elementPath("axles", i);
+    objectWith(list[i], path, "an axle group",
+               {"axles", "wheels", "load", "axle_spacing", "dual_spacing", "pressure", "radius", "track", "x", "y"});
+    AxleGroup group = readAxleGroup(list[i], path, description.units);
+    group.x = optionalNumber(list[i], path, "x").value_or(0);
+    group.y = optionalNumber(list[i], path, "y").value_or(0);
+    for (const Tyre& tyre : tyresOf(group, description.units)) {
+      LoadDescription load;
+      load.x = tyre.x;
+      load.y = tyre.y;
+      load.pressure = tyre.pressure;
+      load.radius = tyre.radius;
+      description.loads.push_back(load);
+    }
+  }
+}
+
 std::vector<double> numbers(const json& value, const std::string& path) {
   std::vector<double> values;
   const json& list = array(value, path);
@@ -226,7 +249,7 @@ ProblemDescription readProblem(const json& problem, Purpose purpose) {
   ProblemDescription description;
   readFormat(problem);
   objectWith(problem, "", "a problem",
-             {"format", "title", "units", "layers", "base", "interfaces", "loads", "points", "grid", "depths",
+             {"format", "title", "units", "layers", "base", "interfaces", "loads", "axles", "points", "grid", "depths",
               "engine"});
   if (const json* title = optional(problem, "title")) description.title = text(*title, "title");
   description.units = readUnits(problem);
@@ -237,7 +260,9 @@ ProblemDescription readProblem(const json& problem, Purpose purpose) {
   // A structure for backcalculation needs no loads, points or depths, but
   // those it gives are read and checked.
   const bool analysis = purpose == Purpose::Analysis;
-  if (analysis || problem.contains("loads")) description.loads = readLoads(problem);
+  const bool axles = problem.contains("axles");
+  if (problem.contains("loads") || (analysis && !axles)) description.loads = readLoads(problem);
+  if (axles) addAxleLoads(problem, description);
   if (analysis || problem.contains("points") || problem.contains("grid")) readPoints(problem, description);
   if (analysis || problem.contains("depths")) description.depths = readDepths(problem, description.layers.size());
   description.engine = readEngine(problem);

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "converged/converged_engine.h"
-#include "design/axles.h"
+#include "problem/axle_groups.h"
 #include "design_fixture.h"
 
 namespace lamso5::design {

@@ -95,7 +95,7 @@ std::vector<BadFile> badFiles() {
                 "\"thickness\", \"modulus\" and \"poisson\""},
         BadFile{"UnknownTopKey", edited(twoLayers, R"("title")", R"("name": 1, "title")"),
                 "bad.json: problem 1 \"Two layers\": name: unknown key; a problem has the keys \"format\", "
-                "\"title\", \"units\", \"layers\", \"base\", \"interfaces\", \"loads\", \"points\", \"grid\", "
+                "\"title\", \"units\", \"layers\", \"base\", \"interfaces\", \"loads\", \"axles\", \"points\", \"grid\", "
                 "\"depths\" and \"engine\""},
         BadFile{"KeyTwice", edited(twoLayers, R"("poisson": 0.45)", R"("poisson": 0.45, "poisson": 0.4)"),
                 "bad.json: problem 1 \"Two layers\": layers[2].poisson: given twice"},
