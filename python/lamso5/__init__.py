@@ -19,6 +19,7 @@ from collections.abc import Iterable, Mapping
 from typing import Any, Optional, Union
 
 from . import _lamso5, plot
+from .arguments import jobs_argument, tolerance_argument
 from .backcalc import Fit, backcalc, backcalc_many, read_drops
 from .design import Damage, damage
 from .errors import AnalysisError, ProblemError
@@ -52,7 +53,7 @@ def analyze(problem: Union[Problem, Mapping[str, Any]], engine: Optional[str] = 
     the problem's units, signed as lamso5.CONVENTIONS says (tension
     positive, z and UZ downward). Raises AnalysisError with the command
     line's message when the engine refuses the problem."""
-    return Result(_lamso5.analyze(_problem(problem)._core, engine, float(tolerance)))
+    return Result(_lamso5.analyze(_problem(problem)._core, engine, tolerance_argument(tolerance)))
 
 
 def analyze_many(problems: Iterable[Union[Problem, Mapping[str, Any]]], jobs: Optional[int] = None,
@@ -66,10 +67,9 @@ def analyze_many(problems: Iterable[Union[Problem, Mapping[str, Any]]], jobs: Op
     as lamso5.CONVENTIONS."""
     if errors not in ("raise", "return"):
         raise ValueError(f'errors: {errors!r} is not one of "raise" and "return"')
-    if jobs is not None and int(jobs) < 1:
-        raise ValueError(f"jobs: {jobs} is not a number of threads (1 or more)")
+    threads, tolerance = jobs_argument(jobs), tolerance_argument(tolerance)
     cores = [_problem(problem)._core for problem in problems]
-    outcomes = _lamso5.analyze_many(cores, engine, float(tolerance), int(jobs or 0))
+    outcomes = _lamso5.analyze_many(cores, engine, tolerance, threads)
     results = []
     for index, outcome in enumerate(outcomes):
         if isinstance(outcome, str):

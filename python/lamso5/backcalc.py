@@ -10,6 +10,7 @@ from collections.abc import Mapping
 import numpy as np
 
 from . import _lamso5
+from .arguments import jobs_argument
 from .problem import Problem, _json_value
 
 
@@ -138,8 +139,7 @@ def backcalc_many(structure, drops, jobs=None):
     plot.basin_fit; ``attrs["units"]`` names the units."""
     import pandas as pd
 
-    if jobs is not None and int(jobs) < 1:
-        raise ValueError(f"jobs: {jobs} is not a number of threads (1 or more)")
+    threads = jobs_argument(jobs)
     if "force" in drops.columns and "pressure" in drops.columns:
         raise ValueError("drops: give a force or a pressure column, not both")
     if "force" not in drops.columns and "pressure" not in drops.columns:
@@ -155,7 +155,7 @@ def backcalc_many(structure, drops, jobs=None):
     if given and isinstance(structure, Mapping) and structure.get("units") in _SYSTEMS:
         _same_units(given, _SYSTEMS[structure["units"]])
     core = _structure_call(structure, _lamso5.backcalc_many_problem, _lamso5.backcalc_many_json, offsets,
-                           deflections.tolist(), radii.tolist(), loads.tolist(), by_force, int(jobs or 0))
+                           deflections.tolist(), radii.tolist(), loads.tolist(), by_force, threads)
     units = core["units"]
     if given:
         _same_units(given, units)

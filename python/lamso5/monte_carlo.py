@@ -21,6 +21,7 @@ import numpy as np
 import pandas as pd
 
 from . import _lamso5
+from .arguments import jobs_argument
 
 
 def _design_text(design):
@@ -33,12 +34,7 @@ def _design_text(design):
     raise TypeError(f"a design (a dict with a design file's keys, or its path) is expected, not {type(design).__name__}")
 
 
-def _jobs(jobs):
-    if jobs is None:
-        return 0
-    if not isinstance(jobs, int) or jobs < 1:
-        raise ValueError(f"jobs: {jobs!r} is not a whole number of at least 1")
-    return jobs
+_jobs = jobs_argument
 
 
 class Samples:

@@ -12,6 +12,7 @@ the load footprints) are in lamso5.picture."""
 
 import numpy as np
 
+from .arguments import whole_number
 from . import picture
 from .result import Result
 
@@ -341,6 +342,8 @@ def section(source, quantity, y=None, path=None, ax=None, levels=15, distance=No
     points on one line (for a grid, those at y) and its depths, the
     evaluation points marked. The Figure's ``contours`` lists the filled
     ContourSets. Units are the problem's; signs follow lamso5.CONVENTIONS."""
+    if not whole_number(levels) or levels < 1:
+        raise ValueError(f"levels: {levels!r} is not a number of contour levels (a whole number, 1 or more)")
     picture.quantity(quantity)
     figure, ax = picture.figure(ax, size=(8, 4.8))
     factor = picture.scale(quantity)

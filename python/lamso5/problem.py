@@ -19,13 +19,41 @@ def _kind(value):
     return type(value).__name__
 
 
+def _refuse(path, what):
+    raise ProblemError(f"{path}: {what}" if path else what, path, what)
+
+
+def _digits(number):
+    """A whole number too long to show in full: its first digits and its length."""
+    text = str(abs(number))
+    return ("-" if number < 0 else "") + (text if len(text) <= 20 else f"{text[:6]}... ({len(text)} digits)")
+
+
+def _check_text(text, path):
+    """A string that UTF-8 can hold: a lone surrogate (from a mis-decoded
+    file name or bytes) cannot be written to a problem file."""
+    try:
+        text.encode("utf-8")
+    except UnicodeEncodeError as error:
+        character = ord(text[error.start])
+        _refuse(path, f"character {error.start + 1} is U+{character:04X}, a lone surrogate, which is not text")
+
+
 def _json_value(value, path):
     """The value as JSON data (numpy numbers and arrays as Python ones), or
     a ProblemError naming the path of what a problem file cannot hold."""
-    if value is None or isinstance(value, (bool, str)):
+    if value is None or isinstance(value, bool):
+        return value
+    if isinstance(value, str):
+        _check_text(value, path)
         return value
     if isinstance(value, numbers.Integral):
-        return int(value)
+        number = int(value)
+        try:
+            float(number)
+        except OverflowError:
+            _refuse(path, f"{_digits(number)} is too large for a number")
+        return number
     if isinstance(value, numbers.Real):
         number = float(value)
         if not math.isfinite(number):
@@ -42,7 +70,9 @@ def _json_value(value, path):
             out[key] = _json_value(item, _member(path, key))
         return out
     if hasattr(value, "tolist") and not isinstance(value, (bytes, bytearray)):
-        value = value.tolist()  # a numpy array
+        # A numpy array, or a numpy scalar (np.bool_, a 0-d array), whose
+        # tolist() is the Python value itself.
+        return _json_value(value.tolist(), path)
     if isinstance(value, (list, tuple)):
         return [_json_value(item, f"{path}[{i + 1}]") for i, item in enumerate(value)]
     what = f"{_kind(value)} is not a value a problem file holds"

@@ -165,6 +165,27 @@ def test_wrong_arguments_are_value_errors(dual_tires, arguments):
         lamso5.analyze(dual_tires, **arguments)
 
 
+# Arguments of the wrong kind are refused before any work, not taken as
+# something else (jobs=1.5 as 1, True as 1, "1e-6" as a number).
+@pytest.mark.parametrize("arguments,error,words", [
+    ({"jobs": 1.5}, TypeError, "jobs: 1.5 is not a whole number of threads (1 to 1024)"),
+    ({"jobs": "4"}, TypeError, "jobs: '4' is not a whole number of threads (1 to 1024)"),
+    ({"jobs": True}, TypeError, "jobs: True is not a whole number of threads (1 to 1024)"),
+    ({"jobs": 2**70}, ValueError, f"jobs: {2**70} is not a number of threads (1 to 1024)"),
+    ({"jobs": 0}, ValueError, "jobs: 0 is not a number of threads (1 to 1024)"),
+    ({"tolerance": "1e-6"}, TypeError, "tolerance: '1e-6' is not a number (1e-12 to 0.1)"),
+    ({"tolerance": 0.2}, ValueError, "tolerance: 0.2 lies outside 1e-12 to 0.1"),
+])
+def test_arguments_of_the_wrong_kind_are_refused_before_any_work(dual_tires, arguments, error, words):
+    with pytest.raises(error) as raised:
+        lamso5.analyze_many([dual_tires], **arguments)
+    assert str(raised.value) == words
+    if "tolerance" in arguments:
+        with pytest.raises(error):
+            lamso5.analyze(dual_tires, **arguments)
+
+
+
 def test_analyze_many_gives_each_problems_own_analysis_in_order(examples, dual_tires):
     problems = [problem for path in sorted(examples.glob("*.json")) for problem in lamso5.load(path)]
     problems += [lamso5.Problem.from_dict(dual_tires)] * 3

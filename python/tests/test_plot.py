@@ -155,6 +155,8 @@ def test_a_picture_goes_to_the_very_path_named_and_a_full_disk_is_an_error(resul
     (lambda r: plot.profile(DUAL_TIRES, "SZZ", point=5), "0 to 4"),
     (lambda r: plot.profile(dict(DUAL_TIRES, layers=[]), "SZZ"), "layers"),
     (lambda r: plot.section([1, 2], "SZZ"), "a Result, a Problem or a dict"),
+    (lambda r: plot.section(r, "SZZ", levels=-5), "levels: -5 is not a number of contour levels"),
+    (lambda r: plot.section(r, "SZZ", levels=2.5), "levels: 2.5 is not a number of contour levels"),
 ])
 def test_pictures_that_cannot_be_drawn_say_why(result, call, message):
     with pytest.raises((KeyError, ValueError, TypeError)) as raised:

@@ -77,6 +77,35 @@ def test_numpy_numbers_and_arrays_are_taken_as_their_values(dual_tires):
     assert lamso5.Problem.from_dict(dual_tires).to_dict() == plain
 
 
+def test_numpy_scalars_of_every_kind_are_taken_as_their_values(dual_tires):
+    plain = lamso5.Problem.from_dict(dual_tires).to_dict()
+    dual_tires["layers"][0]["modulus"] = np.array(3000.0)  # a 0-d array
+    dual_tires["layers"][1]["thickness"] = np.array(250)
+    assert lamso5.Problem.from_dict(dual_tires).to_dict() == plain
+    rigid = {"rigid": np.bool_(True), "friction": "full"}
+    del dual_tires["layers"][2]["modulus"]
+    dual_tires["layers"][2].update(modulus=60, thickness=1000)
+    assert lamso5.Problem.from_dict(dict(dual_tires, base=rigid)).to_dict()["base"]["rigid"] is True
+
+
+@pytest.mark.parametrize("value,what", [
+    (10**400, "100000... (401 digits) is too large for a number"),
+    (-10**400, "-100000... (401 digits) is too large for a number"),
+], ids=["large", "large and negative"])
+def test_a_number_beyond_the_doubles_is_named_at_its_path(dual_tires, value, what):
+    dual_tires["layers"][0]["modulus"] = value
+    with pytest.raises(lamso5.ProblemError) as error:
+        lamso5.Problem.from_dict(dual_tires)
+    assert (error.value.path, error.value.what) == ("layers[1].modulus", what)
+
+
+def test_a_lone_surrogate_in_a_title_is_named_as_not_text(dual_tires):
+    dual_tires["title"] = "Dual \ud800tires"
+    with pytest.raises(lamso5.ProblemError) as error:
+        lamso5.Problem.from_dict(dual_tires)
+    assert (error.value.path, error.value.what) == ("title", "character 6 is U+D800, a lone surrogate, which is not text")
+
+
 def test_from_dict_takes_one_problem_object():
     with pytest.raises(TypeError):
         lamso5.Problem.from_dict([{}])
