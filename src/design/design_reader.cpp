@@ -65,6 +65,16 @@ class Reader {
   }
   std::string plain(double v) const { return numberText(v); }
 
+  // The output names seasons, load groups and criteria: the last one read
+  // may not take the name of another.
+  template <typename Named>
+  static void uniqueName(const std::vector<Named>& list, std::string_view key) {
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+      if (list[i].name == list.back().name)
+        refuse(memberPath(elementPath(key, list.size() - 1), "name"),
+               problem::inQuotes(list.back().name) + " is the name of " + elementPath(key, i) + " too; give each its own");
+  }
+
   // A layer counted from 1 in the file, 0-based in the design.
   int layer(const Json& object, const std::string& path) const {
     const std::string at = memberPath(path, "layer");
@@ -92,7 +102,10 @@ class Reader {
     const Json& list = problem::array(problem::required(document_, "", "load_groups", "; give the axle groups"), "load_groups");
     if (list.empty()) refuse("load_groups", "empty; give at least one axle group");
     std::vector<LoadGroup> groups;
-    for (std::size_t i = 0; i < list.size(); ++i) groups.push_back(readLoadGroup(list[i], elementPath("load_groups", i), i, traffic));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      groups.push_back(readLoadGroup(list[i], elementPath("load_groups", i), i, traffic));
+      uniqueName(groups, "load_groups");
+    }
     return groups;
   }
 
@@ -145,6 +158,7 @@ class Reader {
         }
       }
       seasons.push_back(std::move(s));
+      uniqueName(seasons, "seasons");
     }
     if (std::fabs(sum - 1) > 1e-9)
       refuse("seasons", "the shares sum to " + numberText(sum) + ", not 1; give each season's share of the year");
@@ -155,7 +169,10 @@ class Reader {
     const Json& list = problem::array(problem::required(document_, "", "criteria", "; give the fatigue and rutting criteria"), "criteria");
     if (list.empty()) refuse("criteria", "empty; give at least one criterion");
     std::vector<Criterion> criteria;
-    for (std::size_t i = 0; i < list.size(); ++i) criteria.push_back(readCriterion(list[i], elementPath("criteria", i), i));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      criteria.push_back(readCriterion(list[i], elementPath("criteria", i), i));
+      uniqueName(criteria, "criteria");
+    }
     return criteria;
   }
 

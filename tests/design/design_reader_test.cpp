@@ -104,6 +104,8 @@ TEST(DesignReader, BadInputIsRefusedWithItsKeyPath) {
       {"wrong format", [](json& d) { d["format"] = "lamso5-problem/1"; },
        "x.json: format: \"lamso5-problem/1\" is not a format this program reads as a design; it reads "
        "\"lamso5-design/1\""},
+      {"a name twice", [](json& d) { d["seasons"][3]["name"] = "winter"; },
+       "x.json: seasons[4].name: \"winter\" is the name of seasons[1] too; give each its own"},
       {"shell reliability", [](json& d) { d["criteria"][1] = {{"layer", 3}, {"model", "shell-subgrade"}, {"shell_reliability", 90}}; },
        "x.json: criteria[2].shell_reliability: 90 is not one of 50, 85 and 95 (percent)"},
   };
