@@ -121,8 +121,9 @@ def _write(drawn, path):
 def depth_axis(ax, bottoms, length_unit, floor, base=None):
     """Depth downwards on the vertical axis from the surface to ``floor``,
     each layer boundary above it a dashed line (the rigid base a solid one)
-    and each layer that shows named at the right, below its top (the base
-    above its line, which is then the picture's floor)."""
+    and each layer that shows named outside the frame on the right, level
+    with its top (the base beside its line, which is then the picture's
+    floor)."""
     ax.set_ylim(floor, 0.0)
     ax.set_ylabel(axis_label("depth z", length_unit, "positive downward"))
     tops = [0.0] + [bottom for bottom in bottoms if bottom <= floor]
@@ -132,11 +133,11 @@ def depth_axis(ax, bottoms, length_unit, floor, base=None):
             ax.axhline(top, color="0.2" if is_base else "0.45", linewidth=1.5 if is_base else 0.8,
                        linestyle="-" if is_base else "--")
         if top < floor or is_base:
+            # Outside the frame, on the right, so that a name never hides a value.
             ax.annotate("rigid base" if is_base else f"layer {number}", xy=(1, top),
-                        xycoords=("axes fraction", "data"), xytext=(-4, 3 if is_base else -3),
-                        textcoords="offset points", ha="right", va="bottom" if is_base else "top", fontsize=9,
-                        color="0.3", bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none",
-                                               alpha=0.8))
+                        xycoords=("axes fraction", "data"), xytext=(4, 0 if is_base else -2),
+                        textcoords="offset points", ha="left", va="center" if is_base else "top", fontsize=9,
+                        color="0.3", annotation_clip=False)
 
 
 def footprint_extents(loads, y):
