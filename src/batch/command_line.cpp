@@ -190,10 +190,12 @@ CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
                   "object per drop",
                   {"csv", "json"});
   addJobsOption(*backcalc, options.jobs, "fit N drops at a time (default: one per\nprocessor)");
-  backcalc->footer("Each drop's row gives the moduli, the RMS of the relative deflection\n"
-                   "errors, the iterations, the flags (a modulus at a bound, poorly\n"
-                   "determined, no convergence) and each sensor's measured and computed\n"
-                   "deflection.\n\n" +
+  backcalc->footer("Each drop's row gives the station and the fields the file gives it\n"
+                   "(chainage, lane, temperatures, ...), the moduli, the RMS of the relative\n"
+                   "deflection errors, the iterations, the flags (a modulus at a bound,\n"
+                   "poorly determined, no convergence) and each sensor's measured and\n"
+                   "computed deflection. An unknown F25 record is a warning naming its\n"
+                   "line; it leaves the exit status as it is.\n\n" +
                    std::string(backcalcExitStatus));
   return backcalc;
 }
