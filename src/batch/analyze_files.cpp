@@ -18,6 +18,7 @@
 #include "batch/input_reader.h"
 #include "batch/job.h"
 #include "batch/job_analysis.h"
+#include "batch/memory_pools.h"
 #include "batch/result_writer.h"
 #include "batch/say.h"
 #include "classic/work_area.h"
@@ -227,8 +228,11 @@ int analyzeFiles(const BatchOptions& options, text::RecordWriter& output, text::
   int error = crew.startReader();
   const int started = error == 0 ? crew.startWorkers(jobs, error) : 0;
   const int kept = workersToKeep(jobs, started);
+  // Before the workers go on and allocate.
+  const std::string pools = shareMemoryPools(kept);
   crew.openGate(kept);
   if (kept < jobs) say(diagnostics, workersNotStarted(jobs, error, kept));
+  if (!pools.empty()) say(diagnostics, pools);
   if (kept == 0) {
     crew.join();
     return analyseInOneThread(options, writer);

@@ -1,6 +1,7 @@
 // The backcalc command's reading, checks, fits and output.
 #include "batch/backcalc_files.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "backcalc/fit_report.h"
 #include "backcalc/fit_structure.h"
 #include "batch/input_files.h"
+#include "batch/memory_pools.h"
 #include "batch/progress_line.h"
 #include "batch/say.h"
 #include "parallel/processor_count.h"
@@ -93,6 +95,8 @@ int backcalcFiles(const BackcalcOptions& options, text::RecordWriter& output, te
       return BatchSomeRejected;
     }
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
+  if (const std::string pools = shareMemoryPools(std::min<int>(jobs, static_cast<int>(drops.size()))); !pools.empty())
+    say(diagnostics, pools);
   ProgressLine line(diagnostics, progress, ProgressLine::Clock::now(), "drop");
   std::mutex lineMutex;
   long done = 0;

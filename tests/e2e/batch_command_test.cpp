@@ -524,6 +524,23 @@ TEST_F(BatchCommandTest, WorkersThatCannotStartAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(names(), (std::vector<std::string>{"good.dat", "out.csv"}));
 }
 
+// Under an address-space limit the C library's per-thread memory pools
+// fail to map, over and over: the workers share fewer pools (one here), the
+// run says so, and the output is the same.
+TEST_F(BatchCommandTest, UnderAnAddressSpaceLimitTheWorkersShareFewerMemoryPools) {
+  if (addressSanitized()) GTEST_SKIP() << "an address space limit and AddressSanitizer do not go together";
+  write("good.dat", dataFileText(200, 3, 3));
+  const Finished expected = run({"analyze", "good.dat", "--format", "csv", "--jobs", "8"});
+  ASSERT_EQ(expected.status, 0);
+  EXPECT_EQ(expected.err, "") << "no note without a limit";
+  Setup limited;
+  limited.limits = {{RLIMIT_AS, 400000u * 1024}};  // ulimit -v 400000
+  const Finished finished = run({"analyze", "good.dat", "--format", "csv", "--jobs", "8"}, limited);
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.err, "lamso5: the address space is limited to 390 MB: 8 workers share 1 memory pool\n");
+  EXPECT_TRUE(finished.out == expected.out);
+}
+
 TEST_F(BatchCommandTest, AFileSizeLimitIsReportedAndLeavesNothing) {
   write("good.dat", dataFileText(40, 3, 3));
   write("out.txt", "older\r\n");
