@@ -4,6 +4,7 @@ and the two pictures read back from their figures."""
 
 import json
 import math
+import subprocess
 
 import matplotlib
 import numpy as np
@@ -15,6 +16,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 import lamso5  # noqa: E402
 from lamso5 import plot  # noqa: E402
+from conftest import program  # noqa: E402
 
 
 @pytest.fixture(scope="module")
@@ -117,3 +119,12 @@ def test_axles_picture_puts_the_tyres_where_the_group_does(si):
     assert math.isclose(radius, math.sqrt(18750 / (math.pi * 0.7)), rel_tol=1e-12)
     texts = " ".join(t.get_text() for t in ax.texts)
     assert "dual spacing 340 mm" in texts and "axle spacing\n1300 mm" in texts
+
+
+def test_the_readme_shows_what_the_command_gives_for_the_si_example(examples):
+    readme = (examples.parent / "README.md").read_text(encoding="utf-8")
+    start = readme.index("    lamso5 design analysis: Three layers, four seasons (SI)\n")
+    end = readme.index("one per season)\n", start) + len("one per season)\n")
+    shown = "".join(line[4:] + "\n" for line in readme[start:end].splitlines())
+    run = subprocess.run([program(), "damage", str(examples / "design" / "si.json")], capture_output=True, check=True)
+    assert run.stdout.decode().replace("\r\n", "\n") == shown
