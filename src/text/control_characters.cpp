@@ -45,7 +45,7 @@ std::string replacedControls(std::string_view text, Replace replace) {
 
 std::string escapedControls(std::string_view text) {
   return replacedControls(text, [](int control) {
-    char escaped[8];
+    char escaped[16];  // room for any unsigned in %04x, which the sanitized build's checks ask for
     std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(control));
     return std::string(escaped);
   });
