@@ -218,9 +218,9 @@ def test_ctrl_c_stops_analyze_many_between_problems(dual_tires):
     per_problem = (time.perf_counter() - start) / 100
     problems = [problem] * max(1000, int(60 / per_problem))
     timer = threading.Timer(0.2, lambda: os.kill(os.getpid(), signal.SIGINT))
-    timer.start()
     began = time.perf_counter()
     with pytest.raises(KeyboardInterrupt):
+        timer.start()  # inside: on a loaded machine the signal may come before the call starts
         lamso5.analyze_many(problems, jobs=2)
     timer.join()
     assert time.perf_counter() - began < 10
