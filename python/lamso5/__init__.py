@@ -22,7 +22,7 @@ from . import _lamso5, plot
 from .arguments import jobs_argument, tolerance_argument
 from .backcalc import Fit, backcalc, backcalc_many, read_drops
 from .design import Damage, damage
-from .errors import AnalysisError, ProblemError
+from .errors import AnalysisError, PlausibilityWarning, ProblemError
 from .problem import Problem, load
 from .monte_carlo import Reliability, Samples, merge_samples, reliability, reliability_samples
 from .result import CONVENTIONS, QUANTITIES, Result, table
@@ -30,7 +30,7 @@ from .result import CONVENTIONS, QUANTITIES, Result, table
 DEFAULT_TOLERANCE = _lamso5.DEFAULT_TOLERANCE
 __version__ = _lamso5.__version__
 
-__all__ = ["AnalysisError", "CONVENTIONS", "Damage", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE",
+__all__ = ["AnalysisError", "PlausibilityWarning", "CONVENTIONS", "Damage", "Fit", "Problem", "ProblemError", "QUANTITIES", "Result", "DEFAULT_TOLERANCE",
            "analyze", "analyze_many", "backcalc", "backcalc_many", "damage", "load", "plot",
            "read_drops", "__version__", "Reliability", "Samples", "merge_samples", "reliability",
            "reliability_samples"]

@@ -11,6 +11,7 @@ import numpy as np
 
 from . import _lamso5
 from .arguments import jobs_argument
+from .errors import PlausibilityWarning
 from .problem import Problem, _json_value
 
 
@@ -64,11 +65,26 @@ def backcalc(structure, offsets, deflections, radius, pressure=None, force=None)
     fitted and ValueError for faulty drop values."""
     arguments = (_floats(offsets, "offsets"), _floats(deflections, "deflections"), float(radius),
                  None if pressure is None else float(pressure), None if force is None else float(force))
+    _weigh_deflections(structure, arguments[1])
     if isinstance(structure, Problem):
         return Fit(_lamso5.backcalc_problem(structure._core, *arguments))
     if isinstance(structure, Mapping):
         return Fit(_lamso5.backcalc_json(json.dumps(_json_value(structure, "")), *arguments))
     raise TypeError(f"a structure is a dict with a problem file's keys or a Problem, not {type(structure).__name__}")
+
+
+def _weigh_deflections(structure, deflections):
+    """A PlausibilityWarning for the first deflection no pavement shows in
+    the structure's units (micrometres typed where millimetres are meant)."""
+    given = structure.to_dict() if isinstance(structure, Problem) else structure
+    system = given.get("units") if isinstance(given, Mapping) else None
+    if system not in ("SI", "US"):
+        return
+    for deflection in deflections:
+        odd = _lamso5.implausible_deflection(deflection, system)
+        if odd:
+            warnings.warn(f"deflections: {odd}", PlausibilityWarning, stacklevel=3)
+            return
 
 
 def _structure_call(structure, from_problem, from_json, *arguments):

@@ -23,3 +23,11 @@ class AnalysisError(ValueError):
     def __init__(self, message, index=None):
         super().__init__(message)
         self.index = index
+
+
+class PlausibilityWarning(UserWarning):
+    """A value no pavement has in the problem's units (a modulus above
+    steel's, a tyre pressure above 5 MPa, a wheel load above 1000 kN, a
+    deflection above 10 mm), named with the likely slip; the value is used
+    as it stands. ``warnings.simplefilter("error", PlausibilityWarning)``
+    makes it an error, as --strict does on the command line."""

@@ -8,7 +8,9 @@ import os
 from collections.abc import Mapping
 
 from . import _lamso5
-from .errors import ProblemError
+import warnings
+
+from .errors import PlausibilityWarning, ProblemError
 
 
 def _member(path, key):
@@ -79,6 +81,14 @@ def _json_value(value, path):
     raise ProblemError(f"{path}: {what}" if path else what, path, what)
 
 
+def _weighed(problem, where):
+    """The problem, after a PlausibilityWarning for each value no pavement
+    has in its units."""
+    for path, what in problem._core.implausible():
+        warnings.warn(f"{where}{path}: {what}", PlausibilityWarning, stacklevel=3)
+    return problem
+
+
 class Problem:
     """One problem: a problem file's problem, or a data set of a classic data
     file (analysed exactly as the command line analyses it)."""
@@ -98,7 +108,7 @@ class Problem:
         if not isinstance(d, Mapping):
             raise TypeError(f"a problem is a dict with a problem file's keys, not {_kind(d)}")
         text = json.dumps(_json_value(d, ""))
-        return cls(_lamso5.CoreProblem.from_json(text))
+        return _weighed(cls(_lamso5.CoreProblem.from_json(text)), "")
 
     def to_dict(self):
         """The problem as a dict with the problem file's keys."""
@@ -139,4 +149,4 @@ class Problem:
 def load(path):
     """Every problem of a problem file, or every data set of a classic data
     file (told apart by content), as a list of Problem."""
-    return [Problem(core) for core in _lamso5.load(os.fspath(path))]
+    return [_weighed(Problem(core), f"{os.fspath(path)}: problem {core.number}: ") for core in _lamso5.load(os.fspath(path))]

@@ -31,6 +31,7 @@
 #include "parallel/processor_count.h"
 #include "backcalc/fit_report.h"
 #include "survey/station_fields.h"
+#include "problem/plausibility.h"
 #include "results/analysis_results.h"
 #include "results/conventions.h"
 #include "results/input.h"
@@ -385,6 +386,14 @@ PYBIND11_MODULE(_lamso5, m) {
       .def_property_readonly("file", [](const results::Input& p) { return p.origin.file; })
       .def_property_readonly("number", [](const results::Input& p) { return p.origin.number; })
       .def_property_readonly("from_data_file", [](const results::Input& p) { return p.dataSet() != nullptr; })
+      .def("implausible",
+           [](const results::Input& p) {
+             std::vector<std::pair<std::string, std::string>> found;
+             if (const problem::ProblemDescription* description = p.description())
+               for (const problem::FieldError& odd : problem::implausibleValues(*description))
+                 found.emplace_back(odd.path, odd.what);
+             return found;
+           })
       .def_property_readonly("default_engine",
                              [](const results::Input& p) { return std::string(results::engineName(results::engineFor(p, std::nullopt))); })
       .def(py::pickle([](const results::Input& p) { return problemState(p); },
@@ -463,6 +472,12 @@ PYBIND11_MODULE(_lamso5, m) {
       py::arg("structure"), py::arg("offsets"), py::arg("deflections"), py::arg("radii"), py::arg("loads"),
       py::arg("by_force"), py::arg("jobs"));
   m.def("analyze", &analyzeOne, py::arg("problem"), py::arg("engine"), py::arg("tolerance"));
+  m.def(
+      "implausible_deflection",
+      [](double deflection, const std::string& system) {
+        return problem::implausibleDeflection(deflection, system == "US" ? problem::usUnits : problem::siUnits);
+      },
+      py::arg("deflection"), py::arg("units"));
   m.def("seconds_per_analysis", &secondsPerAnalysis, py::arg("problem"), py::arg("engine"), py::arg("tolerance"),
         py::arg("repeats"));
   m.def("analyze_many", &analyzeMany, py::arg("problems"), py::arg("engine"), py::arg("tolerance"), py::arg("jobs"));

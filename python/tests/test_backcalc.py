@@ -106,3 +106,9 @@ def test_basin_fit_draws_the_measured_points_against_the_fitted_basin(tmp_path):
     assert list(fitted.get_ydata()) == pytest.approx(fit.computed)
     assert ax.yaxis_inverted()
     assert "mm" in ax.get_xlabel() and "mm" in ax.get_ylabel()
+
+
+def test_deflections_in_micrometres_are_a_plausibility_warning():
+    with pytest.warns(lamso5.PlausibilityWarning, match="410 mm is above any pavement's deflection 10 mm; "
+                                                        "were micrometres meant"):
+        lamso5.backcalc(structure([3000, 300, 80]), OFFSETS, [410, 250, 160, 110, 85, 68, 50, 40, 30], 150, force=40)

@@ -4,6 +4,7 @@ and messages as the problem file reader, round trips, pickling."""
 import json
 import os
 import pickle
+import warnings
 
 import numpy as np
 import pytest
@@ -104,6 +105,26 @@ def test_a_lone_surrogate_in_a_title_is_named_as_not_text(dual_tires):
     with pytest.raises(lamso5.ProblemError) as error:
         lamso5.Problem.from_dict(dual_tires)
     assert (error.value.path, error.value.what) == ("title", "character 6 is U+D800, a lone surrogate, which is not text")
+
+
+def test_implausible_values_are_plausibility_warnings_and_change_nothing(dual_tires, tmp_path):
+    dual_tires["units"] = "SI"
+    plain = lamso5.Problem.from_dict(dual_tires).to_dict()
+    dual_tires["layers"][0]["modulus"] = 435000
+    with pytest.warns(lamso5.PlausibilityWarning) as warned:
+        problem = lamso5.Problem.from_dict(dual_tires)
+    assert [str(w.message) for w in warned] == [
+        "layers[1].modulus: 435000 MPa is above steel's 210000 MPa; were psi or kPa meant?"]
+    assert problem.to_dict()["layers"][0]["modulus"] == 435000
+    assert problem.to_dict()["layers"][1:] == plain["layers"][1:]
+    file = tmp_path / "psi.json"
+    file.write_text(json.dumps(dual_tires))
+    with pytest.warns(lamso5.PlausibilityWarning, match=r"psi.json: problem 1: layers\[1\].modulus: 435000 MPa"):
+        lamso5.load(file)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", lamso5.PlausibilityWarning)
+        with pytest.raises(lamso5.PlausibilityWarning):
+            lamso5.Problem.from_dict(dual_tires)
 
 
 def test_from_dict_takes_one_problem_object():

@@ -14,6 +14,7 @@
 #include "batch/progress_line.h"
 #include "batch/say.h"
 #include "parallel/processor_count.h"
+#include "problem/plausibility.h"
 #include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
 #include "survey/drop_choice.h"
@@ -65,6 +66,27 @@ std::vector<backcalc::StationValues> stationValues(const survey::Survey& survey,
   return values;
 }
 
+// Values no pavement has in the structure's units: the seed moduli, and
+// each drop's first implausible deflection (deflections in micrometres
+// where the structure says millimetres end with every modulus at its
+// bound). Warnings, or with --strict faults (false: the run stops).
+bool plausible(const BackcalcOptions& options, const problem::ProblemDescription& structure,
+               const std::vector<backcalc::Drop>& drops, text::ByteSink& diagnostics) {
+  std::vector<std::string> lines;
+  for (const problem::FieldError& odd : problem::implausibleValues(structure))
+    lines.push_back(options.structureFile + ": " + odd.path + ": " + odd.what);
+  for (const backcalc::Drop& drop : drops)
+    for (std::size_t s = 0; s < drop.deflections.size(); ++s)
+      if (auto odd = problem::implausibleDeflection(drop.deflections[s], structure.units)) {
+        lines.push_back(options.testsFile + ": station " + text::escapedControls(drop.station) + ": the deflection at " +
+                        problem::numberText(drop.offsets[s]) + ": " + *odd);
+        break;
+      }
+  for (const std::string& line : lines)
+    say(diagnostics, options.strict ? "lamso5: " + line + " (--strict)" : "lamso5: warning: " + line);
+  return lines.empty() || !options.strict;
+}
+
 }  // namespace
 
 int backcalcFiles(const BackcalcOptions& options, text::RecordWriter& output, text::ByteSink& diagnostics,
@@ -88,6 +110,7 @@ int backcalcFiles(const BackcalcOptions& options, text::RecordWriter& output, te
   if (options.normalizeLoad) survey::normalizeLoad(chosen, *options.normalizeLoad, structure->units);
   std::vector<backcalc::Drop> drops;
   for (const survey::SurveyDrop& drop : chosen) drops.push_back(drop.drop);
+  if (!plausible(options, *structure, drops, diagnostics)) return BatchSomeRejected;
   const backcalc::FitStructure fit = backcalc::fitStructureOf(*structure);
   for (const backcalc::Drop& drop : drops)
     if (auto why = backcalc::fitProblem(fit, drop)) {

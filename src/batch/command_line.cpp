@@ -109,6 +109,13 @@ void addJobsOption(CLI::App& app, int& jobs, const std::string& description) {
   app.add_option("--jobs", jobs, description)->type_name("N")->check(CLI::Range(1, maxJobs));
 }
 
+// Values no pavement has in the file's units (a modulus above steel's, a
+// tyre pressure above 5 MPa, a wheel load above 1000 kN, a deflection above
+// 10 mm) are warnings; --strict makes them faults.
+void addStrictOption(CLI::App& app, bool& strict) {
+  app.add_flag("--strict", strict, "refuse implausible values (a modulus above\nsteel's, ...) instead of warning of them");
+}
+
 CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
   BatchOptions& options = command.analyze;
   CLI::App* analyze = app.add_subcommand(
@@ -131,6 +138,7 @@ CLI::App* addAnalyzeCommand(CLI::App& app, Command& command) {
           "set with its completed input")
       ->check(CLI::IsMember(formats));
   addJobsOption(*analyze, options.jobs, "analyse N data sets at a time (default: one\nper processor)");
+  addStrictOption(*analyze, options.strict);
   addEngineOptions(*analyze, command.engine);
   analyze->footer(std::string(analyzeExitStatus));
   return analyze;
@@ -190,6 +198,7 @@ CLI::App* addBackcalcCommand(CLI::App& app, Command& command) {
                   "object per drop",
                   {"csv", "json"});
   addJobsOption(*backcalc, options.jobs, "fit N drops at a time (default: one per\nprocessor)");
+  addStrictOption(*backcalc, options.strict);
   backcalc->footer("Each drop's row gives the station and the fields the file gives it\n"
                    "(chainage, lane, temperatures, ...), the moduli, the RMS of the relative\n"
                    "deflection errors, the iterations, the flags (a modulus at a bound,\n"
@@ -258,10 +267,11 @@ std::vector<std::string> withAnalyzeCommand(const std::vector<std::string>& word
 const std::string usageText =
     "usage: lamso5 [--engine classic|converged] [--tolerance T] [NAME...]\n"
     "       lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n"
-    "                      [--engine classic|converged] [--tolerance T]\n"
+    "                      [--engine classic|converged] [--tolerance T] [--strict]\n"
     "       lamso5 convert IN OUT\n"
     "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
     "                       [--jobs N] [--drops all|last|mean] [--normalize-load F]\n"
+    "                       [--strict]\n"
     "       lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]\n"
     "                     [--samples FILE]\n"
     "       lamso5 help [COMMAND] | --help | --version";

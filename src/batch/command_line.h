@@ -46,6 +46,7 @@ struct BatchOptions {
   const reports::OutputFormat* format = &reports::defaultOutputFormat();
   int jobs = 0;            // workers; 0: one per processor
   EngineOptions engine;
+  bool strict = false;     // implausible values refuse a problem instead of a warning
 };
 
 struct ConvertOptions {
@@ -61,6 +62,7 @@ struct BackcalcOptions {
   int jobs = 0;               // drops fitted at a time; 0: one per processor
   survey::DropChoice drops = survey::DropChoice::All;
   std::optional<double> normalizeLoad;  // the target force, in the structure's force unit
+  bool strict = false;        // implausible values are faults instead of warnings
 };
 
 struct DamageOptions {

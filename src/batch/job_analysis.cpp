@@ -4,6 +4,7 @@
 #include <string>
 
 #include "batch/input_files.h"
+#include "problem/plausibility.h"
 #include "problem/problem_reader.h"
 #include "reports/output_formats.h"
 #include "reports/result_warning.h"
@@ -20,14 +21,35 @@ std::string describeInput(const results::Input& input) {
   return "lamso5: " + problem::ProblemError{file, description.position.index, description.position.count, description.title, "", ""}.message();
 }
 
+// A message of its own line after those the job has.
+void addLine(std::string& message, const std::string& line) { message += (message.empty() ? "" : "\n") + line; }
+
+// Values no pavement has in the file's units, one line each; with --strict
+// the problem is refused. False when the job is done with.
+bool weighPlausibility(Job& job, const BatchOptions& options) {
+  const problem::ProblemDescription* description = job.input->description();
+  if (description == nullptr) return true;
+  for (const problem::FieldError& odd : problem::implausibleValues(*description)) {
+    const std::string line = describeInput(*job.input) + odd.path + ": " + odd.what;
+    if (options.strict) {
+      job.status = BatchSomeRejected;
+      job.message = line + " (--strict); skipped";
+      return false;
+    }
+    addLine(job.message, "lamso5: warning: " + line.substr(std::string_view("lamso5: ").size()));
+  }
+  return true;
+}
+
 }  // namespace
 
 void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea& work) {
+  if (!weighPlausibility(job, options)) return;
   const results::Input& input = *job.input;
   results::AnalysisOutcome outcome = results::analyze(input, options.engine.engine, options.engine.tolerance, work);
   if (!outcome.ok()) {
     job.status = BatchSomeRejected;
-    job.message = describeInput(input) + outcome.error + "; skipped";
+    addLine(job.message, describeInput(input) + outcome.error + "; skipped");
     return;
   }
   results::AnalysisResults& results = *outcome.results;
@@ -39,7 +61,7 @@ void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea
     warning += (warning.empty() ? "" : "; ") + referee;
   if (!warning.empty()) {
     job.status = BatchSomeRejected;
-    job.message = describeInput(input) + warning;
+    addLine(job.message, describeInput(input) + warning);
   }
   if (options.format->header != nullptr) job.kept = Job::KeptResults{results, input.origin.file, input.origin.number};
   options.format->block(job.output, {input.origin.file, input.origin.number}, results, job.outputUnits);

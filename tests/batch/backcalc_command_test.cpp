@@ -161,6 +161,26 @@ TEST(BackcalcCommandTest, ProgressCountsTheDropsFittedAndIsClearedAtTheEnd) {
   EXPECT_EQ(run.output, runBackcalc(options).output);
 }
 
+// Deflections in micrometres where the structure says millimetres: each
+// drop named once with the likely slip; --strict refuses the run.
+TEST(BackcalcCommandTest, DeflectionsInAnotherUnitAreWarningsOrWithStrictFaults) {
+  const testsupport::TempCurrentDir folder("backcalc-units");
+  testsupport::writeFile("t.csv", "station,force,radius,d0,d200,d300,d450,d600\n1,40,150,410,300,250,200,150\n");
+  BackcalcOptions options;
+  options.structureFile = examples + "/backcalc/structure.json";
+  options.testsFile = "t.csv";
+  const std::string named = "t.csv: station 1: the deflection at 0: 410 mm is above any pavement's deflection 10 mm; "
+                            "were micrometres meant?";
+  const BackcalcRun warned = runBackcalc(options);
+  EXPECT_EQ(warned.diagnostics.rfind("lamso5: warning: " + named + "\n", 0), 0u) << warned.diagnostics;
+  EXPECT_FALSE(warned.output.empty());
+  options.strict = true;
+  const BackcalcRun refused = runBackcalc(options);
+  EXPECT_EQ(refused.status, BatchSomeRejected);
+  EXPECT_EQ(refused.diagnostics, "lamso5: " + named + " (--strict)\n");
+  EXPECT_EQ(refused.output, "");
+}
+
 struct BadInput {
   const char* name;
   const char* structure;  // text of the structure file; nullptr: a file that does not exist

@@ -228,7 +228,10 @@ TEST_F(ProblemFilesTest, ClassicResultsTheConvergedEngineRefutesAreFlagged) {
   for (const auto& c : cases) {
     const BatchRun run = runBatch(optionsFor({"stiff.json"}, c.format));
     EXPECT_EQ(run.status, BatchSomeRejected);
+    // A layer 1e6 times as stiff as the subgrade is stiffer than steel too.
     EXPECT_EQ(run.diagnostics,
+              "lamso5: warning: stiff.json: problem 1 \"Stiff over soft\": layers[1].modulus: 7500000000 psi is above "
+              "steel's 3.045792e+07 psi; were Pa or kPa meant?\n"
               "lamso5: stiff.json: problem 1 \"Stiff over soft\": RESULTS MAY BE INACCURATE: THE CONVERGED ENGINE "
               "DISAGREES AT Z = 0 (UZ 0.00070672 WHERE IT GIVES 0.0021572) IN. USE THE CONVERGED ENGINE FOR THIS "
               "STRUCTURE (--engine converged).\n");
@@ -241,6 +244,31 @@ TEST_F(ProblemFilesTest, ClassicResultsTheConvergedEngineRefutesAreFlagged) {
     EXPECT_EQ(examples.output.find("CONVERGED ENGINE GIVES"), std::string::npos);
     EXPECT_EQ(examples.output.find("referee"), std::string::npos);
   }
+}
+
+// A modulus typed in psi in an SI file is named with the likely slip and
+// analysed as it stands; --strict refuses the problem instead.
+TEST_F(ProblemFilesTest, ImplausibleValuesAreWarningsOrWithStrictFaults) {
+  std::string psi = testsupport::readFile(example("dualtire-si.json"));
+  psi.replace(psi.find("\"modulus\": 3000"), 15, "\"modulus\": 435000");
+  writeFile("psi.json", psi);
+  const std::string named =
+      "psi.json: problem 1 \"Dual tires, three layers (SI)\": layers[1].modulus: 435000 MPa is above steel's "
+      "210000 MPa; were psi or kPa meant?";
+  const BatchRun warned = runBatch(optionsFor({"psi.json"}, "csv"));
+  EXPECT_EQ(warned.status, BatchAllAnalysed);
+  EXPECT_EQ(warned.diagnostics, "lamso5: warning: " + named + "\n");
+  EXPECT_EQ(std::count(warned.output.begin(), warned.output.end(), '\n'), 1 + 2 * 3) << "analysed as it stands";
+  BatchOptions strict = optionsFor({"psi.json"}, "csv");
+  strict.strict = true;
+  const BatchRun refused = runBatch(strict);
+  EXPECT_EQ(refused.status, BatchSomeRejected);
+  EXPECT_EQ(refused.diagnostics, "lamso5: " + named + " (--strict); skipped\n");
+  EXPECT_EQ(refused.output.find("\"psi.json\",1,"), std::string::npos) << "no row of it";
+  // The examples draw no warning, strictly or not.
+  BatchOptions examples = optionsFor(mixedFiles(), "csv");
+  examples.strict = true;
+  EXPECT_EQ(runBatch(examples).diagnostics, "");
 }
 
 TEST_F(ProblemFilesTest, EveryExampleDataFileRoundTripsThroughAProblemFileByteForByte) {

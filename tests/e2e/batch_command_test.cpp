@@ -169,10 +169,11 @@ TEST_F(BatchCommandTest, ExitStatusesAndMessages) {
   const std::string usage =
       "usage: lamso5 [--engine classic|converged] [--tolerance T] [NAME...]\n"
       "       lamso5 analyze FILE... [--output OUT] [--format report|csv|json] [--jobs N]\n"
-      "                      [--engine classic|converged] [--tolerance T]\n"
+      "                      [--engine classic|converged] [--tolerance T] [--strict]\n"
       "       lamso5 convert IN OUT\n"
       "       lamso5 backcalc STRUCTURE TESTS [--output OUT] [--format csv|json]\n"
       "                       [--jobs N] [--drops all|last|mean] [--normalize-load F]\n"
+      "                       [--strict]\n"
       "       lamso5 damage DESIGN [--output OUT] [--format report|csv|json] [--jobs N]\n"
       "                     [--samples FILE]\n"
       "       lamso5 help [COMMAND] | --help | --version\n";
