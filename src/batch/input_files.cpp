@@ -1,7 +1,11 @@
 // Reading the commands' input files.
 #include "batch/input_files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <utility>
 
 #include "datafile/data_file_reading.h"
 #include "reports/results_formats.h"
@@ -30,22 +34,9 @@ std::string unreadableReason(const files::FileChannel& channel, datafile::ReadOu
   }
 }
 
-}  // namespace
-
-int readInputFile(const std::string& file, std::string& text) {
-  if (file == "-") return files::readWholeDescriptor(STDIN_FILENO, text);
-  return files::readWholeFile(files::plainPath(file), text);
-}
-
-std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet) {
-  return "lamso5: " + file + ": data set " + std::to_string(number) + " \"" + reports::titleText(dataSet.runTitle) +
-         "\": ";
-}
-
-DataFileReading readDataFile(const std::string& file, std::string text, const DataSetTaker& take) {
+// The data sets of a channel open on a data file.
+DataFileReading readDataSets(const std::string& file, files::FileChannel& channel, const DataSetTaker& take) {
   DataFileReading reading;
-  files::FileChannel channel("batchInput", files::DeviceContext{});
-  channel.openOnText(files::plainPath(file), std::move(text));
   const datafile::DataFileStop stop =
       datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
         return take(DataFileEntry{number, dataSet, {}});
@@ -60,6 +51,50 @@ DataFileReading readDataFile(const std::string& file, std::string text, const Da
     }
   }
   return reading;
+}
+
+}  // namespace
+
+int readInputFile(const std::string& file, std::string& text) {
+  if (file == "-") return files::readWholeDescriptor(STDIN_FILENO, text);
+  return files::readWholeFile(files::plainPath(file), text);
+}
+
+std::string dataSetPrefix(const std::string& file, int number, const ProblemDataSet& dataSet) {
+  return "lamso5: " + file + ": data set " + std::to_string(number) + " \"" + reports::titleText(dataSet.runTitle) +
+         "\": ";
+}
+
+DataFileReading readDataFile(const std::string& file, std::string text, const DataSetTaker& take) {
+  files::FileChannel channel("batchInput", files::DeviceContext{});
+  channel.openOnText(files::plainPath(file), std::move(text));
+  return readDataSets(file, channel, take);
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int InputFile::open(const std::string& file) {
+  // Standard input through a copy of its descriptor, which is closed like
+  // any file's.
+  fd_ = file == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                    : ::open(files::plainPath(file).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return errno;
+  return files::readFileStart(fd_, start_);
+}
+
+int InputFile::readWhole(std::string& text) {
+  text = std::move(start_);
+  const int error = files::readRestOfFile(fd_, text);
+  if (error != 0) text.clear();
+  return error;
+}
+
+DataFileReading InputFile::readDataSets(const std::string& file, const DataSetTaker& take) {
+  files::FileChannel channel("batchInput", files::DeviceContext{});
+  channel.openOnDescriptor(files::plainPath(file), std::exchange(fd_, -1), std::move(start_));
+  return batch::readDataSets(file, channel, take);
 }
 
 }  // namespace lamso5::batch

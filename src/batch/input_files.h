@@ -35,4 +35,28 @@ int readInputFile(const std::string& file, std::string& text);
 // The data sets of the data file read into text.
 DataFileReading readDataFile(const std::string& file, std::string text, const DataSetTaker& take);
 
+// An input file open for reading in pieces ("-": standard input), its
+// first bytes read: enough to tell a problem file from a data file.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // 0, or the system's error number.
+  int open(const std::string& file);
+  const std::string& start() const { return start_; }
+  // The whole file into text (a problem file is parsed whole); 0, or the
+  // system's error number (EFBIG past 256 MB).
+  int readWhole(std::string& text);
+  // The data sets of a data file, read a piece at a time however large
+  // the file; the file is handed over.
+  DataFileReading readDataSets(const std::string& file, const DataSetTaker& take);
+
+ private:
+  int fd_ = -1;
+  std::string start_;
+};
+
 }  // namespace lamso5::batch

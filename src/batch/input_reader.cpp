@@ -46,11 +46,17 @@ class InputReader {
   // Every data set or problem of one file to take; false once the run is
   // stopping.
   bool readFile(const std::string& file, int fileIndex) {
-    std::string text;
-    if (const int error = readInputFile(file, text); error != 0) return take_(cannotOpen(file, fileIndex, error));
-    if (problem::looksLikeProblemFile(text)) return readProblems(file, text, fileIndex);
+    InputFile input;
+    if (const int error = input.open(file); error != 0) return take_(cannotOpen(file, fileIndex, error));
+    if (problem::looksLikeProblemFile(input.start())) {
+      std::string text;
+      if (const int error = input.readWhole(text); error != 0) return take_(cannotOpen(file, fileIndex, error));
+      return readProblems(file, text, fileIndex);
+    }
+    // A data file is read a piece at a time, so that its size does not
+    // matter.
     bool anyDataSet = false;
-    const DataFileReading reading = readDataFile(file, std::move(text), [&](DataFileEntry entry) {
+    const DataFileReading reading = input.readDataSets(file, [&](DataFileEntry entry) {
       anyDataSet = true;
       if (!entry.message.empty())
         return admit(fileJob(fileIndex, BatchSomeRejected, std::move(entry.message)), problem::usUnits);

@@ -24,7 +24,8 @@ bool ResultWriter::take(const Job& job) {
   status_ = std::max(status_, job.status);
   if (!job.output.empty()) {
     if (!opened_) open(job);
-    add(blockOf(job));
+    if (job.kept && job.outputUnits != headerUnits_) add(remadeBlock(job));
+    else add(job.output);
   }
   if (output_.failed()) return false;
   if (job.toAnalyse) progress_.update(++done_);
@@ -48,10 +49,9 @@ void ResultWriter::open(const Job& job) {
   if (format_.header != nullptr) writeLines(format_.header(headerUnits_));
 }
 
-// The job's block as the worker made it, or made again in the header's
-// units when the worker's were others.
-std::string ResultWriter::blockOf(const Job& job) const {
-  if (!job.kept || job.outputUnits == headerUnits_) return job.output;
+// The job's block made again in the header's units, the worker's having
+// been others.
+std::string ResultWriter::remadeBlock(const Job& job) const {
   results::AnalysisResults results = job.kept->results;
   std::string block;
   format_.block(block, {job.kept->file, job.kept->number}, results, headerUnits_);
@@ -59,11 +59,11 @@ std::string ResultWriter::blockOf(const Job& job) const {
 }
 
 // A block that a separator must follow when another comes is held until
-// it is known which; the others go at once.
-void ResultWriter::add(const std::string& block) {
+// it is known which; the others go at once, without a copy.
+void ResultWriter::add(std::string_view block) {
   if (format_.separator.empty() && format_.afterLast.empty()) return writeLines(block);
   if (heldBlock_) writeLines(*heldBlock_ + std::string(format_.separator));
-  heldBlock_ = block;
+  heldBlock_.emplace(block);
 }
 
 // Records (the report) go as one record without their own last line end,

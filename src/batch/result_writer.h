@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/command_line.h"
 #include "batch/progress_line.h"
@@ -33,8 +34,8 @@ class ResultWriter {
 
  private:
   void open(const Job& job);
-  std::string blockOf(const Job& job) const;
-  void add(const std::string& block);
+  std::string remadeBlock(const Job& job) const;
+  void add(std::string_view block);
   void writeLines(std::string_view lines);
 
   text::RecordWriter& output_;

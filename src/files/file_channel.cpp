@@ -315,6 +315,11 @@ void FileChannel::openOnText(std::string_view name, std::string text) {
   systemStatus(0);
 }
 
+void FileChannel::openOnDescriptor(std::string_view name, int fd, std::string alreadyRead) {
+  openOnText(name, std::move(alreadyRead));
+  impl_->fd = fd;
+}
+
 int FileChannel::openForWriting(std::string_view name) {
   close();
   Impl& impl = *impl_;

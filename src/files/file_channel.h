@@ -48,6 +48,10 @@ class FileChannel {
   // Reads the lines of text already read in full, named as the file it
   // came from: a pipe, which cannot be read a second time, is read once.
   void openOnText(std::string_view name, std::string text);
+  // Reads the lines of a descriptor the channel takes over (and closes),
+  // beginning with the bytes already read from it, then in pieces as the
+  // lines are taken: a file of any size in little memory.
+  void openOnDescriptor(std::string_view name, int fd, std::string alreadyRead);
   int openForWriting(std::string_view name);  // create, or replace
   // Like openForWriting, but an existing regular file (a symbolic link is
   // followed to it) is replaced only once records have reached the system:

@@ -18,4 +18,13 @@ int readWholeFile(const std::string& path, std::string& text);
 // The same from an open descriptor (standard input), to its end.
 int readWholeDescriptor(int fd, std::string& text);
 
+// The start of a file to be read in pieces: from the descriptor into text
+// until text holds something besides a byte order mark, blanks and line
+// ends, or the file ends; 0, or the system's error number (EISDIR for a
+// directory, EFBIG when the blanks run past 256 MB).
+int readFileStart(int fd, std::string& text);
+// The rest of the descriptor appended to text, to its end; 0, or the
+// system's error number (EFBIG when text would pass 256 MB).
+int readRestOfFile(int fd, std::string& text);
+
 }  // namespace lamso5::files

@@ -18,6 +18,29 @@ namespace {
 // CSV and JSON are no classic files: their lines end with LF.
 constexpr std::string_view lineEnd = "\n";
 
+// The longest shortest round-trip texts: "-1.1754944e-38" and
+// "-2.2250738585072014e-308", with room to spare.
+constexpr std::size_t longestFloat = 16;
+constexpr std::size_t longestNumber = 26;
+
+char* putFloat(char* at, float value) {
+  // The sign of a value that is not a number means nothing.
+  if (std::isnan(value)) return std::copy_n("nan", 3, at);
+  return std::to_chars(at, at + longestFloat, value).ptr;
+}
+
+char* putNumber(char* at, double value, results::Precision precision) {
+  if (precision == results::Precision::Single) return putFloat(at, static_cast<float>(value));
+  if (std::isnan(value)) return std::copy_n("nan", 3, at);
+  return std::to_chars(at, at + longestNumber, value).ptr;
+}
+
+// The number appended to out.
+void appendNumber(std::string& out, double value, results::Precision precision) {
+  char buffer[longestNumber];
+  out.append(buffer, putNumber(buffer, value, precision));
+}
+
 // A CSV field in quotes, its own quotes doubled.
 void appendQuoted(std::string& out, std::string_view text) {
   out += '"';
@@ -113,7 +136,8 @@ class JsonRecord {
   }
 
   void number(double value, results::Precision precision) {
-    out_ += std::isfinite(value) ? numberText(value, precision) : "null";
+    if (std::isfinite(value)) return appendNumber(out_, value, precision);
+    out_ += "null";
   }
   // "name": value
   void member(std::string_view name, double value, results::Precision precision) {
@@ -325,19 +349,13 @@ std::string withUnit(std::string_view name, std::string_view unit) {
 std::string titleText(const FixedText<20>& title) { return text::cp437FieldToUtf8(title.view()); }
 
 std::string floatText(float value) {
-  // The sign of a value that is not a number means nothing.
-  if (std::isnan(value)) return "nan";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  char buffer[longestFloat];
+  return std::string(buffer, putFloat(buffer, value));
 }
 
 std::string numberText(double value, results::Precision precision) {
-  if (precision == results::Precision::Single) return floatText(static_cast<float>(value));
-  if (std::isnan(value)) return "nan";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  char buffer[longestNumber];
+  return std::string(buffer, putNumber(buffer, value, precision));
 }
 
 std::string csvHeader(const problem::Units& units) {
@@ -352,19 +370,37 @@ std::string csvHeader(const problem::Units& units) {
   return header;
 }
 
+// The CSV rows are written straight into out: room for the longest row is
+// made once per row, every field put in place and the rest cut off, so a
+// row costs no text of its own.
 void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results) {
   std::string prefix;
   appendQuoted(prefix, origin.file);
   prefix += ',' + std::to_string(origin.number) + ',';
   appendQuoted(prefix, text::escapedControls(results.title));
-  const auto input = [&](double value) { return numberText(value, results.inputPrecision); };
+  constexpr std::size_t numbersInRow = 3 + results::QuantityValues::Array{}.size();  // z, x, y and the values
+  constexpr std::size_t longestLayer = 12;  // ',' and an int
+  const std::size_t longestRow = prefix.size() + numbersInRow * (1 + longestNumber) + longestLayer + lineEnd.size();
+  std::size_t rows = 0;
+  for (const results::DepthResults& depth : results.depths) rows += depth.values.size();
+  out.reserve(out.size() + rows * longestRow);
+  const auto field = [](char* at, double value, results::Precision precision) {
+    *at++ = ',';
+    return putNumber(at, value, precision);
+  };
   for (const results::DepthResults& depth : results.depths) {
     for (std::size_t p = 0; p < depth.values.size(); ++p) {
-      out += prefix;
-      out += ',' + input(depth.z) + ',' + std::to_string(depth.layer);
-      out += ',' + input(results.points[p].x) + ',' + input(results.points[p].y);
-      for (double value : depth.values[p].inOrder()) out += ',' + numberText(value, results.valuePrecision);
-      out += lineEnd;
+      const std::size_t start = out.size();
+      out.resize(start + longestRow);
+      char* at = std::copy(prefix.begin(), prefix.end(), out.data() + start);
+      at = field(at, depth.z, results.inputPrecision);
+      *at++ = ',';
+      at = std::to_chars(at, at + longestLayer, depth.layer).ptr;
+      at = field(at, results.points[p].x, results.inputPrecision);
+      at = field(at, results.points[p].y, results.inputPrecision);
+      for (double value : depth.values[p].inOrder()) at = field(at, value, results.valuePrecision);
+      at = std::copy(lineEnd.begin(), lineEnd.end(), at);
+      out.resize(static_cast<std::size_t>(at - out.data()));
     }
   }
 }

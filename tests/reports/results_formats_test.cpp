@@ -2,9 +2,13 @@
 // report against the interactive analysis's results file, the CSV values
 // and the JSON document against the engine's results, and the quoting of
 // titles and file names.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -355,6 +359,101 @@ TEST_F(BatchFormatTest, ValuesThatAreNotNumbersAreNullInJsonAndUnsignedInCsv) {
   const std::vector<std::string> f = csvFields(csv.substr(0, csv.find('\n')));
   EXPECT_EQ((std::vector<std::string>{f[7], f[8], f[9], f[10]}),
             (std::vector<std::string>{"nan", "inf", "-inf", "nan"}));
+}
+
+// Every number of a CSV row is the shortest text that reads back to the
+// very value, in its precision: random bit patterns across the whole range
+// (subnormals, negative zero and the extremes among them), as doubles and
+// as floats.
+TEST_F(BatchFormatTest, CsvNumbersAreTheShortestTextsThatReadBackToTheValue) {
+  // No text reads back in fewer characters: the value in as few mantissa
+  // digits as read back (rounded correctly), in exponent form, is no
+  // shorter, and a text in exponent form has just those digits.
+  const auto shortest = [](const std::string& text, double value, bool single) {
+    char fewest[64];
+    int digits = 1;
+    for (;; ++digits) {
+      std::snprintf(fewest, sizeof fewest, "%.*e", digits - 1, value);
+      if (single ? std::strtof(fewest, nullptr) == static_cast<float>(value) : std::strtod(fewest, nullptr) == value)
+        break;
+    }
+    if (text.size() > std::strlen(fewest)) return false;
+    const std::size_t exponent = text.find('e');
+    if (exponent == std::string::npos) return true;
+    std::string mantissa = text.substr(0, exponent);
+    std::erase_if(mantissa, [](char c) { return c < '0' || c > '9'; });
+    return static_cast<int>(mantissa.size()) == digits;
+  };
+  std::mt19937_64 random(23);
+  struct Case {
+    results::Precision precision;
+    const char* name;
+  };
+  for (const Case c : {Case{results::Precision::Double, "double"}, Case{results::Precision::Single, "float"}}) {
+    results::AnalysisResults record;
+    record.title = "RANDOM";
+    record.inputPrecision = record.valuePrecision = c.precision;
+    const bool single = c.precision == results::Precision::Single;
+    const auto randomValue = [&] {
+      for (;;) {
+        const std::uint64_t bits = random();
+        double value;
+        if (single) {
+          const auto narrow = static_cast<std::uint32_t>(bits);
+          float f;
+          std::memcpy(&f, &narrow, sizeof f);
+          value = f;
+        } else {
+          std::memcpy(&value, &bits, sizeof value);
+        }
+        if (std::isfinite(value)) return value;
+      }
+    };
+    const std::vector<double> extremes = {0.0, -0.0, std::numeric_limits<double>::denorm_min(),
+                                          std::numeric_limits<double>::max(), -std::numeric_limits<double>::min(),
+                                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                                          1e21, 1e-7, 123456789012345680.0, 0.1, 2.5};
+    std::size_t next = 0;
+    const auto value = [&] { return next < extremes.size() ? extremes[next++] : randomValue(); };
+    for (int p = 0; p < 40; ++p) record.points.push_back({value(), value()});
+    for (int d = 0; d < 25; ++d) {
+      results::DepthResults& depth = record.depths.emplace_back();
+      depth.z = value();
+      depth.layer = d + 1;
+      for (std::size_t p = 0; p < record.points.size(); ++p) {
+        results::QuantityValues::Array values;
+        for (double& v : values) v = value();
+        depth.values.emplace_back(values);
+      }
+    }
+    std::string csv;
+    appendCsvRows(csv, {"random.dat", 7}, record);
+    const std::vector<std::string> lines = outputLines(csv);
+    ASSERT_EQ(lines.size(), 25u * 40u) << c.name;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+      const results::DepthResults& depth = record.depths[row / 40];
+      const std::size_t p = row % 40;
+      std::vector<double> expected = {depth.z, record.points[p].x, record.points[p].y};
+      for (double v : depth.values[p].inOrder()) expected.push_back(v);
+      const std::vector<std::string> f = csvFields(lines[row]);
+      ASSERT_EQ(f.size(), 7 + results::quantities.size()) << lines[row];
+      EXPECT_EQ(f[4], std::to_string(depth.layer));
+      std::vector<std::string> numbers = {f[3], f[5], f[6]};
+      numbers.insert(numbers.end(), f.begin() + 7, f.end());
+      for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const double v = expected[i];
+        const std::string& text = numbers[i];
+        if (single) {
+          EXPECT_TRUE(sameFloat(text, static_cast<float>(v))) << c.name << " row " << row;
+        } else {
+          char* end = nullptr;
+          const double read = std::strtod(text.c_str(), &end);
+          EXPECT_TRUE(*end == '\0' && std::memcmp(&read, &v, sizeof v) == 0) << text << " for " << v;
+        }
+        EXPECT_TRUE(shortest(text, v, single)) << text << " is not the shortest for " << c.name << " " << v;
+      }
+    }
+  }
 }
 
 }  // namespace
