@@ -179,6 +179,7 @@ def test_the_command_writes_the_samples_the_package_gives(tmp_path, design, resu
                          capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
     assert json.loads(run.stdout)["reliability"] == result.summary
+    assert b"\r" not in samples.read_bytes()  # LF line ends, as every CSV of the program
     table = pd.read_csv(samples, float_precision="round_trip")
     assert list(table.columns) == list(result.samples.columns)
     for column in table.columns:

@@ -37,11 +37,11 @@ std::string withLineFeeds(const std::string& text) {
   return out;
 }
 
-// The text (CR LF lines) as the whole of a file: complete or not at all.
+// The text, as it is, as the whole of a file: complete or not at all.
 int writeWhole(const std::string& path, const std::string& text) {
   OutputFile file(path);
   if (const int error = file.open(); error != 0) return error;
-  file.records().write(text.substr(0, text.size() - 2));
+  file.records().writeBytes(text);
   return file.commit();
 }
 

@@ -11,7 +11,10 @@ namespace {
 
 using nlohmann::json;
 
+// The report keeps the batch report's CR LF; the samples CSV ends its lines
+// with LF, as every CSV of the program does.
 constexpr std::string_view lineEnd = "\r\n";
+constexpr std::string_view csvLineEnd = "\n";
 
 std::string number(double value, const char* format = "%10.4g") {
   if (std::isnan(value)) return "       n/a";
@@ -143,14 +146,14 @@ std::string samplesCsv(const SampleTable& table, std::string_view lengthUnit) {
   for (const std::string& name : table.inputNames)
     text += "," + name + (name[0] == 'h' ? " [" + std::string(lengthUnit) + "]" : " factor");
   for (const std::string& name : table.criterionNames) text += ",damage " + name + ",life " + name + " [years]";
-  text += ",damage governing,life governing [years]" + std::string(lineEnd);
+  text += ",damage governing,life governing [years]" + std::string(csvLineEnd);
   const std::vector<double> damage = table.governingDamage(), life = table.governingLife();
   for (std::size_t i = 0; i < table.size(); ++i) {
     text += std::to_string(table.firstIndex + i);
     for (const auto& column : table.inputs) text += "," + exact(column[i]);
     for (std::size_t c = 0; c < table.criterionNames.size(); ++c)
       text += "," + exact(table.damage[c][i]) + "," + exact(table.life[c][i]);
-    text += "," + exact(damage[i]) + "," + exact(life[i]) + std::string(lineEnd);
+    text += "," + exact(damage[i]) + "," + exact(life[i]) + std::string(csvLineEnd);
   }
   return text;
 }

@@ -55,10 +55,11 @@ TEST(ReliabilityFormats, JsonCarriesTheNumbersInFull) {
 TEST(ReliabilityFormats, CsvRowsCarryIndicesUnitsAndExactValues) {
   const Fixture f;
   const std::string csv = samplesCsv(f.table, "mm");
-  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+  EXPECT_EQ(csv.find('\r'), std::string::npos) << "CSV lines end with LF alone";
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "sample,E1 factor,h2 [mm],damage fatigue,life fatigue [years],damage rutting,life rutting [years],"
             "damage governing,life governing [years]");
-  EXPECT_NE(csv.find("\r\n9,1,240,1,20,1.5,13.5,1.5,13.5\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n9,1,240,1,20,1.5,13.5,1.5,13.5\n"), std::string::npos) << csv;
 }
 
 }  // namespace
