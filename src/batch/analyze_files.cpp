@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/block_buffers.h"
 #include "batch/command_line.h"
 #include "batch/input_reader.h"
 #include "batch/job.h"
@@ -69,8 +70,8 @@ void guarded(JobQueue& queue, RunFailure& failure, Body body) {
 // home at once.
 class Crew {
  public:
-  Crew(JobQueue& queue, const BatchOptions& options, RunFailure& failure)
-      : queue_(queue), options_(options), failure_(failure) {}
+  Crew(JobQueue& queue, BlockBuffers& buffers, const BatchOptions& options, RunFailure& failure)
+      : queue_(queue), buffers_(buffers), options_(options), failure_(failure) {}
   ~Crew() {
     // Also on the way out of an exception: nobody may be left waiting.
     openGate(0);
@@ -155,6 +156,7 @@ class Crew {
     guarded(queue_, failure_, [&] {
       while (std::optional<Job> job = queue_.takeWork()) {
         try {
+          if (job->toAnalyse) job->output = buffers_.take();
           analyseJob(*job, options_, area);
         } catch (const std::bad_alloc&) {
           // Memory ran out: the job goes to the workers that remain and
@@ -179,6 +181,7 @@ class Crew {
   }
 
   JobQueue& queue_;
+  BlockBuffers& buffers_;
   const BatchOptions& options_;
   RunFailure& failure_;
   std::vector<std::unique_ptr<classic::AnalysisWorkArea>> areas_;
@@ -223,8 +226,9 @@ int analyzeFiles(const BatchOptions& options, text::RecordWriter& output, text::
   // Enough items in flight to keep every worker busy while the writer waits
   // for the oldest one; bounded, however large the input.
   JobQueue queue(4L * jobs + 4);
+  BlockBuffers buffers(static_cast<std::size_t>(5L * jobs + 4));
   RunFailure failure;
-  Crew crew(queue, options, failure);
+  Crew crew(queue, buffers, options, failure);
   int error = crew.startReader();
   const int started = error == 0 ? crew.startWorkers(jobs, error) : 0;
   const int kept = workersToKeep(jobs, started);
@@ -238,8 +242,10 @@ int analyzeFiles(const BatchOptions& options, text::RecordWriter& output, text::
     return analyseInOneThread(options, writer);
   }
   writer.begin();
-  while (std::optional<Job> job = queue.nextInOrder())
+  while (std::optional<Job> job = queue.nextInOrder()) {
     if (!writer.take(*job)) break;
+    buffers.giveBack(std::move(job->output));
+  }
   queue.stop();
   crew.join();
   failure.raiseIfAny();
