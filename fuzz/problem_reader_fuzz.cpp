@@ -1,7 +1,7 @@
 // Fuzz target: the problem file reader on arbitrary text. A problem it
 // accepts must write and read back to the same text, reach the converged
-// engine as a problem the engine accepts when nothing keeps it from that
-// engine, and convert to a classic data set without fault.
+// engine as a problem the engine accepts, and convert to a classic data set
+// without fault.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const problem::ReadResult reread = problem::readProblemFile(written, "fuzz.json");
   fuzz::require(!reread.error && problem::writeProblemFile(reread.problems) == written);
   for (const problem::ProblemDescription& description : read.problems) {
-    if (!problem::convergedCannotRepresent(description))
-      fuzz::require(!converged::checkProblem(results::toConvergedProblem(description).problem));
+    fuzz::require(!converged::checkProblem(results::toConvergedProblem(description).problem));
     (void)problem::dataSetFromDescription(description, problem::ClassicTarget::DataFile);
   }
   return 0;
