@@ -9,7 +9,6 @@
 #include "converged/converged_engine.h"
 #include "fuzz_console.h"
 #include "problem/classic_conversion.h"
-#include "problem/problem_checks.h"
 #include "problem/problem_reader.h"
 #include "problem/problem_writer.h"
 #include "results/converged_conversion.h"

@@ -7,6 +7,7 @@ import subprocess
 
 SOURCE, BUILD = os.environ["LAMSO5_SOURCE"], os.environ["LAMSO5_BUILD"]
 PYTHON = "/usr/bin/python3"
+WITH_PYTHON = os.environ.get("LAMSO5_WITH_PYTHON", "1") == "1"
 
 
 def make_install(prefix):
@@ -31,6 +32,9 @@ def test_the_installed_program_and_package_work_from_another_folder(tmp_path):
     assert b"INSTRUCTIONS FOR USE" in shown.stdout
     assert (prefix / "share" / "man" / "man1" / "lamso5.1").read_text().startswith(".\\\" lamso5")
     packages = [p.parent.parent for p in prefix.glob("lib/python3*/*-packages/lamso5/__init__.py")]
+    if not WITH_PYTHON:  # a build without the package installs none
+        assert packages == [], tree(prefix)
+        return
     assert len(packages) == 1, tree(prefix)
     assert f"PYTHONPATH={packages[0]}" in run.stdout  # not on the interpreter's path: said so
     script = ("import sys, lamso5\n"
