@@ -3,7 +3,9 @@ in Release, then they go where pip installs: the package into
 site-packages, the program into the environment's bin/, LAMINS.DAT into
 share/lamso5 (where the program looks, beside bin/) and the man page into
 share/man/man1. CMAKE_ARGS adds options to CMake's configure step;
-CMAKE_BUILD_PARALLEL_LEVEL limits the build's jobs."""
+CMAKE_BUILD_PARALLEL_LEVEL limits the build's jobs. LAMSO5_CMAKE_BUILD names
+a build tree already configured to build in instead of a new one (CI installs
+from the Release tree its tests ran on, rather than compiling it all again)."""
 import os
 import pathlib
 import re
@@ -27,11 +29,15 @@ def version():
 
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
-        build = ROOT / BUILD_BASE / "cmake"
-        configure = ["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
-                     "-DLAMSO5_TESTS=OFF", "-DLAMSO5_BENCH=OFF", f"-DPython3_EXECUTABLE={sys.executable}",
-                     *shlex.split(os.environ.get("CMAKE_ARGS", ""))]
-        subprocess.run(configure, check=True)
+        given = os.environ.get("LAMSO5_CMAKE_BUILD")
+        build = pathlib.Path(given).resolve() if given else ROOT / BUILD_BASE / "cmake"
+        if not given:
+            configure = ["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
+                         "-DLAMSO5_TESTS=OFF", "-DLAMSO5_BENCH=OFF", f"-DPython3_EXECUTABLE={sys.executable}",
+                         *shlex.split(os.environ.get("CMAKE_ARGS", ""))]
+            subprocess.run(configure, check=True)
+        elif not (build / "CMakeCache.txt").is_file():
+            sys.exit(f"LAMSO5_CMAKE_BUILD={given} is not a configured CMake build tree")
         jobs = [] if "CMAKE_BUILD_PARALLEL_LEVEL" in os.environ else ["-j", str(os.cpu_count() or 2)]
         subprocess.run(["cmake", "--build", str(build), "--target", "_lamso5", "lamso5", *jobs], check=True)
         module = next((build / "python" / "lamso5").glob("_lamso5*.so"))
