@@ -189,6 +189,7 @@ def test_the_command_writes_the_samples_the_package_gives(tmp_path, design, resu
     plain = subprocess.run([program(), "damage", str(EXAMPLES / "design" / "si.json"), "--samples", str(samples)],
                            capture_output=True, text=True)
     assert plain.returncode == 1 and "needs the design's \"reliability\" block" in plain.stderr
+    assert plain.stderr.startswith("lamso5: "), plain.stderr  # named as every message of the program
 
 
 def test_the_design_analysis_carries_its_simulation(design, result):

@@ -428,8 +428,9 @@ Command parseCommandLine(const std::vector<std::string>& words) {
   }
   if (help->count() > 0) {
     command.kind = CommandKind::Help;
-    if (topic.empty()) {
-      // app.help() would give the help of the help command, the one parsed.
+    if (topic.empty() || topic == help->get_name()) {
+      // app.help() would give the help of the help command, the one parsed;
+      // "help help" asks for the same overview.
       command.text = app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
       return command;
     }

@@ -67,7 +67,7 @@ int damageFile(const DamageOptions& options, text::RecordWriter& output, text::B
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
   std::optional<reliability::Simulation> simulation;
   if (!options.samplesFile.empty() && !read.reliability) {
-    say(diagnostics, options.designFile + ": --samples needs the design's \"reliability\" block");
+    say(diagnostics, "lamso5: " + options.designFile + ": --samples needs the design's \"reliability\" block");
     return BatchSomeRejected;
   }
   if (read.reliability) {
@@ -106,7 +106,7 @@ int damageFile(const DamageOptions& options, text::RecordWriter& output, text::B
       result = reliability::simulate(*simulation, control);
     } catch (const std::invalid_argument& refused) {  // a sample's structure the engine refuses
       line.clear();
-      say(diagnostics, options.designFile + ": reliability: " + refused.what());
+      say(diagnostics, "lamso5: " + options.designFile + ": reliability: " + refused.what());
       return BatchSomeRejected;
     }
     line.clear();
@@ -115,14 +115,14 @@ int damageFile(const DamageOptions& options, text::RecordWriter& output, text::B
       return BatchSomeRejected;
     }
     if (std::holds_alternative<reliability::Interrupted>(result)) {
-      say(diagnostics, "interrupted after " + std::to_string(samplesDone) + " samples: nothing is reported");
+      say(diagnostics, "lamso5: interrupted after " + std::to_string(samplesDone) + " samples: nothing is reported");
       return BatchFailed;
     }
     simulated = std::move(std::get<reliability::SimulationResult>(result));
     if (!options.samplesFile.empty()) {
       const std::string csv = reliability::samplesCsv(simulated->samples, problem::unitName(d.units.length));
       if (const int error = writeWhole(options.samplesFile, csv); error != 0) {
-        say(diagnostics, "cannot write " + options.samplesFile + ": " + files::errorText(error));
+        say(diagnostics, "lamso5: cannot write " + options.samplesFile + ": " + files::errorText(error));
         return BatchFailed;
       }
     }

@@ -52,6 +52,7 @@ const Case cases[] = {
     {{"help", "backcalc"}, CommandKind::Help, "STRUCTURE"},
     {{"--help"}, CommandKind::Help, "analyze"},
     {{"help"}, CommandKind::Help, "analyze, analyse"},
+    {{"help", "help"}, CommandKind::Help, "analyze, analyse"},
     {{"analyse", "a.dat", "--format", "csv"}, CommandKind::Analyze, "", {"a.dat"}, "csv"},
     {{"help", "analyse"}, CommandKind::Help, "--format"},
     {{"help", "analyze"}, CommandKind::Help, "--format"},
