@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "problem/problem_reader.h"
 #include "results/analysis_results.h"
@@ -372,32 +373,44 @@ std::string csvHeader(const problem::Units& units) {
 
 // The CSV rows are written straight into out: room for the longest row is
 // made once per row, every field put in place and the rest cut off, so a
-// row costs no text of its own.
+// row costs no text of its own. A depth's z and layer and a point's x and y
+// are formatted once for all their rows.
 void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results::AnalysisResults& results) {
   std::string prefix;
   appendQuoted(prefix, origin.file);
   prefix += ',' + std::to_string(origin.number) + ',';
   appendQuoted(prefix, text::escapedControls(results.title));
-  constexpr std::size_t numbersInRow = 3 + results::QuantityValues::Array{}.size();  // z, x, y and the values
-  constexpr std::size_t longestLayer = 12;  // ',' and an int
-  const std::size_t longestRow = prefix.size() + numbersInRow * (1 + longestNumber) + longestLayer + lineEnd.size();
-  std::size_t rows = 0;
-  for (const results::DepthResults& depth : results.depths) rows += depth.values.size();
-  out.reserve(out.size() + rows * longestRow);
   const auto field = [](char* at, double value, results::Precision precision) {
     *at++ = ',';
     return putNumber(at, value, precision);
   };
+  std::vector<std::string> positions;  // ",x,y" of each point
+  positions.reserve(results.points.size());
+  for (const problem::PointDescription& point : results.points) {
+    char buffer[2 * (1 + longestNumber)];
+    char* at = field(buffer, point.x, results.inputPrecision);
+    positions.emplace_back(buffer, field(at, point.y, results.inputPrecision));
+  }
+  constexpr std::size_t longestLayer = 12;  // ',' and an int
+  constexpr std::size_t longestValues = results::QuantityValues::Array{}.size() * (1 + longestNumber);
+  std::size_t longestPosition = 0;
+  for (const std::string& position : positions) longestPosition = std::max(longestPosition, position.size());
+  const std::size_t longestRow =
+      prefix.size() + 1 + longestNumber + longestLayer + longestPosition + longestValues + lineEnd.size();
+  std::size_t rows = 0;
+  for (const results::DepthResults& depth : results.depths) rows += depth.values.size();
+  out.reserve(out.size() + rows * longestRow);
   for (const results::DepthResults& depth : results.depths) {
+    char depthText[1 + longestNumber + longestLayer];  // ",z,layer"
+    char* depthEnd = field(depthText, depth.z, results.inputPrecision);
+    *depthEnd++ = ',';
+    depthEnd = std::to_chars(depthEnd, depthEnd + longestLayer, depth.layer).ptr;
     for (std::size_t p = 0; p < depth.values.size(); ++p) {
       const std::size_t start = out.size();
       out.resize(start + longestRow);
       char* at = std::copy(prefix.begin(), prefix.end(), out.data() + start);
-      at = field(at, depth.z, results.inputPrecision);
-      *at++ = ',';
-      at = std::to_chars(at, at + longestLayer, depth.layer).ptr;
-      at = field(at, results.points[p].x, results.inputPrecision);
-      at = field(at, results.points[p].y, results.inputPrecision);
+      at = std::copy(depthText, depthEnd, at);
+      at = std::copy(positions[p].begin(), positions[p].end(), at);
       for (double value : depth.values[p].inOrder()) at = field(at, value, results.valuePrecision);
       at = std::copy(lineEnd.begin(), lineEnd.end(), at);
       out.resize(static_cast<std::size_t>(at - out.data()));
