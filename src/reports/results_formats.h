@@ -1,7 +1,7 @@
 // Machine-readable results of analysed data sets and problems: CSV rows
 // (one per depth and position) and JSON objects (one per data set, with the
 // completed input, its units and engine), for spreadsheets and scripts.
-// Every line ends with CR LF, as in the program's other results files.
+// Every line ends with LF, as scripts and spreadsheets on this system expect.
 #pragma once
 
 #include <array>
