@@ -20,6 +20,7 @@
 #include "converged/axisymmetric_responses.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -29,6 +30,7 @@
 #include <stdexcept>
 
 #include "converged/grid_bessel.h"
+#include "converged/hankel_products.h"
 #include "converged/half_space_depth.h"
 #include "converged/hankel_grid.h"
 
@@ -390,76 +392,134 @@ void planIntegration(Integration& in, const LayerSystem& layout, const DistanceN
   }
 }
 
-// Adds to `out` what the nodes [from, to) contribute, from their kernel
-// tables: depth d's table t holds node k at kernels[(d tables + t) stride
-// + k - from].
-void integrateNodes(const Integration& in, int from, int to, const double* kernels, std::size_t stride,
-                    std::vector<AxisymmetricResponse>& out) {
-  const bool all = in.fields == Fields::All;
-  const std::size_t width = to - from, firstOrder = all ? width : 0;
-  const HankelGrid& grid = in.grid;
-  const std::size_t tabulated = in.products.empty() ? width : 0;
-  std::vector<double> g0(tabulated), j0(tabulated), g1(firstOrder), g1r(firstOrder), j1(firstOrder);
-
-  // w_k J1(m_k a) for each load radius.
-  std::map<double, std::vector<double>> loadFactors;
-  for (const DistanceKey& d : in.products.empty() ? in.distances : std::vector<DistanceKey>{}) {
-    std::vector<double>& f = loadFactors[d.radius];
-    if (!f.empty() || width == 0) continue;
-    f.resize(width);
-    tabulateBessel(grid, d.radius, from, to, nullptr, f.data());
-    for (std::size_t k = 0; k < width; ++k) f[k] *= grid.weight[from + k];
+// w_k J1(m_k a) over the nodes [from, to) for each load radius a.
+class LoadFactors {
+ public:
+  LoadFactors(const HankelGrid& grid, int from, int to) : grid_(grid), from_(from), to_(to) {}
+  const double* of(double radius) {
+    for (const auto& [a, f] : factors_)
+      if (a == radius) return f.data();
+    std::vector<double>& f = factors_.emplace_back(radius, std::vector<double>(to_ - from_)).second;
+    tabulateBessel(grid_, radius, from_, to_, nullptr, f.data());
+    for (int k = from_; k < to_; ++k) f[k - from_] *= grid_.weight[k];
+    return f.data();
   }
 
-  for (std::size_t di = 0; di < in.distances.size(); ++di) {
-    const int end = std::min(to, in.distanceNodes[di]);
-    if (in.keysOfDistance[di].empty() || end <= from) continue;
-    const double r = in.distances[di].r, a = in.distances[di].radius;
-    const int n = end - from;
-    const double* product = g0.data();
-    const double* load = in.products.empty() ? loadFactors[a].data() : nullptr;
-    if (!in.products.empty()) {
-      product = in.products[di].data() + from;
-    } else {
-      tabulateBessel(grid, r, from, end, j0.data(), all ? j1.data() : nullptr);
-      for (int k = 0; k < n; ++k) g0[k] = load[k] * j0[k];
+ private:
+  const HankelGrid& grid_;
+  int from_, to_;
+  std::vector<std::pair<double, std::vector<double>>> factors_;
+};
+
+// Whether two distances ask for the same depths in the same order, so that
+// their integrals can be taken together.
+bool sameDepths(const Integration& in, int a, int b) {
+  const std::vector<int>& x = in.keysOfDistance[a];
+  const std::vector<int>& y = in.keysOfDistance[b];
+  if (x.size() != y.size() || in.distanceNodes[a] != in.distanceNodes[b]) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (in.keys[x[i]].depth != in.keys[y[i]].depth) return false;
+  return true;
+}
+
+// A depth's kernel rows in the order of their Bessel factors.
+void depthRows(const double* t, std::size_t stride, const double* (&rows)[productRows]) {
+  constexpr Table order[productRows] = {VerticalDisplacement, Vertical, Hoop, RadialExtra,
+                                        Shear, RadialDisplacement, RadialExtraOverM};
+  for (int q = 0; q < productRows; ++q) rows[q] = t + order[q] * stride;
+}
+
+// Adds to `out` what the nodes [from, to) contribute to every field, from
+// their kernel tables: depth d's table t holds node k at kernels[(d tables
+// + t) stride + k - from]. The distances that ask for the same depths go a
+// few at a time: their Bessel rows are made together, then every depth's
+// kernel rows are multiplied into all of them at once.
+void integrateFields(const Integration& in, int from, int to, const double* kernels, std::size_t stride,
+                     std::vector<AxisymmetricResponse>& out) {
+  const HankelGrid& grid = in.grid;
+  const int width = to - from, group = std::min(productDistances(), mostProductDistances);
+  const std::size_t span = width + std::max(productPadding, besselPadding);
+  LoadFactors loads(grid, from, to);
+  std::vector<double> bessel(static_cast<std::size_t>(group) * 3 * span);
+  std::vector<std::array<double, productRows>> sums(in.keys.size(), std::array<double, productRows>{});
+  auto wanted = [&](std::size_t di) { return !in.keysOfDistance[di].empty() && in.distanceNodes[di] > from; };
+  for (std::size_t di = 0; di < in.distances.size();) {
+    if (!wanted(di)) {
+      ++di;
+      continue;
     }
-    if (all) {
-      if (r > 0) {
-        const double inverse = 1 / r;
-        for (int k = 0; k < n; ++k) {
-          g1[k] = load[k] * j1[k];
-          g1r[k] = g1[k] * inverse;
-        }
-      } else {
-        // J1(m r) / r tends to m / 2 on the axis.
-        for (int k = 0; k < n; ++k) {
-          g1[k] = 0;
-          g1r[k] = load[k] * grid.m[from + k] / 2;
-        }
+    int members = 1;
+    while (members < group && di + members < in.distances.size() && wanted(di + members) &&
+           sameDepths(in, static_cast<int>(di), static_cast<int>(di + members)))
+      ++members;
+    const int n = std::min(to, in.distanceNodes[di]) - from;
+    BesselRows rows[mostProductDistances];
+    for (int j = 0; j < members; ++j) {
+      const double r = in.distances[di + j].r;
+      const double* load = loads.of(in.distances[di + j].radius);
+      double* g0 = bessel.data() + 3 * j * span;
+      double* g1 = g0 + span;
+      double* g1r = g1 + span;
+      BesselSweep(grid, r, from).next(n, g0, g1);
+      for (int k = 0; k < n; ++k) {
+        g0[k] *= load[k];
+        g1[k] *= load[k];
       }
+      // J1(m r) / r tends to m / 2 on the axis.
+      const double inverse = r > 0 ? 1 / r : 0;
+      for (int k = 0; k < n; ++k) g1r[k] = r > 0 ? g1[k] * inverse : load[k] * grid.m[from + k] / 2;
+      for (double* row : {g0, g1, g1r}) std::fill(row + n, row + span, 0.0);
+      rows[j] = {g0, g1, g1r};
     }
+    const std::vector<int>& keys = in.keysOfDistance[di];
+    for (std::size_t p = 0; p < keys.size(); ++p) {
+      const int d = in.keys[keys[p]].depth;
+      const int nd = std::min(in.plans[d].nodes, to) - from;
+      if (nd <= 0) continue;
+      const double* kernelRows[productRows];
+      depthRows(kernels + d * in.tables() * stride, stride, kernelRows);
+      double* into[mostProductDistances];
+      for (int j = 0; j < members; ++j) into[j] = sums[in.keysOfDistance[di + j][p]].data();
+      addProducts(kernelRows, nd, rows, members, into);
+    }
+    di += members;
+  }
+  for (std::size_t i = 0; i < in.keys.size(); ++i) {
+    const std::array<double, productRows>& s = sums[i];
+    const double a = in.distances[in.keys[i].distance].radius;
+    AxisymmetricResponse& res = out[i];
+    // In the order of depthRows.
+    const double hoop0 = s[2], extra0 = s[3], extra1 = s[6];
+    res.w += a * s[0];
+    res.vertical += a * s[1];
+    res.shear += a * s[4];
+    res.u += a * s[5];
+    res.radial += a * (hoop0 + extra0 - extra1);
+    res.hoop += a * (hoop0 + extra1);
+  }
+}
+
+// Adds to `out` what the nodes [from, to) contribute to the vertical
+// displacements, from the tabulated products of every distance.
+void integrateDeflections(const Integration& in, int from, int to, const double* kernels, std::size_t stride,
+                          std::vector<AxisymmetricResponse>& out) {
+  for (std::size_t di = 0; di < in.distances.size(); ++di) {
     for (int index : in.keysOfDistance[di]) {
       const int d = in.keys[index].depth;
       const int nd = std::min(in.plans[d].nodes, to) - from;
       if (nd <= 0) continue;
-      const double* t = kernels + d * in.tables() * stride;
-      AxisymmetricResponse& res = out[index];
-      if (!all) {
-        res.w += dot(t + VerticalDisplacement * stride, product, nd);
-        continue;
-      }
-      res.w += a * dot(t + VerticalDisplacement * stride, g0.data(), nd);
-      res.vertical += a * dot(t + Vertical * stride, g0.data(), nd);
-      res.shear += a * dot(t + Shear * stride, g1.data(), nd);
-      res.u += a * dot(t + RadialDisplacement * stride, g1.data(), nd);
-      const double hoop0 = dot(t + Hoop * stride, g0.data(), nd);
-      const double extra0 = dot(t + RadialExtra * stride, g0.data(), nd);
-      const double extra1 = dot(t + RadialExtraOverM * stride, g1r.data(), nd);
-      res.radial += a * (hoop0 + extra0 - extra1);
-      res.hoop += a * (hoop0 + extra1);
+      out[index].w += dot(kernels + d * in.tables() * stride + VerticalDisplacement * stride,
+                          in.products[di].data() + from, nd);
     }
   }
+}
+
+void integrateNodes(const Integration& in, int from, int to, const double* kernels, std::size_t stride,
+                    std::vector<AxisymmetricResponse>& out) {
+  if (in.fields == Fields::All)
+    integrateFields(in, from, to, kernels, stride, out);
+  else
+    integrateDeflections(in, from, to, kernels, stride, out);
 }
 
 // The top layer's half-space, taken out of the kernels where planned,

@@ -4,13 +4,13 @@
 // from the power series in 70-digit arithmetic (interpolation error below
 // 1e-19; evaluation rounding about 2e-16). Some twenty multiply-adds with
 // no branch on the data, several times faster than a rational
-// approximation with a sine and a cosine. From 25 on, Boost.Math's
+// approximation with a sine and a cosine (the grid tables evaluate the
+// same polynomials in vector lanes). From 25 on, Boost.Math's
 // rational forms (Cody-style, about one unit in the last place),
 // instantiated for double: its public entry points promote to long
 // double, slower for no gain.
 #include "converged/bessel_functions.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <boost/math/special_functions/detail/bessel_j0.hpp>
@@ -19,9 +19,7 @@
 namespace lamso5::converged {
 namespace {
 
-constexpr double piecewiseLimit = 25;
-
-constexpr double besselJ0Pieces[25][14] = {
+constexpr double besselJ0Pieces[piecewiseIntervals][piecewiseTerms] = {
     {0.93846980724081286, -0.2422684576748739, -0.22696644594553256, 0.030176735126251433, 0.014026844085229149, -0.0012551426981265721, -0.00038743931437059499, 2.6121075310035182e-05, 6.0332022166232304e-06, -3.2628255452855807e-07, -6.0194678906647193e-08, 2.7176262868159404e-09, 4.1548866293053615e-10, -1.6107317407727507e-11},
     {0.51182767173591814, -0.55793650791009963, -0.069934999897925856, 0.067201898857881637, 0.0032234398908918176, -0.0027480962214388562, -7.4103403515325515e-05, 5.6609951870175122e-05, 1.0162343310826599e-06, -7.0231964415256179e-07, -9.2325923745734058e-09, 5.8212446265890051e-09, 5.9307781701158953e-11, -3.4377041997340098e-11},
     {-0.048383776468197998, -0.49709410246427405, 0.1236107087269538, 0.053111746514737858, -0.0096646129328580403, -0.0020351253617612707, 0.0002923722648111963, 4.0257379083072622e-05, -4.77440616117558e-06, -4.8585395234110272e-07, 4.9034161074821149e-08, 3.9475016538523852e-09, -3.4505491470621816e-10, -2.2963848206807369e-11},
@@ -48,7 +46,7 @@ constexpr double besselJ0Pieces[25][14] = {
     {-0.12392823156027444, 0.11094614338176333, 0.059603559537972042, -0.019302981390518097, -0.0047443367376219609, 0.00099984232115138058, 0.00015006927190472201, -2.4472595337107922e-05, -2.5283533244235253e-06, 3.4683884509920703e-07, 2.6380304545001399e-08, -3.1954903195786746e-09, -1.8617867528292055e-10, 2.0548077298859073e-11},
     {0.023697433734067901, 0.15897841181932809, -0.015093174251101869, -0.026246910383014955, 0.0015204984720400142, 0.0012934989858822785, -5.8969764390114848e-05, -3.0212159482527741e-05, 1.1892536497967487e-06, 4.0989536648086061e-07, -1.456944205249919e-08, -3.6269539956799113e-09, 1.1872511234632921e-10, 2.2474956019297567e-11},
 };
-constexpr double besselJ1Pieces[25][14] = {
+constexpr double besselJ1Pieces[piecewiseIntervals][piecewiseTerms] = {
     {0.2422684576748739, 0.45393289189106512, -0.090530205378754294, -0.056107376340918176, 0.006275713490632725, 0.0023246358862806034, -0.00018284752716766562, -4.8265618602004798e-05, 2.9365429686377508e-06, 6.0195316150464142e-07, -2.9893802646093471e-08, -5.0081084883562003e-09, 2.0926929768235196e-10, 2.9658171412098875e-11},
     {0.55793650791009963, 0.13986999979585171, -0.20160569657364491, -0.012893759563567486, 0.013740481107193996, 0.00044462042109963992, -0.00039626966308573371, -8.1298747657855863e-06, 6.3208767502989345e-06, 9.2326782610055145e-08, -6.4033506784709677e-08, -7.1469146016764452e-10, 4.4663375811820731e-10, 3.997284534548983e-12},
     {0.49709410246427405, -0.2472214174539076, -0.15933523954421358, 0.038658451731433494, 0.010175626808806165, -0.0017542335889152042, -0.00028180165357788266, 3.8195250021180445e-05, 4.372685539993461e-06, -4.903469767914024e-07, -4.3422396651720726e-08, 4.1593904357514241e-09, 2.9835324372793388e-10, -2.4974252766249956e-11},
@@ -86,55 +84,15 @@ inline double estrin(const double* c, double t) {
   return (q0 + q1 * t4) + (q2 + p1213 * t4) * t8;
 }
 
-double piecewise(const double (&pieces)[25][14], double x) {
+double piecewise(const double (&pieces)[piecewiseIntervals][piecewiseTerms], double x) {
   const int i = static_cast<int>(x);
   return estrin(pieces[i], x - (i + 0.5));
 }
 
-// Arguments v[0..n) of one unit interval: one set of coefficients for all,
-// so that the loop runs in vector lanes without gathering them (the same
-// operations as piecewise, value for value).
-void piecewiseRun(const double* c, double centre, const double* v, int n, double* out) {
-  for (int k = 0; k < n; ++k) out[k] = estrin(c, v[k] - centre);
-}
-
-// The nodes ascend, so that their arguments come in runs within one unit
-// interval: many per interval at short distances.
-void piecewiseTable(const double (&pieces)[25][14], const double* v, int count, double* out) {
-  for (int k = 0; k < count;) {
-    const int i = static_cast<int>(v[k]);
-    int end = k + 1;
-    while (end < count && static_cast<int>(v[end]) == i) ++end;
-    piecewiseRun(pieces[i], i + 0.5, v + k, end - k, out + k);
-    k = end;
-  }
-}
-
 }  // namespace
 
-void besselTable(const double* x, double scale, int count, double* j0, double* j1) {
-  constexpr int block = 64;
-  double v[block], values[block];
-  for (int from = 0; from < count; from += block) {
-    const int n = std::min(block, count - from);
-    // The arguments in the piecewise range lead (the nodes ascend).
-    int near = 0;
-    for (int k = 0; k < n; ++k) {
-      v[k] = std::fabs(x[from + k] * scale);
-      if (v[k] < piecewiseLimit && near == k) ++near;
-    }
-    if (j0) {
-      piecewiseTable(besselJ0Pieces, v, near, j0 + from);
-      for (int k = near; k < n; ++k)
-        j0[from + k] = v[k] < piecewiseLimit ? piecewise(besselJ0Pieces, v[k]) : boost::math::detail::bessel_j0(v[k]);
-    }
-    if (j1) {
-      piecewiseTable(besselJ1Pieces, v, near, values);
-      for (int k = near; k < n; ++k)
-        values[k] = v[k] < piecewiseLimit ? piecewise(besselJ1Pieces, v[k]) : boost::math::detail::bessel_j1(v[k]);
-      for (int k = 0; k < n; ++k) j1[from + k] = x[from + k] * scale < 0 ? -values[k] : values[k];
-    }
-  }
+const double (&besselPieces(int order))[piecewiseIntervals][piecewiseTerms] {
+  return order == 0 ? besselJ0Pieces : besselJ1Pieces;
 }
 
 double besselJ0(double x) {

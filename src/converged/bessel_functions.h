@@ -7,8 +7,11 @@ namespace lamso5::converged {
 double besselJ0(double x);
 double besselJ1(double x);
 
-// J0 and J1 of x[k] * scale for k < count into j0 and j1 (either may be
-// null): the same values, with the calls of a table's inner loop inlined.
-void besselTable(const double* x, double scale, int count, double* j0, double* j1);
+// Below piecewiseLimit J0 and J1 are polynomials on each unit interval
+// [i, i + 1): sum of c[j] (x - i - 0.5)^j over j < piecewiseTerms, with c =
+// besselPieces(order)[i]. Shared with the evaluation in vector lanes.
+inline constexpr double piecewiseLimit = 25;
+inline constexpr int piecewiseIntervals = 25, piecewiseTerms = 14;
+const double (&besselPieces(int order))[piecewiseIntervals][piecewiseTerms];
 
 }  // namespace lamso5::converged

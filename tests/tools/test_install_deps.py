@@ -8,7 +8,7 @@ import subprocess
 import pytest
 
 SCRIPT = pathlib.Path(os.environ["LAMSO5_SOURCE"]) / "tools" / "install-deps"
-BASE = ["cmake", "g++", "make", "libceres-dev", "python3-dev", "pybind11-dev",
+BASE = ["cmake", "g++", "make", "libceres-dev", "libhwy-dev", "python3-dev", "pybind11-dev",
         "libgtest-dev", "python3-pytest", "python3-venv", "python3-pip", "python3-setuptools"]
 
 

@@ -1,0 +1,96 @@
+// The kernel rows against the Bessel rows in vector lanes (Google
+// Highway, compiled for each x86-64 vector unit and chosen at run time):
+// each kernel vector is loaded once and multiplied into the sums of every
+// distance at hand, the sums held in registers over all the nodes and
+// added across lanes once.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "converged/hankel_products.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+#include "converged/hankel_products.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace lamso5::converged::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+using D = hn::ScalableTag<double>;
+using V = hn::Vec<D>;
+
+template <int distances>
+struct Sums {
+  V v[distances][productRows];
+};
+
+// Nodes [k, k + lanes): the Bessel rows at k, the kernel rows at rows[q] + offset.
+template <int distances>
+HWY_INLINE void accumulate(D d, const double* const (&rows)[productRows], std::size_t offset, const BesselRows* g,
+                           std::size_t k, Sums<distances>& s) {
+  for (int q = 0; q < productRows; ++q) {
+    const V kernel = hn::LoadU(d, rows[q] + offset);
+    for (int j = 0; j < distances; ++j) {
+      const double* row = q < orderZeroRows ? g[j].order0 : q < orderZeroRows + orderOneRows ? g[j].order1
+                                                                                              : g[j].order1OverR;
+      s.v[j][q] = hn::MulAdd(kernel, hn::LoadU(d, row + k), s.v[j][q]);
+    }
+  }
+}
+
+template <int distances>
+void products(const double* const (&rows)[productRows], int nodes, const BesselRows* g, double* const* sums) {
+  const D d;
+  const std::size_t lanes = hn::Lanes(d), n = static_cast<std::size_t>(nodes);
+  Sums<distances> s;
+  for (auto& row : s.v)
+    for (V& v : row) v = hn::Zero(d);
+  std::size_t k = 0;
+  for (; k + lanes <= n; k += lanes) accumulate(d, rows, k, g, k, s);
+  if (k < n) {
+    // The last nodes from copies padded with zeros: the rows end at `nodes`.
+    HWY_ALIGN double tail[productRows][hn::MaxLanes(d)] = {};
+    const double* tailRows[productRows];
+    for (int q = 0; q < productRows; ++q) {
+      std::copy(rows[q] + k, rows[q] + n, tail[q]);
+      tailRows[q] = tail[q];
+    }
+    accumulate(d, tailRows, 0, g, k, s);
+  }
+  for (int j = 0; j < distances; ++j)
+    for (int q = 0; q < productRows; ++q) sums[j][q] += hn::GetLane(hn::SumOfLanes(d, s.v[j][q]));
+}
+
+void AddProducts(const double* const (&rows)[productRows], int nodes, const BesselRows* bessel, int distances,
+                 double* const* sums) {
+  for (int j = 0; j < distances; j += mostProductDistances) {
+    switch (std::min(mostProductDistances, distances - j)) {
+      case 1: products<1>(rows, nodes, bessel + j, sums + j); break;
+      case 2: products<2>(rows, nodes, bessel + j, sums + j); break;
+      case 3: products<3>(rows, nodes, bessel + j, sums + j); break;
+      default: products<4>(rows, nodes, bessel + j, sums + j); break;
+    }
+  }
+}
+
+// Seven sums a distance: three distances fill AVX-512's 32 registers,
+// two the 16 of narrower units.
+int ProductDistances() { return hn::Lanes(D()) >= 8 ? 3 : 2; }
+
+}  // namespace lamso5::converged::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace lamso5::converged {
+
+HWY_EXPORT(AddProducts);
+HWY_EXPORT(ProductDistances);
+
+void addProducts(const double* const (&rows)[productRows], int nodes, const BesselRows* bessel, int distances,
+                 double* const* sums) {
+  HWY_DYNAMIC_DISPATCH(AddProducts)(rows, nodes, bessel, distances, sums);
+}
+
+int productDistances() { return HWY_DYNAMIC_DISPATCH(ProductDistances)(); }
+
+}  // namespace lamso5::converged
+#endif  // HWY_ONCE

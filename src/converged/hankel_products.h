@@ -1,0 +1,34 @@
+// The sums of a transform integral over a range of nodes: a depth's kernel
+// rows against a few distances' Bessel rows at once, in vector lanes.
+#pragma once
+
+namespace lamso5::converged {
+
+// A depth's seven kernel rows in the order of their Bessel factors: the
+// first four against the order-0 row, the next two against the order-1
+// row, the last against the order-1 row over the distance.
+inline constexpr int productRows = 7, orderZeroRows = 4, orderOneRows = 2;
+
+// One distance's Bessel rows over the nodes (load factor and weights
+// included); each needs room for the nodes + productPadding values, all
+// finite.
+struct BesselRows {
+  const double* order0 = nullptr;
+  const double* order1 = nullptr;
+  const double* order1OverR = nullptr;
+};
+inline constexpr int productPadding = 16;
+
+// The most distances addProducts multiplies into at once.
+inline constexpr int mostProductDistances = 4;
+
+// sums[j][q] += sum over k < nodes of rows[q][k] times distance j's row
+// for q, for j < distances. The kernel rows are read up to `nodes` only.
+void addProducts(const double* const (&rows)[productRows], int nodes, const BesselRows* bessel, int distances,
+                 double* const* sums);
+
+// How many distances the processor's registers hold at once in
+// addProducts.
+int productDistances();
+
+}  // namespace lamso5::converged
