@@ -167,6 +167,29 @@ double depthDeflection(const LayerSystem& system, const DepthKey& d, const Depth
   return w - halfSpaceDeflection(system.layer(0).poisson, 2 * system.shearModulus(0) * m, s, e);
 }
 
+// Each depth's vertical displacement kernel at the parameters m[0 ..
+// count), depth d's at out[d stride ..]; one layer solution per parameter
+// serves every depth, and the surface's comes straight from the lanes.
+void depthDeflections(const LayerSystem& system, const std::vector<DepthKey>& depths,
+                      const std::vector<DepthPlan>& plans, const double* m, int count, double* out,
+                      std::size_t stride) {
+  const int layers = system.layerCount();
+  std::vector<LayerCoefficients> solved;
+  for (std::size_t d = 0; d < depths.size(); ++d) {
+    double* row = out + d * stride;
+    if (depths[d].layer == 0 && depths[d].z == 0) {
+      system.surfaceDeflections(m, count, plans[d].subtractHalfSpace, row);
+      continue;
+    }
+    if (solved.empty()) {
+      solved.resize(static_cast<std::size_t>(count) * layers);
+      system.solveBatch(m, count, solved.data());
+    }
+    for (int j = 0; j < count; ++j)
+      row[j] = depthDeflection(system, depths[d], plans[d], m[j], solved[j * layers + depths[d].layer]);
+  }
+}
+
 // Four partial sums, so that the loop vectorises without reassociating.
 double dot(const double* a, const double* b, int n) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -200,17 +223,11 @@ constexpr int chebyshevPoints = 16;
 void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, const std::vector<DepthPlan>& plans,
                       const HankelGrid& grid, int firstPiece, int endPiece, int to, double bound, double* kernels,
                       std::size_t depthStride) {
-  const int n = grid.nodesPerPiece, layers = system.layerCount();
+  const int n = grid.nodesPerPiece;
   const int first = firstPiece * n, last = std::min(to, endPiece * n);
   if (last <= first) return;
   if (last - first <= chebyshevPoints) {
-    std::vector<LayerCoefficients> c(static_cast<std::size_t>(last - first) * layers);
-    system.solveBatch(grid.m.data() + first, last - first, c.data());
-    for (int k = first; k < last; ++k)
-      for (std::size_t d = 0; d < depths.size(); ++d)
-        if (k < plans[d].nodes)
-          kernels[d * depthStride + k] =
-              depthDeflection(system, depths[d], plans[d], grid.m[k], c[(k - first) * layers + depths[d].layer]);
+    depthDeflections(system, depths, plans, grid.m.data() + first, last - first, kernels + first, depthStride);
     return;
   }
   const double lo = grid.pieceStart[firstPiece], hi = lo + (endPiece - firstPiece) * grid.uniformLength;
@@ -219,13 +236,11 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
     x[j] = std::cos(std::numbers::pi * (j + 0.5) / chebyshevPoints);
     m[j] = (lo + hi) / 2 + (hi - lo) / 2 * x[j];
   }
-  std::vector<LayerCoefficients> solved(static_cast<std::size_t>(chebyshevPoints) * layers);
-  system.solveBatch(m, chebyshevPoints, solved.data());
+  std::vector<double> values(depths.size() * chebyshevPoints);
+  depthDeflections(system, depths, plans, m, chebyshevPoints, values.data(), chebyshevPoints);
   std::vector<double> series(depths.size() * chebyshevPoints);
   for (std::size_t d = 0; d < depths.size(); ++d) {
-    double f[chebyshevPoints];
-    for (int j = 0; j < chebyshevPoints; ++j)
-      f[j] = depthDeflection(system, depths[d], plans[d], m[j], solved[j * layers + depths[d].layer]);
+    const double* f = values.data() + d * chebyshevPoints;
     double* a = series.data() + d * chebyshevPoints;
     // a_i = (2 - [i = 0]) / N sum_j f_j T_i(x_j), T_i by its recurrence.
     for (int i = 0; i < chebyshevPoints; ++i) a[i] = 0;
@@ -584,14 +599,7 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, Lay
   std::vector<double> kernels(in.depths.size() * stride, 0.0);
   const int direct =
       grid.uniformLength > 0 ? std::min(nodeCount, grid.firstUniformPiece * grid.nodesPerPiece) : nodeCount;
-  std::vector<LayerCoefficients> coefficients(static_cast<std::size_t>(direct) * layers);
-  system.solveBatch(grid.m.data(), direct, coefficients.data());
-  for (int k = 0; k < direct; ++k)
-    for (std::size_t d = 0; d < in.depths.size(); ++d) {
-      if (k >= in.plans[d].nodes) continue;
-      const LayerCoefficients& c = coefficients[k * layers + in.depths[d].layer];
-      kernels[d * stride + k] = depthDeflection(system, in.depths[d], in.plans[d], grid.m[k], c);
-    }
+  depthDeflections(system, in.depths, in.plans, grid.m.data(), direct, kernels.data(), stride);
 
   const double span = direct < nodeCount ? grid.m[nodeCount - 1] - grid.m[direct] : 0;
   // |J1| <= 0.582: a kernel error e moves a deflection by at most a e 0.582 span.

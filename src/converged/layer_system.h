@@ -48,12 +48,21 @@ class LayerSystem {
   const Layer& layer(int i) const { return layers_[i]; }
   bool semiInfinite() const { return semiInfinite_; }
 
+  Bottom bottomKind() const { return bottomKind_; }
+  // The interface below `layer` (layer + 1 < layerCount()).
+  const Interface& interfaceBelow(int layer) const { return interfaces_[layer]; }
+  // Whether the layer has a bottom (all but a semi-infinite last layer).
+  bool finite(int layer) const { return !(semiInfinite_ && layer + 1 == layerCount()); }
+
   // Solves for every layer's coefficients at parameter m > 0.
-  void solve(double m, std::vector<LayerCoefficients>& coefficients);
-  // The same for count parameters at once (laneCount at a time, which is
-  // several times faster): out[k * layerCount() + layer].
-  static constexpr int laneCount = 4;
-  void solveBatch(const double* m, int count, LayerCoefficients* out);
+  void solve(double m, std::vector<LayerCoefficients>& coefficients) const;
+  // The same for count parameters at once, in the processor's widest
+  // vector lanes: out[k * layerCount() + layer].
+  void solveBatch(const double* m, int count, LayerCoefficients* out) const;
+  // The surface vertical displacement kernel (per unit pressure transform,
+  // the top layer's half-space kernel taken out when `lessHalfSpace`) at
+  // count parameters: what a deflection basin integrates.
+  void surfaceDeflections(const double* m, int count, bool lessHalfSpace, double* out) const;
 
   // Rows of the four fields (vertical stress, shear stress, 2 G m radial
   // and 2 G m vertical displacement) over the coefficients A, B, C, D.
@@ -66,12 +75,6 @@ class LayerSystem {
   // Its vertical displacement alone, what a deflection basin needs.
   double deflectionAt(double m, int layer, double z, const LayerCoefficients& k) const;
 
- private:
-  bool finite(int layer) const { return !(semiInfinite_ && layer + 1 == layerCount()); }
-  template <class V>
-  struct Solver;
-
- public:
   // The constant half of an interface's elimination (see prepareEliminations).
   struct Elimination {
     bool constant = false;                       // false: a spring, solved in full each time
@@ -86,6 +89,7 @@ class LayerSystem {
     using Column = std::array<double, 4>;
     Column fallA{}, fallB{}, fallBs{}, belowA{}, belowB{}, belowC{}, belowD{}, belowDu{};
   };
+  const Elimination& elimination(int interface) const { return eliminations_[interface]; }
 
  private:
   void prepareEliminations();

@@ -1,0 +1,15 @@
+// The layer solves over many parameters at once, in the widest vector
+// lanes the processor offers, chosen when first called.
+#pragma once
+
+#include "converged/layer_system.h"
+
+namespace lamso5::converged {
+
+// What LayerSystem::solveBatch and LayerSystem::surfaceDeflections give, for
+// count > 0 parameters.
+void solveInLanes(const LayerSystem& system, const double* m, int count, LayerCoefficients* out);
+void surfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int count, bool lessHalfSpace,
+                               double* out);
+
+}  // namespace lamso5::converged

@@ -1,0 +1,147 @@
+// The layer solves in vector lanes, on every instruction set the build
+// dispatches to on this processor: each lane's solution meets the surface,
+// interface and base conditions whatever the number of parameters (whole
+// and partial vectors), and the surface deflection the basins integrate is
+// that solution's, with and without the top layer's half-space.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <hwy/targets.h>
+
+#include "converged/layer_system.h"
+#include "converged_test_support.h"
+
+namespace lamso5::converged {
+namespace {
+
+using namespace testing;
+
+// Each test runs once per target, dispatch restored to the best afterwards.
+class EveryTarget : public ::testing::TestWithParam<int64_t> {
+ protected:
+  void SetUp() override { hwy::SetSupportedTargetsForTest(GetParam()); }
+  void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+};
+
+// count parameters, m h1 from 0.01 to 30 in equal ratios, in no order the
+// lanes could rely on (largest first).
+std::vector<double> parameters(int count, double h1) {
+  std::vector<double> m;
+  for (int k = 0; k < count; ++k)
+    m.push_back(0.01 / h1 * std::pow(3000.0, count == 1 ? 0.5 : 1.0 - static_cast<double>(k) / (count - 1)));
+  return m;
+}
+
+struct StructureCase {
+  const char* name;
+  Structure structure;
+};
+
+const StructureCase structures[] = {
+    {"bonded on a half-space", layers({{150, 3000, 0.3}, {600, 200, 0.35}, {0, 40, 0.4}})},
+    {"frictionless then spring on a rigid base",
+     layers({{60, 700, 0.48}, {130, 9, 0.32}, {800, 0.1, 0.5}}, Bottom::RigidFullFriction,
+            {{Bond::Frictionless, 0}, {Bond::Spring, 0.05}})},
+    {"spring then bonded on a smooth rigid base",
+     layers({{40, 5000, 0.25}, {200, 300, 0.4}, {300, 50, 0.45}}, Bottom::RigidNoFriction,
+            {{Bond::Spring, 20}, {Bond::Bonded, 0}})},
+};
+
+TEST_P(EveryTarget, EachLaneMeetsTheSurfaceInterfaceAndBaseConditions) {
+  for (const StructureCase& c : structures) {
+    const LayerSystem system(c.structure);
+    const int n = system.layerCount();
+    for (int count : {1, 3, 8, 17}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " parameters");
+      const std::vector<double> m = parameters(count, system.bottom(0));
+      std::vector<LayerCoefficients> k(static_cast<std::size_t>(count) * n);
+      system.solveBatch(m.data(), count, k.data());
+      for (int j = 0; j < count; ++j) {
+        const LayerCoefficients* solved = k.data() + j * n;
+        // Displacements carry 1 / (2 G m): compared on the softest layer's scale.
+        double softest = system.shearModulus(0);
+        for (int i = 1; i < n; ++i) softest = std::min(softest, system.shearModulus(i));
+        const double w = 1e-11 / (softest * m[j]), s = 1e-11;
+        const DepthKernel surface = system.kernelAt(m[j], 0, 0, solved[0]);
+        EXPECT_NEAR(surface.vertical, -1, s) << "m " << m[j];
+        EXPECT_NEAR(surface.shear, 0, s) << "m " << m[j];
+        for (int i = 0; i + 1 < n; ++i) {
+          const DepthKernel above = system.kernelAt(m[j], i, system.bottom(i), solved[i]);
+          const DepthKernel below = system.kernelAt(m[j], i + 1, system.top(i + 1), solved[i + 1]);
+          EXPECT_NEAR(above.vertical, below.vertical, s) << "interface " << i << ", m " << m[j];
+          EXPECT_NEAR(above.verticalDisplacement, below.verticalDisplacement, w) << "interface " << i;
+          const Interface& joint = c.structure.interfaces.empty() ? Interface{} : c.structure.interfaces[i];
+          switch (joint.bond) {
+            case Bond::Bonded:
+              EXPECT_NEAR(above.shear, below.shear, s) << "interface " << i;
+              EXPECT_NEAR(above.radialDisplacement, below.radialDisplacement, w) << "interface " << i;
+              break;
+            case Bond::Frictionless:
+              EXPECT_NEAR(above.shear, 0, s) << "interface " << i;
+              EXPECT_NEAR(below.shear, 0, s) << "interface " << i;
+              break;
+            case Bond::Spring:
+              EXPECT_NEAR(above.shear, below.shear, s) << "interface " << i;
+              EXPECT_NEAR(above.shear, joint.stiffness * (below.radialDisplacement - above.radialDisplacement),
+                          s * (1 + joint.stiffness / (softest * m[j])))
+                  << "interface " << i;
+              break;
+          }
+        }
+        if (system.semiInfinite()) continue;
+        const DepthKernel base = system.kernelAt(m[j], n - 1, system.bottom(n - 1), solved[n - 1]);
+        EXPECT_NEAR(base.verticalDisplacement, 0, w);
+        if (c.structure.bottom == Bottom::RigidFullFriction)
+          EXPECT_NEAR(base.radialDisplacement, 0, w);
+        else
+          EXPECT_NEAR(base.shear, 0, s);
+      }
+    }
+  }
+}
+
+TEST_P(EveryTarget, TheSurfaceDeflectionIsTheSolutionsLessTheHalfSpacesWhenAsked) {
+  for (const StructureCase& c : structures) {
+    const LayerSystem system(c.structure);
+    const double nu = c.structure.layers[0].poisson, g = system.shearModulus(0);
+    for (int count : {1, 5, 17}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " parameters");
+      const std::vector<double> m = parameters(count, system.bottom(0));
+      std::vector<double> whole(count), less(count);
+      system.surfaceDeflections(m.data(), count, false, whole.data());
+      system.surfaceDeflections(m.data(), count, true, less.data());
+      std::vector<LayerCoefficients> solved;
+      for (int j = 0; j < count; ++j) {
+        system.solve(m[j], solved);
+        const double expected = system.kernelAt(m[j], 0, 0, solved[0]).verticalDisplacement;
+        const double halfSpace = (1 - nu) / (g * m[j]);  // 2 (1 - nu) / (2 G m)
+        const double scale = 1e-13 * std::max(std::fabs(expected), halfSpace);
+        EXPECT_NEAR(whole[j], expected, scale) << "m " << m[j];
+        EXPECT_NEAR(less[j], expected - halfSpace, scale) << "m " << m[j];
+      }
+    }
+  }
+  // One half-space: nothing is left once its own kernel is taken out.
+  const LayerSystem alone(layers({{0, 500, 0.3}}));
+  const std::vector<double> m = parameters(9, 100);
+  std::vector<double> less(m.size());
+  alone.surfaceDeflections(m.data(), static_cast<int>(m.size()), true, less.data());
+  for (std::size_t j = 0; j < m.size(); ++j)
+    EXPECT_NEAR(less[j], 0, 1e-14 * 0.7 / (alone.shearModulus(0) * m[j])) << "m " << m[j];
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, EveryTarget, ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
+                         [](const ::testing::TestParamInfo<int64_t>& info) {
+                           std::string name = hwy::TargetName(info.param);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace lamso5::converged
