@@ -11,12 +11,11 @@
 // 0) nothing decays, and just below it little does; there the top layer's
 // half-space kernel is taken out, which leaves the reflections from below
 // (decaying like e^(-m (2 h1 - z))), and the half-space's response is
-// added back: in closed form on the surface, by finite integrals of
-// elementary functions below it. When only the surface deflection is
-// wanted (a basin to fit), that smooth remainder is solved for at
-// Chebyshev points over blocks of the pieces of one length and
-// interpolated onto their nodes, a block halved until its interpolant's
-// last coefficients show an error well inside the tolerance.
+// added back in closed form (complete elliptic integrals). When only the
+// surface deflection is wanted (a basin to fit), that smooth remainder is
+// solved for at Chebyshev points over blocks of the pieces of one length
+// and interpolated onto their nodes, a block halved until its
+// interpolant's last coefficients show an error well inside the tolerance.
 #include "converged/axisymmetric_responses.h"
 
 #include <algorithm>
@@ -546,7 +545,7 @@ void addHalfSpaces(const Integration& in, const LayerSystem& system, std::vector
     if (!in.plans[key.depth].subtractHalfSpace) continue;
     const double r = in.distances[key.distance].r, a = in.distances[key.distance].radius, z = in.depths[key.depth].z;
     const AxisymmetricResponse h = z == 0 ? halfSpaceSurface(r, a, top.modulus, top.poisson)
-                                          : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson, in.tolerance);
+                                          : halfSpaceAtDepth(r, z, a, top.modulus, top.poisson);
     AxisymmetricResponse& res = out[i];
     res.w += h.w;
     if (in.fields != Fields::All) continue;

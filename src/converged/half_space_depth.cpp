@@ -2,78 +2,69 @@
 //   I(n, l) = int_0^inf e^(-m z) m^l J_n(m r) J1(m a) dm,  n = 0, 1; l = -1, 0, 1.
 // Neumann's addition theorem turns each Bessel product into an integral over
 // an angle of a single Bessel function of m rho, rho^2 = r^2 + a^2 -
-// 2 a r cos t:
-//   J1(m r) J1(m a) = 1/pi int_0^pi J0(m rho) cos t dt,
-//   J0(m r) J1(m a) = 1/pi int_0^pi J1(m rho) (a - r cos t) / rho dt,
-// and the m integrals of e^(-m z) J(m rho) are elementary (R^2 = z^2 +
-// rho^2):
+// 2 a r cos t, and the m integrals of e^(-m z) J(m rho) are elementary
+// (R^2 = z^2 + rho^2, c = cos t):
 //   I(0,-1) = 1/pi int (a - r c) / (R + z),      I(1,-1) = -1/pi int c ln(R + z),
 //   I(0, 0) = 1/pi int (a - r c) / (R (R + z)),  I(1, 0) =  1/pi int c / R,
-//   I(0, 1) = 1/pi int (a - r c) / R^3,          I(1, 1) =  z/pi int c / R^3
-// (c = cos t; in I(1,-1) the divergent constant of int e^(-mz) J0 / m
-// vanishes against int c dt = 0). Near the load edge at small depth the
-// integrands peak at t = 0 with width d = R(0) / sqrt(a r); the map t = d
-// sinh v makes them smooth in v, and Gauss-Legendre panels of half a unit
-// in v reach rounding level.
+//   I(0, 1) = 1/pi int (a - r c) / R^3,          I(1, 1) =  z/pi int c / R^3.
+// With t = pi - 2 phi, R = R+ sqrt(1 - k^2 sin^2 phi) and rho^2 = (r + a)^2
+// (1 - n sin^2 phi), where R+^2 = z^2 + (r + a)^2, k^2 = 4 a r / R+^2 and n
+// = 4 a r / (r + a)^2, so that every angle integral is a combination of the
+// complete elliptic integrals K, E and Pi(n, k). 1 / (R + z) = (R - z) /
+// rho^2 splits off the surface's discontinuous integrals (1/a or 0 inside
+// or outside the circle, and a r / (2 max(a, r)^2)); the logarithm goes by
+// parts into sin^2 t / (R (R + z)). The elliptic integrals are taken in
+// Carlson's symmetric forms with the complementary modulus k'^2 = (z^2 +
+// (r - a)^2) / R+^2 and 1 - n = ((r - a) / (r + a))^2 formed without
+// cancellation, and arranged so that no two large terms cancel near the
+// load edge, where K grows like ln(1 / k') and Pi like 1 / sqrt(1 - n).
 #include "converged/half_space_depth.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
+
+#include <boost/math/special_functions/ellint_rd.hpp>
+#include <boost/math/special_functions/ellint_rf.hpp>
+#include <boost/math/special_functions/ellint_rj.hpp>
 
 namespace lamso5::converged {
 namespace {
 
-// 8-point Gauss-Legendre on [-1, 1].
-constexpr std::array<double, 8> glNodes = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
-                                           -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
-                                           0.7966664774136267,  0.9602898564975363};
-constexpr std::array<double, 8> glWeights = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
-                                             0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
-                                             0.2223810344533745, 0.1012285362903763};
-// Panels of half a unit in v reach 3e-12 of the pressure; of a whole unit,
-// at half the evaluations, 2.4e-11 (measured from the axis to 50 radii,
-// depths 1e-4 to 3 radii, against panels of an eighth).
-double panelLength(double tolerance) { return tolerance >= 1e-9 ? 1.0 : 0.5; }
+// In double precision throughout (Boost would carry them in long double).
+using Fast = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 
 struct Integrals {
   double i0m1 = 0, i00 = 0, i01 = 0, i1m1 = 0, i10 = 0, i11 = 0;
 };
 
-Integrals lipschitzHankel(double r, double z, double a, double tolerance) {
-  const double closest = std::sqrt(z * z + (r - a) * (r - a));
-  const double width = closest / std::sqrt(a * r);
-  const double end = std::asinh(std::numbers::pi / width);
-  const int panels = std::max(1, static_cast<int>(std::ceil(end / panelLength(tolerance))));
-  const double half = end / panels / 2;
+Integrals lipschitzHankel(double r, double z, double a) {
+  const double sum = r + a, difference = a - r;
+  const double outerSquare = z * z + sum * sum, outer = std::sqrt(outerSquare);  // R+
+  const double k2 = 4 * a * r / outerSquare;
+  const double complement = (z * z + difference * difference) / outerSquare;  // k'^2
+  const double n = 4 * a * r / (sum * sum), oneMinusN = (difference / sum) * (difference / sum);
+  const double K = boost::math::ellint_rf(0.0, complement, 1.0, Fast());
+  const double D = boost::math::ellint_rd(0.0, complement, 1.0, Fast()) / 3;  // (K - E) / k^2
+  const double B = K - D;                                             // (E - k'^2 K) / k^2
+  const double E = K - k2 * D;
+  // Pi(n, k) - K = n RJ / 3 enters only as (a - r) (Pi - K) and (1 - n)
+  // RJ, which vanish on the load edge r = a, where RJ is infinite.
+  const double J = r == a ? 0.0 : boost::math::ellint_rj(0.0, complement, 1.0, oneMinusN, Fast()) / 3;
+  // The surface's integrals int (a - r c) / rho^2 dt / pi and a r / pi int
+  // sin^2 t / rho^2 dt, halfway between their limits on the edge.
+  const double inside = r < a ? 1 / a : r == a ? 1 / (2 * a) : 0.0;
+  const double hoopSurface = r <= a ? r / (2 * a) : a / (2 * r);
+  // 1/pi int (a - r c) / (R rho^2) dt.
+  const double T = (2 * a * K + difference * n * J) / (std::numbers::pi * a * outer * sum);
+  const double f = 2 / std::numbers::pi, cube = outer * outerSquare;
   Integrals s;
-  for (int p = 0; p < panels; ++p) {
-    const double centre = (2 * p + 1) * half;
-    for (int i = 0; i < 8; ++i) {
-      const double v = centre + half * glNodes[i];
-      const double t = width * std::sinh(v);
-      const double weight = glWeights[i] * half * width * std::cosh(v);
-      // 1 - cos t and rho^2 without the cancellation of r^2 + a^2 - 2 a r c,
-      // which near the load edge at a small depth leaves rounding noise
-      // (even a negative square) where R itself is tiny.
-      const double sine = std::sin(t / 2);
-      const double versine = 2 * sine * sine;
-      const double c = 1 - versine;
-      const double R = std::sqrt(z * z + (r - a) * (r - a) + 2 * a * r * versine);
-      const double edge = (a - r) + r * versine;
-      const double inverseR = 1 / R, inverseRz = 1 / (R + z);
-      const double inverseR3 = inverseR * inverseR * inverseR;
-      s.i0m1 += weight * edge * inverseRz;
-      s.i00 += weight * edge * inverseR * inverseRz;
-      s.i01 += weight * edge * inverseR3;
-      s.i1m1 -= weight * c * std::log(R + z);
-      s.i10 += weight * c * inverseR;
-      s.i11 += weight * c * inverseR3;
-    }
-  }
-  const double f = 1 / std::numbers::pi;
-  return {f * s.i0m1, f * s.i00, f * s.i01, f * s.i1m1, f * s.i10, f * z * s.i11};
+  s.i00 = inside - z * T;
+  s.i0m1 = f / outer * (difference * K + 2 * r * B) - z * s.i00;
+  s.i01 = f / cube * (difference * E / complement + 2 * r * D);
+  s.i1m1 = hoopSurface - f * z / outer * (D - oneMinusN * J);
+  s.i10 = f / outer * (D - B);
+  s.i11 = f * z / cube * (B / complement - D);
+  return s;
 }
 
 // On the axis (Timoshenko and Goodier; the displacement integrates the
@@ -90,11 +81,11 @@ AxisymmetricResponse onAxis(double z, double a, double modulus, double nu) {
 
 }  // namespace
 
-AxisymmetricResponse halfSpaceAtDepth(double r, double z, double a, double modulus, double nu, double tolerance) {
+AxisymmetricResponse halfSpaceAtDepth(double r, double z, double a, double modulus, double nu) {
   // Closer to the axis than this, the 1/r of the tangential terms would
   // cost more digits than the axis values differ by.
   if (r < 1e-9 * a) return onAxis(z, a, modulus, nu);
-  const Integrals I = lipschitzHankel(r, z, a, tolerance);
+  const Integrals I = lipschitzHankel(r, z, a);
   const double twoG = modulus / (1 + nu);
   const double radialPart = -(1 - 2 * nu) * I.i1m1 + z * I.i10;  // 2 G u / a
   AxisymmetricResponse out;

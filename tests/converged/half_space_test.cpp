@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "converged/converged_engine.h"
+#include "converged/half_space_depth.h"
+#include "converged/half_space_surface.h"
 #include "converged_test_support.h"
 #include "support/half_space_closed_forms.h"
 
@@ -115,6 +118,54 @@ TEST(HalfSpace, AgreesWithTheIntegratedPointLoadOffTheAxisAtDepth) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[UX + c], moved[c], within * wScale) << "displacement " << c;
       }
     }
+}
+
+// The closed forms at depth on their own, per unit pressure, against the
+// point load integrated over the circle: inside, under the edge, outside
+// and far from the load, shallow and deep (the integrated load converges
+// to rounding away from the loaded circle itself).
+TEST(HalfSpace, ClosedFormsAtDepthAgreeWithTheIntegratedPointLoad) {
+  const double nu = 0.35;
+  const HalfSpaceLoad unit{1, a, E, nu};
+  const double wScale = testsupport::halfSpaceOnAxis(unit, 0).w;
+  const struct {
+    double r, z;  // in load radii
+  } points[] = {{0.3, 0.3}, {0.3, 10}, {1, 0.5}, {1, 2}, {2, 0.3}, {2, 10}, {5, 1}, {50, 0.3}, {50, 10}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(::testing::Message() << "r " << p.r << " a, z " << p.z << " a");
+    const AxisymmetricResponse h = halfSpaceAtDepth(p.r * a, p.z * a, a, E, nu);
+    const testsupport::FieldResponse e = testsupport::integratedCircularLoad(unit, p.r * a, 0, p.z * a);
+    EXPECT_NEAR(h.radial, e.sxx, 1e-12);
+    EXPECT_NEAR(h.hoop, e.syy, 1e-12);
+    EXPECT_NEAR(h.vertical, e.szz, 1e-12);
+    EXPECT_NEAR(h.shear, e.sxz, 1e-12);
+    EXPECT_NEAR(h.u, e.ux, 1e-12 * wScale);
+    EXPECT_NEAR(h.w, e.uz, 1e-12 * wScale);
+  }
+}
+
+// Below the surface the response is smooth across the load edge, where
+// the closed forms switch branches (and an elliptic integral of the third
+// kind becomes infinite), and tends to the surface's closed forms as the
+// depth goes to zero off the edge.
+TEST(HalfSpace, ClosedFormsAtDepthAreContinuousAtTheEdgeAndTendToTheSurface) {
+  const double nu = 0.35;
+  auto components = [](const AxisymmetricResponse& h) {
+    return std::array<double, 6>{h.radial, h.hoop, h.vertical, h.shear, h.u * E / a, h.w * E / a};
+  };
+  for (double z : {1e-3 * a, 0.1 * a, 3 * a}) {
+    const auto edge = components(halfSpaceAtDepth(a, z, a, E, nu));
+    for (double side : {1 - 1e-9, 1 + 1e-9}) {
+      const auto near = components(halfSpaceAtDepth(side * a, z, a, E, nu));
+      for (int c = 0; c < 6; ++c)
+        EXPECT_NEAR(near[c], edge[c], 1e-9 * a / z) << "z " << z << ", r " << side << " a, component " << c;
+    }
+  }
+  for (double r : {0.5 * a, 2 * a, 20 * a}) {
+    const auto shallow = components(halfSpaceAtDepth(r, 1e-10 * a, a, E, nu));
+    const auto surface = components(halfSpaceSurface(r, a, E, nu));
+    for (int c = 0; c < 6; ++c) EXPECT_NEAR(shallow[c], surface[c], 1e-9) << "r " << r << ", component " << c;
+  }
 }
 
 // Just below the load edge the vertical stress tends to half the pressure,
