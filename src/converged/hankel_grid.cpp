@@ -136,10 +136,17 @@ double gradedNodeCount(const GridDescription& description) {
 }
 
 HankelGrid buildGrid(const GridDescription& description) {
-  const PieceLayout layout = layPieces(description);
   HankelGrid grid;
+  buildGrid(description, grid);
+  return grid;
+}
+
+void buildGrid(const GridDescription& description, HankelGrid& grid) {
+  const PieceLayout layout = layPieces(description);
   grid.nodesPerPiece = description.rule.nodesPerPiece;
   grid.pieceStart = layout.gradedStarts;
+  grid.firstUniformPiece = 0;
+  grid.uniformLength = 0;
   if (layout.uniformCount > 0) {
     grid.firstUniformPiece = static_cast<int>(grid.pieceStart.size());
     grid.uniformLength = layout.longest;
@@ -161,7 +168,6 @@ HankelGrid buildGrid(const GridDescription& description) {
       grid.weight[p * n + i] = half * rule.weights[i];
     }
   }
-  return grid;
 }
 
 double cutoffParameter(double depth, double loadRadius, double tolerance) {
@@ -171,16 +177,16 @@ double cutoffParameter(double depth, double loadRadius, double tolerance) {
   // Measured against converged references, this cut leaves errors some 40
   // times below the tolerance, from 1e-3 to 1e-10.
   const double eps = 0.3 * tolerance * std::min(1.0, depth / loadRadius);
-  double x = -std::log(eps);
-  // The fixed point contracts by 2 / (1 + x) a step, below 0.45 for every
-  // accepted tolerance and below 0.1 at the default: twenty steps at most,
-  // fewer once a step moves x by less than 1e-13 of itself.
+  // Newton's method on f(x) = x + ln eps - 2 ln(1 + x), increasing and
+  // convex where the root lies (x > 5 for every accepted tolerance): the
+  // first step from x = -ln eps lands above the root, and from there the
+  // steps fall onto it, settling to 1e-13 of x within four or five.
   const double logEps = std::log(eps);
+  double x = -logEps;
   for (int i = 0; i < 20; ++i) {
-    const double next = -logEps + 2 * std::log1p(x);
-    const bool settled = std::fabs(next - x) <= 1e-13 * x;
-    x = next;
-    if (settled) break;
+    const double step = (x + logEps - 2 * std::log1p(x)) / (1 - 2 / (1 + x));
+    x -= step;
+    if (std::fabs(step) <= 1e-13 * x) break;
   }
   return x / depth;
 }

@@ -96,9 +96,10 @@ std::array<double, 3> principalValues(double xx, double yy, double zz, double xy
   const double bx = dx / p, by = dy / p, bz = dz / p, bxy = xy / p, bxz = xz / p, byz = yz / p;
   const double r = (bx * (by * bz - byz * byz) - bxy * (bxy * bz - byz * bxz) + bxz * (bxy * byz - by * bxz)) / 2;
   if (!(std::fabs(r) < nearlyCoincident)) return byRotations(xx, yy, zz, xy, xz, yz);
-  const double phi = std::acos(r) / 3;
-  const double largest = q + 2 * p * std::cos(phi);
-  const double smallest = q + 2 * p * std::cos(phi + 2 * std::numbers::pi / 3);
+  // cos(phi + 2 pi / 3) from the sine and cosine of phi: one sincos.
+  const double phi = std::acos(r) / 3, c = std::cos(phi), s = std::sin(phi);
+  const double largest = q + 2 * p * c;
+  const double smallest = q - p * (c + std::numbers::sqrt3 * s);
   return {largest, 3 * q - largest - smallest, smallest};
 }
 
