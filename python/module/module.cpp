@@ -22,6 +22,7 @@
 #include "backcalc_drop.h"
 #include "interruptible.h"
 #include "converged/problem_check.h"
+#include "converged/work_area.h"
 #include "parallel_analysis.h"
 #include "problem_files.h"
 #include "design_module.h"
@@ -71,9 +72,11 @@ CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::str
   results::AnalysisOutcome outcome;
   {
     py::gil_scoped_release unlocked;
-    // Kept per thread: it is large, and every analysis overwrites it.
+    // Kept per thread: the classic one is large, and every analysis
+    // overwrites both.
     thread_local const std::unique_ptr<classic::AnalysisWorkArea> work = std::make_unique<classic::AnalysisWorkArea>();
-    outcome = results::analyze(*problem, asked, tolerance, *work);
+    thread_local converged::WorkArea convergedWork;
+    outcome = results::analyze(*problem, asked, tolerance, *work, &convergedWork);
   }
   return resultOf(std::move(outcome), *problem);
 }
@@ -105,9 +108,10 @@ double secondsPerAnalysis(const ProblemHandle& problem, const std::optional<std:
   checkTolerance(tolerance);
   py::gil_scoped_release unlocked;
   const auto work = std::make_unique<classic::AnalysisWorkArea>();
+  converged::WorkArea convergedWork;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < repeats; ++i) {
-    const results::AnalysisOutcome outcome = results::analyze(*problem, engine, tolerance, *work);
+    const results::AnalysisOutcome outcome = results::analyze(*problem, engine, tolerance, *work, &convergedWork);
     if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / std::max(1, repeats);

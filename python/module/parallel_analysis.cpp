@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "converged/work_area.h"
 #include "parallel/parallel_for.h"
 
 namespace lamso5::python {
@@ -15,10 +16,12 @@ std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_p
       problems.size(), jobs,
       [&](std::size_t i) {
         try {
-          // Kept per thread: it is large, and every analysis overwrites it.
+          // Kept per thread: the classic one is large, and every analysis
+          // overwrites both.
           thread_local const std::unique_ptr<classic::AnalysisWorkArea> work =
               std::make_unique<classic::AnalysisWorkArea>();
-          outcomes[i] = results::analyze(*problems[i], engine, tolerance, *work);
+          thread_local converged::WorkArea convergedWork;
+          outcomes[i] = results::analyze(*problems[i], engine, tolerance, *work, &convergedWork);
         } catch (const std::exception& error) {  // out of memory: that problem fails, not the interpreter
           outcomes[i].error = error.what();
         }

@@ -391,14 +391,17 @@ void planIntegration(Integration& in, const LayerSystem& layout, const DistanceN
       std::snprintf(plain, sizeof plain, "a load of radius %.3g", in.aMax);
       refuse(excess, names.load ? names.load(widest) : plain, radii, top);
     }
-    in.grid = buildGrid(description);
+    buildGrid(description, in.grid);
     for (DepthPlan& p : in.plans) {
       p.nodes = p.cutoff > 0 ? in.grid.nodesUpTo(p.cutoff) : 0;
       in.nodeCount = std::max(in.nodeCount, p.nodes);
     }
   }
   in.distanceNodes.assign(in.distances.size(), 0);
-  in.keysOfDistance.assign(in.distances.size(), {});
+  // Each distance's list emptied, not dropped: a reused integration keeps
+  // their memory.
+  in.keysOfDistance.resize(in.distances.size());
+  for (std::vector<int>& list : in.keysOfDistance) list.clear();
   for (std::size_t i = 0; i < in.keys.size(); ++i) {
     const ResponseKey& key = in.keys[i];
     in.distanceNodes[key.distance] = std::max(in.distanceNodes[key.distance], in.plans[key.depth].nodes);
@@ -557,17 +560,27 @@ void addHalfSpaces(const Integration& in, const LayerSystem& system, std::vector
   }
 }
 
-// Every field: the kernel tables chunk by chunk, each integrated as soon
-// as it is made.
-std::vector<AxisymmetricResponse> fieldResponses(const Integration& in, LayerSystem& system) {
-  std::vector<AxisymmetricResponse> out(in.keys.size());
-  const int layers = system.layerCount(), chunk = chunkNodes(in.depths.size(), layers, in.grid.nodesPerPiece);
+// The memory of one integration, for a caller that integrates again and
+// again: every buffer keeps what it grew to.
+struct ResponseTablesBuffers {
   std::vector<double> kernels;
   std::vector<LayerCoefficients> coefficients;
+};
+
+// Every field: the kernel tables chunk by chunk, each integrated as soon
+// as it is made.
+void fieldResponses(const Integration& in, LayerSystem& system, ResponseTablesBuffers& buffers,
+                    std::vector<AxisymmetricResponse>& out) {
+  out.assign(in.keys.size(), {});
+  const int layers = system.layerCount(), chunk = chunkNodes(in.depths.size(), layers, in.grid.nodesPerPiece);
+  std::vector<double>& kernels = buffers.kernels;
+  std::vector<LayerCoefficients>& coefficients = buffers.coefficients;
   for (int from = 0; from < in.nodeCount; from += chunk) {
     const int to = std::min(in.nodeCount, from + chunk);
     const std::size_t stride = to - from;
-    kernels.assign(in.depths.size() * TableCount * stride, 0.0);
+    // Not cleared: a depth's tables are read only over the nodes it
+    // writes (below its cutoff).
+    kernels.resize(in.depths.size() * TableCount * stride);
     coefficients.resize(stride * layers);
     system.solveBatch(in.grid.m.data() + from, to - from, coefficients.data());
     for (int k = from; k < to; ++k) {
@@ -582,7 +595,6 @@ std::vector<AxisymmetricResponse> fieldResponses(const Integration& in, LayerSys
     integrateNodes(in, from, to, kernels.data(), stride, out);
   }
   addHalfSpaces(in, system, out);
-  return out;
 }
 
 // The surface deflection alone (a basin to fit): over the pieces of one
@@ -652,28 +664,68 @@ void tabulateProducts(Integration& in) {
   }
 }
 
-Integration plannedIntegration(const LayerSystem& layout, const std::vector<DepthKey>& depths,
-                               const std::vector<DistanceKey>& distances, const std::vector<ResponseKey>& keys,
-                               double tolerance, Fields fields, const DistanceNames& names) {
-  Integration in;
+// Plans `in` afresh, in the memory it holds from any earlier plan.
+void planInto(Integration& in, const LayerSystem& layout, const std::vector<DepthKey>& depths,
+              const std::vector<DistanceKey>& distances, const std::vector<ResponseKey>& keys, double tolerance,
+              Fields fields, const DistanceNames& names) {
   in.depths = depths;
   in.distances = distances;
   in.keys = keys;
   in.fields = fields;
   in.tolerance = tolerance;
+  in.aMax = 0;
+  in.plans.clear();
+  in.grid.m.clear();
+  in.grid.weight.clear();
+  in.grid.pieceStart.clear();
+  in.nodeCount = 0;
+  in.products.clear();
   planIntegration(in, layout, names);
   if (fields == Fields::VerticalDisplacementOnly) tabulateProducts(in);
+}
+
+Integration plannedIntegration(const LayerSystem& layout, const std::vector<DepthKey>& depths,
+                               const std::vector<DistanceKey>& distances, const std::vector<ResponseKey>& keys,
+                               double tolerance, Fields fields, const DistanceNames& names) {
+  Integration in;
+  planInto(in, layout, depths, distances, keys, tolerance, fields, names);
   return in;
 }
 
 }  // namespace
 
+struct ResponseTables {
+  Integration integration;
+  ResponseTablesBuffers buffers;
+  std::vector<AxisymmetricResponse> out;
+};
+
+WorkPart<ResponseTables> newResponseTables() {
+  return {new ResponseTables, [](ResponseTables* tables) { delete tables; }};
+}
+
+const std::vector<AxisymmetricResponse>& axisymmetricResponses(WorkArea& work, LayerSystem& system,
+                                                               const std::vector<DepthKey>& depths,
+                                                               const std::vector<DistanceKey>& distances,
+                                                               const std::vector<ResponseKey>& keys, double tolerance,
+                                                               Fields fields, const DistanceNames& names) {
+  ResponseTables& tables = work.tables();
+  Integration& in = tables.integration;
+  planInto(in, system, depths, distances, keys, tolerance, fields, names);
+  if (fields == Fields::All)
+    fieldResponses(in, system, tables.buffers, tables.out);
+  else
+    tables.out = deflectionResponses(in, system);
+  return tables.out;
+}
+
 std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, const std::vector<DepthKey>& depths,
                                                         const std::vector<DistanceKey>& distances,
                                                         const std::vector<ResponseKey>& keys, double tolerance,
                                                         Fields fields, const DistanceNames& names) {
-  const Integration in = plannedIntegration(system, depths, distances, keys, tolerance, fields, names);
-  return fields == Fields::All ? fieldResponses(in, system) : deflectionResponses(in, system);
+  WorkArea work;
+  axisymmetricResponses(work, system, depths, distances, keys, tolerance, fields, names);
+  return std::move(work.tables().out);
 }
 
 struct BasinPlan::Plan {

@@ -10,6 +10,7 @@
 
 #include "converged/half_space_surface.h"
 #include "converged/layer_system.h"
+#include "converged/work_area.h"
 
 namespace lamso5::converged {
 
@@ -52,6 +53,14 @@ std::vector<AxisymmetricResponse> axisymmetricResponses(LayerSystem& system, con
                                                         const std::vector<ResponseKey>& keys, double tolerance,
                                                         Fields fields = Fields::All,
                                                         const DistanceNames& names = {});
+// The same in a work area kept between calls: the responses are the work
+// area's, valid until its next use.
+const std::vector<AxisymmetricResponse>& axisymmetricResponses(WorkArea& work, LayerSystem& system,
+                                                               const std::vector<DepthKey>& depths,
+                                                               const std::vector<DistanceKey>& distances,
+                                                               const std::vector<ResponseKey>& keys, double tolerance,
+                                                               Fields fields = Fields::All,
+                                                               const DistanceNames& names = {});
 
 // A surface deflection basin's integration laid once: the grid and the
 // Bessel products of its distances, for a layout structure whose kernels

@@ -4,9 +4,11 @@
 // frame and completed into the 27 quantities.
 #include "converged/converged_engine.h"
 
-#include <cmath>
-#include <cstdio>
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -15,32 +17,84 @@
 #include "converged/problem_check.h"
 
 namespace lamso5::converged {
-namespace {
 
-// The distinct keys of a list, in order, and each entry's index among them;
-// `first` gets the entry where each distinct key first appears. Sorting
-// flat arrays, where a map would allocate a node per key.
-template <typename Key>
-std::vector<Key> distinctKeys(const std::vector<Key>& all, std::vector<int>& index, std::vector<std::size_t>* first) {
-  std::vector<std::size_t> order(all.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return all[a] < all[b]; });
-  std::vector<Key> distinct;
-  index.assign(all.size(), 0);
-  for (std::size_t i : order) {
-    if (distinct.empty() || distinct.back() < all[i]) {
-      distinct.push_back(all[i]);
-      if (first) first->push_back(i);
-    }
-    index[i] = static_cast<int>(distinct.size()) - 1;
-  }
-  return distinct;
+// Everything analyze lists, kept in a work area between analyses.
+struct AnalysisLists {
+  std::vector<double> bottoms;
+  std::vector<int> pointLayer, depthOf, distanceOf, pointKeys;
+  std::vector<std::pair<int, double>> pointDepths, depthsSeen, depthList;
+  std::vector<std::pair<double, double>> pairDistances, distancesSeen, distanceList;
+  std::vector<std::pair<int, int>> pairKeys, keysSeen, keyList;
+  std::vector<std::size_t> firstPair;  // of each distance
+  std::vector<DepthKey> depths;
+  std::vector<DistanceKey> distances;
+  std::vector<ResponseKey> keys;
+  std::vector<std::pair<std::size_t, std::size_t>> distanceSource;  // the first (point, load) of each distance
+  // distinctKeys' own.
+  std::vector<int> slots, order, rank;
+  std::vector<std::size_t> firstSeen;
+};
+
+WorkPart<AnalysisLists> newAnalysisLists() {
+  return {new AnalysisLists, [](AnalysisLists* lists) { delete lists; }};
 }
 
-std::vector<double> layerBottoms(const LayerSystem& system) {
-  std::vector<double> bottoms;
-  for (int i = 0; i < system.layerCount(); ++i) bottoms.push_back(system.bottom(i));
-  return bottoms;
+namespace {
+
+std::uint64_t mixed(std::uint64_t x) {
+  x ^= x >> 31;
+  x *= 0x7fb5d329728ea185ULL;
+  x ^= x >> 27;
+  x *= 0x81dadef4bc2dd44dULL;
+  return x ^ (x >> 33);
+}
+
+// Equal keys hash alike: -0 is made +0 first, and no key is a NaN.
+std::uint64_t hashOf(double v) { return mixed(std::bit_cast<std::uint64_t>(v + 0.0)); }
+std::uint64_t hashOf(int v) { return mixed(static_cast<std::uint64_t>(static_cast<unsigned>(v))); }
+template <typename A, typename B>
+std::uint64_t hashOf(const std::pair<A, B>& key) {
+  return hashOf(key.first) * 0x9e3779b97f4a7c15ULL + hashOf(key.second);
+}
+
+// The distinct keys of a list in ascending order, and each entry's index
+// among them; `first` gets the entry where each distinct key first
+// appears. The keys are found by hashing, in one pass, and only the
+// distinct ones are sorted.
+template <typename Key>
+void distinctKeys(const std::vector<Key>& all, std::vector<Key>& seen, std::vector<Key>& distinct,
+                  std::vector<int>& index, std::vector<std::size_t>* first, AnalysisLists& scratch) {
+  std::size_t size = 16;
+  while (size < 2 * all.size()) size *= 2;
+  std::vector<int>& slots = scratch.slots;
+  slots.assign(size, -1);
+  seen.clear();
+  scratch.firstSeen.clear();
+  index.resize(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    std::size_t slot = hashOf(all[i]) & (size - 1);
+    while (slots[slot] >= 0 && !(seen[slots[slot]] == all[i])) slot = (slot + 1) & (size - 1);
+    if (slots[slot] < 0) {
+      slots[slot] = static_cast<int>(seen.size());
+      seen.push_back(all[i]);
+      scratch.firstSeen.push_back(i);
+    }
+    index[i] = slots[slot];
+  }
+  std::vector<int>& order = scratch.order;
+  order.resize(seen.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = static_cast<int>(j);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return seen[a] < seen[b]; });
+  std::vector<int>& rank = scratch.rank;
+  rank.resize(seen.size());
+  distinct.clear();
+  if (first) first->clear();
+  for (std::size_t j = 0; j < order.size(); ++j) {
+    rank[order[j]] = static_cast<int>(j);
+    distinct.push_back(seen[order[j]]);
+    if (first) first->push_back(scratch.firstSeen[order[j]]);
+  }
+  for (int& i : index) i = rank[i];
 }
 
 // A value that is not a number means the solve ran out of digits on a
@@ -55,68 +109,75 @@ void refuseNonFinite(bool finite) {
 }  // namespace
 
 Results analyze(const Problem& problem, const Options& options) {
+  WorkArea work;
+  return analyze(problem, options, work);
+}
+
+Results analyze(const Problem& problem, const Options& options, WorkArea& work) {
   if (auto message = checkProblem(problem)) throw std::invalid_argument(*message);
   if (auto message = toleranceProblem(options)) throw std::invalid_argument(*message);
   LayerSystem system(problem.structure);
-  const std::vector<double> bottoms = layerBottoms(system);
+  AnalysisLists& l = work.lists();
+  l.bottoms.clear();
+  for (int i = 0; i < system.layerCount(); ++i) l.bottoms.push_back(system.bottom(i));
 
   const std::size_t loadCount = problem.loads.size();
-  std::vector<std::pair<int, double>> pointDepths;
-  std::vector<std::pair<double, double>> pairDistances;  // point-major, load-minor
-  std::vector<int> pointLayer;
+  l.pointDepths.clear();
+  l.pairDistances.clear();  // point-major, load-minor
+  l.pointLayer.clear();
   for (const Point& point : problem.points) {
-    pointLayer.push_back(layerOfDepth(bottoms, point.z, point.side));
-    pointDepths.emplace_back(pointLayer.back(), point.z);
+    l.pointLayer.push_back(layerOfDepth(l.bottoms, point.z, point.side));
+    l.pointDepths.emplace_back(l.pointLayer.back(), point.z);
     for (const Load& load : problem.loads)
-      pairDistances.emplace_back(std::hypot(point.x - load.x, point.y - load.y), load.radius);
+      l.pairDistances.emplace_back(std::hypot(point.x - load.x, point.y - load.y), load.radius);
   }
-  std::vector<int> depthOf, distanceOf, pointKeys;
-  std::vector<std::size_t> firstPair;  // of each distance
-  const std::vector<std::pair<int, double>> depthList = distinctKeys(pointDepths, depthOf, nullptr);
-  const std::vector<std::pair<double, double>> distanceList = distinctKeys(pairDistances, distanceOf, &firstPair);
-  std::vector<std::pair<int, int>> pairKeys;
-  for (std::size_t i = 0; i < pairDistances.size(); ++i) pairKeys.emplace_back(distanceOf[i], depthOf[i / loadCount]);
-  const std::vector<std::pair<int, int>> keyList = distinctKeys(pairKeys, pointKeys, nullptr);
+  distinctKeys(l.pointDepths, l.depthsSeen, l.depthList, l.depthOf, nullptr, l);
+  distinctKeys(l.pairDistances, l.distancesSeen, l.distanceList, l.distanceOf, &l.firstPair, l);
+  l.pairKeys.clear();
+  for (std::size_t i = 0; i < l.pairDistances.size(); ++i)
+    l.pairKeys.emplace_back(l.distanceOf[i], l.depthOf[i / loadCount]);
+  distinctKeys(l.pairKeys, l.keysSeen, l.keyList, l.pointKeys, nullptr, l);
 
-  std::vector<DepthKey> depths;
-  for (const auto& [layer, z] : depthList) depths.push_back({layer, z});
-  std::vector<DistanceKey> distances;
-  for (const auto& [r, radius] : distanceList) distances.push_back({r, radius});
-  std::vector<ResponseKey> keys;
-  for (const auto& [distance, depth] : keyList) keys.push_back({distance, depth});
-  std::vector<std::pair<std::size_t, std::size_t>> distanceSource;  // the first (point, load) of each distance
-  for (std::size_t i : firstPair) distanceSource.emplace_back(i / loadCount, i % loadCount);
+  l.depths.clear();
+  for (const auto& [layer, z] : l.depthList) l.depths.push_back({layer, z});
+  l.distances.clear();
+  for (const auto& [r, radius] : l.distanceList) l.distances.push_back({r, radius});
+  l.keys.clear();
+  for (const auto& [distance, depth] : l.keyList) l.keys.push_back({distance, depth});
+  l.distanceSource.clear();
+  for (std::size_t i : l.firstPair) l.distanceSource.emplace_back(i / loadCount, i % loadCount);
 
   DistanceNames names;
-  names.distance = [&](int distance) {
-    const auto [p, l] = distanceSource[distance];
+  names.distance = [&l](int distance) {
+    const auto [p, load] = l.distanceSource[distance];
     char name[120];
-    std::snprintf(name, sizeof name, "point %zu is %.3g from load %zu", p + 1, distances[distance].r, l + 1);
+    std::snprintf(name, sizeof name, "point %zu is %.3g from load %zu", p + 1, l.distances[distance].r, load + 1);
     return std::string(name);
   };
-  names.load = [&](int distance) {
-    const std::size_t l = distanceSource[distance].second;
+  names.load = [&l, &problem](int distance) {
+    const std::size_t load = l.distanceSource[distance].second;
     char name[120];
-    std::snprintf(name, sizeof name, "load %zu has a radius of %.3g", l + 1, problem.loads[l].radius);
+    std::snprintf(name, sizeof name, "load %zu has a radius of %.3g", load + 1, problem.loads[load].radius);
     return std::string(name);
   };
-  const std::vector<AxisymmetricResponse> responses =
-      axisymmetricResponses(system, depths, distances, keys, options.tolerance, Fields::All, names);
+  const std::vector<AxisymmetricResponse>& responses =
+      axisymmetricResponses(work, system, l.depths, l.distances, l.keys, options.tolerance, Fields::All, names);
 
   Results results;
+  results.points.reserve(problem.points.size());
+  bool finite = true;
   for (std::size_t p = 0; p < problem.points.size(); ++p) {
     const Point& point = problem.points[p];
     FieldValues field;
-    for (std::size_t l = 0; l < loadCount; ++l) {
-      const Load& load = problem.loads[l];
-      addCircularLoad(field, responses[pointKeys[p * loadCount + l]], load.pressure, point.x - load.x, point.y - load.y);
+    for (std::size_t i = p * loadCount; i < (p + 1) * loadCount; ++i) {
+      const Load& load = problem.loads[i - p * loadCount];
+      addCircularLoad(field, responses[l.pointKeys[i]], load.pressure, point.x - load.x, point.y - load.y,
+                      l.pairDistances[i].first);
     }
-    const Layer& layer = problem.structure.layers[pointLayer[p]];
-    results.points.push_back({pointLayer[p], pointQuantities(field, layer.modulus, layer.poisson)});
+    const Layer& layer = problem.structure.layers[l.pointLayer[p]];
+    results.points.push_back({l.pointLayer[p], pointQuantities(field, layer.modulus, layer.poisson)});
+    for (double v : results.points.back().values) finite = finite && std::isfinite(v);
   }
-  bool finite = true;
-  for (const PointResult& r : results.points)
-    for (double v : r.values) finite = finite && std::isfinite(v);
   refuseNonFinite(finite);
   return results;
 }

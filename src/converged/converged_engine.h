@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converged/converged_problem.h"
+#include "converged/work_area.h"
 
 namespace lamso5::converged {
 
@@ -20,6 +21,9 @@ std::optional<std::string> checkProblem(const Problem& problem);
 // its own when the points lie so far from the loads that the transform
 // tables would not fit in memory.
 Results analyze(const Problem& problem, const Options& options = {});
+// The same in a work area the caller keeps between analyses (see
+// WorkArea): the same results, without allocating the tables anew.
+Results analyze(const Problem& problem, const Options& options, WorkArea& work);
 
 // The surface vertical displacement (positive downwards) of one load at
 // each offset from its centre: the deflection basin that backcalculation

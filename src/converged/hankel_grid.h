@@ -45,6 +45,8 @@ struct HankelGrid {
 };
 
 HankelGrid buildGrid(const GridDescription& description);
+// The same into a grid whose memory it reuses.
+void buildGrid(const GridDescription& description, HankelGrid& grid);
 
 // The number of nodes buildGrid would lay, without laying them (a point
 // far from the loads asks for more than any memory holds).

@@ -38,9 +38,10 @@ struct ConvergedSolution {
 // The converged engine's refusals: its checks, and points so far from the
 // loads that its tables would not fit in memory, which only the analysis
 // itself can tell.
-ConvergedSolution solveConverged(const converged::Problem& problem, double tolerance) {
+ConvergedSolution solveConverged(const converged::Problem& problem, double tolerance, converged::WorkArea* work) {
   if (std::optional<std::string> why = converged::checkProblem(problem)) return {std::nullopt, std::move(*why)};
   try {
+    if (work) return {converged::analyze(problem, {tolerance}, *work), {}};
     return {converged::analyze(problem, {tolerance}), {}};
   } catch (const std::invalid_argument& e) {
     return {std::nullopt, e.what()};
@@ -119,9 +120,10 @@ AnalysisOutcome classicProblem(const ProblemDescription& description, classic::A
   return outcome;
 }
 
-AnalysisOutcome convergedProblem(const ProblemDescription& description, double tolerance) {
+AnalysisOutcome convergedProblem(const ProblemDescription& description, double tolerance,
+                                 converged::WorkArea* convergedWork) {
   const ConvergedConversion conversion = toConvergedProblem(description);
-  const ConvergedSolution solution = solveConverged(conversion.problem, tolerance);
+  const ConvergedSolution solution = solveConverged(conversion.problem, tolerance, convergedWork);
   if (!solution.results) return refused(solution.whyNot);
   const converged::Results& solved = *solution.results;
 
@@ -149,13 +151,14 @@ AnalysisOutcome convergedProblem(const ProblemDescription& description, double t
 
 // The converged engine on an accepted data set: the same structure, load,
 // positions and depths (ascending, none below a rigid base).
-AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults input, double tolerance) {
+AnalysisOutcome convergedDataSet(const ProblemDataSet& dataSet, AnalysisResults input, double tolerance,
+                                 converged::WorkArea* convergedWork) {
   const std::optional<converged::Problem> problem = convergedProblemOf(dataSet);
   if (!problem) return refused("the converged engine cannot take this data set");
   const std::size_t pointCount = input.points.size();
   if (problem->points.size() != pointCount * input.depths.size())
     return refused("the converged engine's depths differ from the input check's");
-  const ConvergedSolution solution = solveConverged(*problem, tolerance);
+  const ConvergedSolution solution = solveConverged(*problem, tolerance, convergedWork);
   if (!solution.results) return refused(solution.whyNot);
   const converged::Results& solved = *solution.results;
   input.engine = Engine::Converged;
@@ -211,33 +214,33 @@ AnalysisResults classicResults(const ProblemDataSet& dataSet, const classic::Ana
 }
 
 AnalysisOutcome convergedOnCheckedDataSet(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work,
-                                          double tolerance) {
-  return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance);
+                                          double tolerance, converged::WorkArea* convergedWork) {
+  return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance, convergedWork);
 }
 
 AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, double tolerance,
-                               classic::AnalysisWorkArea& work) {
+                               classic::AnalysisWorkArea& work, converged::WorkArea* convergedWork) {
   using classic::InputError;
   if (engine == Engine::Classic) {
     if (const InputError error = classic::runEngine(dataSet, work); error != InputError::None)
       return refused(std::string(classic::inputErrorMessage(error)));
     AnalysisResults classic = classicResults(dataSet, work);
-    classic.referee = referee(classic, convergedOnCheckedDataSet(dataSet, work, tolerance));
+    classic.referee = referee(classic, convergedOnCheckedDataSet(dataSet, work, tolerance, convergedWork));
     return {std::move(classic), {}};
   }
   if (const InputError error = classic::validateInput(dataSet, work); error != InputError::None)
     return refused(std::string(classic::inputErrorMessage(error)));
-  return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance);
+  return convergedDataSet(dataSet, classicInput(dataSet, work), tolerance, convergedWork);
 }
 
 AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance,
-                               classic::AnalysisWorkArea& work) {
+                               classic::AnalysisWorkArea& work, converged::WorkArea* convergedWork) {
   if (engine == Engine::Classic) return classicProblem(description, work);
-  return convergedProblem(description, tolerance);
+  return convergedProblem(description, tolerance, convergedWork);
 }
 
 AnalysisOutcome analyzeProblem(const ProblemDescription& description, Engine engine, double tolerance) {
-  if (engine == Engine::Converged) return convergedProblem(description, tolerance);
+  if (engine == Engine::Converged) return convergedProblem(description, tolerance, nullptr);
   const auto work = std::make_unique<classic::AnalysisWorkArea>();
   return classicProblem(description, *work);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "classic/work_area.h"
+#include "converged/work_area.h"
 #include "model/problem_data.h"
 #include "problem/problem_description.h"
 #include "results/analysis_results.h"
@@ -31,22 +32,23 @@ Engine engineFor(const problem::ProblemDescription& description, std::optional<E
 // problem as the converged engine's, solved to the tolerance.
 AnalysisOutcome analyzeProblem(const problem::ProblemDescription& description, Engine engine, double tolerance = defaultTolerance);
 // The same with the caller's work area for the classic engine (it is large;
-// a batch worker keeps one).
+// a batch worker keeps one) and, optionally, the converged engine's (kept
+// by a caller that analyses many problems one after another).
 AnalysisOutcome analyzeProblem(const problem::ProblemDescription& description, Engine engine, double tolerance,
-                               classic::AnalysisWorkArea& work);
+                               classic::AnalysisWorkArea& work, converged::WorkArea* convergedWork = nullptr);
 
 // A classic data set as a data file holds it, in US units, through the
 // classic input check; then the classic engine, or the converged engine on
 // the same layers, load, positions and depths. The error is the input
 // check's message.
 AnalysisOutcome analyzeDataSet(const ProblemDataSet& dataSet, Engine engine, double tolerance,
-                               classic::AnalysisWorkArea& work);
+                               classic::AnalysisWorkArea& work, converged::WorkArea* convergedWork = nullptr);
 
 // The converged engine on a data set the classic input check has accepted
 // on work (validateInput or runEngine): the same layers, load, positions
 // and depths, work left as it is. The classic results' referee.
 AnalysisOutcome convergedOnCheckedDataSet(const ProblemDataSet& dataSet, const classic::AnalysisWorkArea& work,
-                                          double tolerance);
+                                          double tolerance, converged::WorkArea* convergedWork = nullptr);
 
 // The record of a data set that runEngine (or validateInput and the depth
 // loop) accepted and computed on work: exactly its floats, in US units.

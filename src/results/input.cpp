@@ -18,11 +18,11 @@ Engine engineFor(const Input& input, std::optional<Engine> asked) {
 }
 
 AnalysisOutcome analyze(const Input& input, std::optional<Engine> asked, double tolerance,
-                        classic::AnalysisWorkArea& work) {
+                        classic::AnalysisWorkArea& work, converged::WorkArea* convergedWork) {
   const Engine engine = engineFor(input, asked);
   if (const problem::ProblemDescription* held = input.description())
-    return analyzeProblem(*held, engine, tolerance, work);
-  return analyzeDataSet(*input.dataSet(), engine, tolerance, work);
+    return analyzeProblem(*held, engine, tolerance, work, convergedWork);
+  return analyzeDataSet(*input.dataSet(), engine, tolerance, work, convergedWork);
 }
 
 }  // namespace lamso5::results

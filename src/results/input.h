@@ -41,9 +41,10 @@ Engine engineFor(const Input& input, std::optional<Engine> asked);
 
 // The input by engineFor's engine: a data set through the classic input
 // check (analyzeDataSet), a description through analyzeProblem. The work
-// area is the caller's, for the classic engine (it is large; keep one per
-// thread).
+// areas are the caller's: the classic engine's (it is large; keep one per
+// thread) and, optionally, the converged engine's (kept by a caller that
+// analyses one input after another).
 AnalysisOutcome analyze(const Input& input, std::optional<Engine> asked, double tolerance,
-                        classic::AnalysisWorkArea& work);
+                        classic::AnalysisWorkArea& work, converged::WorkArea* convergedWork = nullptr);
 
 }  // namespace lamso5::results
