@@ -11,6 +11,7 @@
 #include "results/conventions.h"
 #include "text/cp437.h"
 #include "text/control_characters.h"
+#include "text/shortest_number.h"
 
 namespace lamso5::reports {
 
@@ -19,21 +20,19 @@ namespace {
 // CSV and JSON are no classic files: their lines end with LF.
 constexpr std::string_view lineEnd = "\n";
 
-// The longest shortest round-trip texts: "-1.1754944e-38" and
-// "-2.2250738585072014e-308", with room to spare.
-constexpr std::size_t longestFloat = 16;
-constexpr std::size_t longestNumber = 26;
+constexpr std::size_t longestFloat = text::longestShortestFloat;
+constexpr std::size_t longestNumber = text::longestShortestDouble;
 
 char* putFloat(char* at, float value) {
   // The sign of a value that is not a number means nothing.
   if (std::isnan(value)) return std::copy_n("nan", 3, at);
-  return std::to_chars(at, at + longestFloat, value).ptr;
+  return text::putShortest(at, value);
 }
 
 char* putNumber(char* at, double value, results::Precision precision) {
   if (precision == results::Precision::Single) return putFloat(at, static_cast<float>(value));
   if (std::isnan(value)) return std::copy_n("nan", 3, at);
-  return std::to_chars(at, at + longestNumber, value).ptr;
+  return text::putShortest(at, value);
 }
 
 // The number appended to out.
