@@ -2,7 +2,6 @@
 // and the writer in input order, with the progress line.
 #include "batch/analyze_files.h"
 
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
@@ -63,15 +62,18 @@ void guarded(JobQueue& queue, RunFailure& failure, Body body) {
   }
 }
 
-// The reader and the workers, as many of those wanted as the system will
-// start, each worker with its own work area (large, and overwritten by
-// every data set). Everyone waits at a gate until it is known who goes on:
-// nothing is read when no worker starts, and workers beyond those kept go
-// home at once.
+// The workers, as many of those wanted as the system will start, each with
+// its own work area (large, and overwritten by every data set). Each reads
+// its next job (one worker at a time), analyses it and, when it is the next
+// in input order, writes it and whatever follows it done: no thread waits
+// for another to hand it work. Everyone waits at a gate until it is known
+// who goes on: nothing is read when no worker starts, and workers beyond
+// those kept go home at once.
 class Crew {
  public:
-  Crew(JobQueue& queue, BlockBuffers& buffers, const BatchOptions& options, RunFailure& failure)
-      : queue_(queue), buffers_(buffers), options_(options), failure_(failure) {}
+  Crew(JobQueue& queue, JobSource& source, ResultWriter& writer, BlockBuffers& buffers, const BatchOptions& options,
+       RunFailure& failure)
+      : queue_(queue), source_(source), writer_(writer), buffers_(buffers), options_(options), failure_(failure) {}
   ~Crew() {
     // Also on the way out of an exception: nobody may be left waiting.
     openGate(0);
@@ -81,20 +83,11 @@ class Crew {
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
-  // 0, or the reason the reader did not start.
-  int startReader() {
-    return start([this] {
-      if (waitAtGate() == 0) return;
-      guarded(queue_, failure_, [&] { readInputs([this](Job job) { return queue_.admit(std::move(job)); },
-                                                 options_.inputFiles); });
-      queue_.finishInput();
-    });
-  }
   // Starts up to wanted workers; returns how many started, with error the
   // system's reason for the first that did not.
   int startWorkers(int wanted, int& error) {
     areas_.reserve(static_cast<std::size_t>(wanted));
-    threads_.reserve(static_cast<std::size_t>(wanted) + 1);
+    threads_.reserve(static_cast<std::size_t>(wanted));
     for (int i = 0; i < wanted; ++i) {
       classic::AnalysisWorkArea* area = allocateArea();
       error = area == nullptr ? ENOMEM : start([this, i, area] {
@@ -104,21 +97,17 @@ class Crew {
     }
     return wanted;
   }
-  // Lets the reader and the first `workers` workers go on (none: the reader
-  // goes home too) and sends the others home, their stacks and work areas
-  // given back.
+  // Lets the first `workers` workers go on and sends the others home,
+  // their stacks and work areas given back.
   void openGate(int workers) {
     {
       std::lock_guard lock(gateMutex_);
-      if (!kept_) {
-        kept_ = workers;
-        working_ = workers;
-      }
+      if (!kept_) kept_ = workers;
       gateOpened_.notify_all();
     }
-    for (std::size_t t = 1 + static_cast<std::size_t>(*kept_); t < threads_.size(); ++t) {
+    for (std::size_t t = static_cast<std::size_t>(*kept_); t < threads_.size(); ++t) {
       if (threads_[t].joinable()) threads_[t].join();
-      areas_[t - 1].reset();
+      areas_[t].reset();
     }
   }
   void join() {
@@ -154,42 +143,69 @@ class Crew {
   }
   void work(classic::AnalysisWorkArea& area) {
     guarded(queue_, failure_, [&] {
-      while (std::optional<Job> job = queue_.takeWork()) {
-        try {
-          if (job->toAnalyse) job->output = buffers_.take();
-          analyseJob(*job, options_, area);
-        } catch (const std::bad_alloc&) {
-          // Memory ran out: the job goes to the workers that remain and
-          // this one stops, unless it is the last.
-          if (!retire()) throw;
-          job->output.clear();
-          job->message.clear();
-          job->status = BatchAllAnalysed;
-          queue_.giveBack(std::move(*job));
-          return;
-        }
-        queue_.complete(std::move(*job));
+      queue_.enter();
+      while (std::optional<Job> job = nextJob()) {
+        if (job->toAnalyse && !analyse(*job, area)) return;
+        if (queue_.complete(std::move(*job))) writeInOrder();
       }
     });
   }
-  // Whether one of the working workers may stop: not the last one.
-  bool retire() {
-    int working = working_.load();
-    while (working > 1 && !working_.compare_exchange_weak(working, working - 1)) {
+  // A job given back by another worker first, else the next one read;
+  // nothing once the input is done or the run stops.
+  std::optional<Job> nextJob() {
+    for (;;) {
+      if (std::optional<Job> job = queue_.takeGivenBack()) return job;
+      {
+        std::lock_guard lock(inputMutex_);
+        const JobQueue::Next next = queue_.waitForRoom();
+        if (next == JobQueue::Next::Stop) return std::nullopt;
+        if (next == JobQueue::Next::TakeGivenBack) continue;
+        if (std::optional<Job> job = source_.next()) {
+          queue_.admit(*job);
+          return job;
+        }
+      }
+      return queue_.leave();
     }
-    return working > 1;
+  }
+  // False when memory ran out and the job went to the workers that remain:
+  // this one stops, unless it is the last.
+  bool analyse(Job& job, classic::AnalysisWorkArea& area) {
+    try {
+      job.output = buffers_.take();
+      analyseJob(job, options_, area);
+      return true;
+    } catch (const std::bad_alloc&) {
+      job.output.clear();
+      job.message.clear();
+      job.status = BatchAllAnalysed;
+      if (!queue_.retire(job)) throw;
+      return false;
+    }
+  }
+  // This worker's turn at the output: the jobs done in input order.
+  void writeInOrder() {
+    while (std::optional<Job> job = queue_.nextToWrite()) {
+      if (!writer_.take(*job)) {
+        queue_.stop();
+        return;
+      }
+      buffers_.giveBack(std::move(job->output));
+    }
   }
 
   JobQueue& queue_;
+  JobSource& source_;
+  ResultWriter& writer_;
   BlockBuffers& buffers_;
   const BatchOptions& options_;
   RunFailure& failure_;
+  std::mutex inputMutex_;
   std::vector<std::unique_ptr<classic::AnalysisWorkArea>> areas_;
-  std::vector<std::thread> threads_;  // the reader first, then the workers
+  std::vector<std::thread> threads_;
   std::mutex gateMutex_;
   std::condition_variable gateOpened_;
   std::optional<int> kept_;
-  std::atomic<int> working_{0};
 };
 
 // How many of the started workers to keep. The system refused one more
@@ -208,12 +224,11 @@ std::string workersNotStarted(int wanted, int error, int started) {
 int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
   const auto area = std::make_unique<classic::AnalysisWorkArea>();
   writer.begin();
-  readInputs(
-      [&](Job job) {
-        if (job.toAnalyse) analyseJob(job, options, *area);
-        return writer.take(job);
-      },
-      options.inputFiles);
+  JobSource source(options.inputFiles);
+  while (std::optional<Job> job = source.next()) {
+    if (job->toAnalyse) analyseJob(*job, options, *area);
+    if (!writer.take(*job)) break;
+  }
   return writer.finish();
 }
 
@@ -223,30 +238,27 @@ int analyzeFiles(const BatchOptions& options, text::RecordWriter& output, text::
                  bool showProgress) {
   const int jobs = options.jobs > 0 ? options.jobs : parallel::processorCount();
   ResultWriter writer(output, *options.format, diagnostics, showProgress);
-  // Enough items in flight to keep every worker busy while the writer waits
-  // for the oldest one; bounded, however large the input.
+  // Enough items in flight to keep every worker busy while the oldest one
+  // is still being analysed; bounded, however large the input.
   JobQueue queue(4L * jobs + 4);
   BlockBuffers buffers(static_cast<std::size_t>(5L * jobs + 4));
   RunFailure failure;
-  Crew crew(queue, buffers, options, failure);
-  int error = crew.startReader();
-  const int started = error == 0 ? crew.startWorkers(jobs, error) : 0;
+  JobSource source(options.inputFiles);
+  Crew crew(queue, source, writer, buffers, options, failure);
+  int error = 0;
+  const int started = crew.startWorkers(jobs, error);
   const int kept = workersToKeep(jobs, started);
   // Before the workers go on and allocate.
   const std::string pools = shareMemoryPools(kept);
-  crew.openGate(kept);
+  // The workers write from the moment the gate opens, messages included.
   if (kept < jobs) say(diagnostics, workersNotStarted(jobs, error, kept));
   if (!pools.empty()) say(diagnostics, pools);
+  if (kept > 0) writer.begin();
+  crew.openGate(kept);
   if (kept == 0) {
     crew.join();
     return analyseInOneThread(options, writer);
   }
-  writer.begin();
-  while (std::optional<Job> job = queue.nextInOrder()) {
-    if (!writer.take(*job)) break;
-    buffers.giveBack(std::move(job->output));
-  }
-  queue.stop();
   crew.join();
   failure.raiseIfAny();
   return writer.finish();

@@ -34,21 +34,17 @@ std::string unreadableReason(const files::FileChannel& channel, datafile::ReadOu
   }
 }
 
-// The data sets of a channel open on a data file.
-DataFileReading readDataSets(const std::string& file, files::FileChannel& channel, const DataSetTaker& take) {
+std::unique_ptr<files::FileChannel> batchChannel() {
+  return std::make_unique<files::FileChannel>("batchInput", files::DeviceContext{});
+}
+
+// The entries of a data file to take in turn.
+DataFileReading readDataSets(DataFileEntries entries, const DataSetTaker& take) {
   DataFileReading reading;
-  const datafile::DataFileStop stop =
-      datafile::readEveryDataSet(channel, [&](int number, const ProblemDataSet& dataSet) {
-        return take(DataFileEntry{number, dataSet, {}});
-      });
-  switch (stop.end) {
-    case datafile::DataFileEnd::EndOfFile: break;
-    case datafile::DataFileEnd::Stopped: reading.stopped = true; break;
-    case datafile::DataFileEnd::Unreadable: {
-      std::string message = dataSetPrefix(file, stop.number, stop.dataSet) + unreadableReason(channel, stop.outcome);
-      reading.stopped = !take(DataFileEntry{stop.number, stop.dataSet, std::move(message)});
-      break;
-    }
+  while (std::optional<DataFileEntry> entry = entries.next()) {
+    if (take(std::move(*entry))) continue;
+    reading.stopped = true;
+    break;
   }
   return reading;
 }
@@ -65,10 +61,24 @@ std::string dataSetPrefix(const std::string& file, int number, const ProblemData
          "\": ";
 }
 
+DataFileEntries::DataFileEntries(std::string file, std::unique_ptr<files::FileChannel> channel)
+    : file_(std::move(file)), channel_(std::move(channel)), cursor_(*channel_) {}
+
+std::optional<DataFileEntry> DataFileEntries::next() {
+  if (ended_) return std::nullopt;
+  DataFileEntry entry;
+  if (cursor_.next(entry.number, entry.dataSet)) return entry;
+  ended_ = true;
+  const datafile::DataFileStop& stop = cursor_.stop();
+  if (stop.end != datafile::DataFileEnd::Unreadable) return std::nullopt;
+  return DataFileEntry{stop.number, stop.dataSet,
+                       dataSetPrefix(file_, stop.number, stop.dataSet) + unreadableReason(*channel_, stop.outcome)};
+}
+
 DataFileReading readDataFile(const std::string& file, std::string text, const DataSetTaker& take) {
-  files::FileChannel channel("batchInput", files::DeviceContext{});
-  channel.openOnText(files::plainPath(file), std::move(text));
-  return readDataSets(file, channel, take);
+  std::unique_ptr<files::FileChannel> channel = batchChannel();
+  channel->openOnText(files::plainPath(file), std::move(text));
+  return readDataSets(DataFileEntries(file, std::move(channel)), take);
 }
 
 InputFile::~InputFile() {
@@ -92,9 +102,13 @@ int InputFile::readWhole(std::string& text) {
 }
 
 DataFileReading InputFile::readDataSets(const std::string& file, const DataSetTaker& take) {
-  files::FileChannel channel("batchInput", files::DeviceContext{});
-  channel.openOnDescriptor(files::plainPath(file), std::exchange(fd_, -1), std::move(start_));
-  return batch::readDataSets(file, channel, take);
+  return batch::readDataSets(dataSets(file), take);
+}
+
+DataFileEntries InputFile::dataSets(const std::string& file) {
+  std::unique_ptr<files::FileChannel> channel = batchChannel();
+  channel->openOnDescriptor(files::plainPath(file), std::exchange(fd_, -1), std::move(start_));
+  return DataFileEntries(file, std::move(channel));
 }
 
 }  // namespace lamso5::batch

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "datafile/data_file_reading.h"
+#include "files/file_channel.h"
 #include "model/problem_data.h"
 
 namespace lamso5::batch {
@@ -26,6 +30,21 @@ using DataSetTaker = std::function<bool(DataFileEntry)>;
 
 struct DataFileReading {
   bool stopped = false;  // the taker said to stop
+};
+
+// The entries of a data file one at a time: every data set, then the one
+// that could not be read, if any, after which nothing more is given.
+class DataFileEntries {
+ public:
+  // file: the name for messages; the channel is open on the data file.
+  DataFileEntries(std::string file, std::unique_ptr<files::FileChannel> channel);
+  std::optional<DataFileEntry> next();
+
+ private:
+  std::string file_;
+  std::unique_ptr<files::FileChannel> channel_;
+  datafile::DataFileCursor cursor_;
+  bool ended_ = false;
 };
 
 // The whole input file into text ("-": standard input); 0, or the
@@ -53,6 +72,7 @@ class InputFile {
   // The data sets of a data file, read a piece at a time however large
   // the file; the file is handed over.
   DataFileReading readDataSets(const std::string& file, const DataSetTaker& take);
+  DataFileEntries dataSets(const std::string& file);
 
  private:
   int fd_ = -1;

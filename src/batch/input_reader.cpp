@@ -2,12 +2,9 @@
 // told apart by content.
 #include "batch/input_reader.h"
 
-#include <optional>
 #include <utility>
 
-#include "batch/input_files.h"
 #include "files/channel_status.h"
-#include "problem/problem_reader.h"
 
 namespace lamso5::batch {
 namespace {
@@ -37,63 +34,71 @@ Job inputJob(int fileIndex, results::Input input) {
   return job;
 }
 
-// The reader of the inputs in order; the units of the first data set or
-// problem read become every job's output units.
-class InputReader {
- public:
-  explicit InputReader(const JobTaker& take) : take_(take) {}
-
-  // Every data set or problem of one file to take; false once the run is
-  // stopping.
-  bool readFile(const std::string& file, int fileIndex) {
-    InputFile input;
-    if (const int error = input.open(file); error != 0) return take_(cannotOpen(file, fileIndex, error));
-    if (problem::looksLikeProblemFile(input.start())) {
-      std::string text;
-      if (const int error = input.readWhole(text); error != 0) return take_(cannotOpen(file, fileIndex, error));
-      return readProblems(file, text, fileIndex);
-    }
-    // A data file is read a piece at a time, so that its size does not
-    // matter.
-    bool anyDataSet = false;
-    const DataFileReading reading = input.readDataSets(file, [&](DataFileEntry entry) {
-      anyDataSet = true;
-      if (!entry.message.empty())
-        return admit(fileJob(fileIndex, BatchSomeRejected, std::move(entry.message)), problem::usUnits);
-      return admit(inputJob(fileIndex, {entry.dataSet, {file, entry.number}}), problem::usUnits);
-    });
-    if (!anyDataSet) return take_(skippedFile(fileIndex, "lamso5: " + file + ": no data set"));
-    return !reading.stopped;
-  }
-
- private:
-  bool readProblems(const std::string& file, const std::string& text, int fileIndex) {
-    problem::ReadResult read = problem::readProblemFile(text, file);
-    if (read.error) return take_(skippedFile(fileIndex, "lamso5: " + read.error->message()));
-    for (problem::ProblemDescription& description : read.problems) {
-      const problem::Units units = description.units;
-      const int number = description.position.index;
-      if (!admit(inputJob(fileIndex, {std::move(description), {file, number}}), units)) return false;
-    }
-    return true;
-  }
-
-  bool admit(Job job, const problem::Units& units) {
-    if (!outputUnits_) outputUnits_ = units;
-    job.outputUnits = *outputUnits_;
-    return take_(std::move(job));
-  }
-
-  const JobTaker& take_;
-  std::optional<problem::Units> outputUnits_;
-};
-
 }  // namespace
 
-void readInputs(const JobTaker& take, const std::vector<std::string>& files) {
-  InputReader reader(take);
-  for (std::size_t f = 0; f < files.size(); ++f)
-    if (!reader.readFile(files[f], static_cast<int>(f))) break;
+std::optional<Job> JobSource::next() {
+  for (;;) {
+    if (dataSets_) {
+      if (std::optional<Job> job = nextDataSet()) return job;
+      continue;
+    }
+    if (nextProblem_ < problems_.size()) {
+      problem::ProblemDescription& description = problems_[nextProblem_++];
+      const problem::Units units = description.units;
+      const int number = description.position.index;
+      const std::string& file = files_[static_cast<std::size_t>(fileIndex_)];
+      return admit(inputJob(fileIndex_, {std::move(description), {file, number}}), units);
+    }
+    problems_.clear();
+    nextProblem_ = 0;
+    if (nextFile_ == files_.size()) return std::nullopt;
+    if (std::optional<Job> job = openNextFile()) return job;
+  }
+}
+
+// Opens the next file: a job when it cannot be read at all, else its data
+// sets or problems are there to take.
+std::optional<Job> JobSource::openNextFile() {
+  fileIndex_ = static_cast<int>(nextFile_++);
+  const std::string& file = files_[static_cast<std::size_t>(fileIndex_)];
+  InputFile input;
+  if (const int error = input.open(file); error != 0) return cannotOpen(file, fileIndex_, error);
+  if (problem::looksLikeProblemFile(input.start())) {
+    std::string text;
+    if (const int error = input.readWhole(text); error != 0) return cannotOpen(file, fileIndex_, error);
+    problem::ReadResult read = problem::readProblemFile(text, file);
+    if (read.error) return skippedFile(fileIndex_, "lamso5: " + read.error->message());
+    problems_ = std::move(read.problems);
+    return std::nullopt;
+  }
+  // A data file is read a piece at a time, so that its size does not
+  // matter.
+  dataSets_.emplace(input.dataSets(file));
+  anyDataSet_ = false;
+  return std::nullopt;
+}
+
+// The next entry of the data file being read; at its end, the job that
+// says it had none, or nothing.
+std::optional<Job> JobSource::nextDataSet() {
+  std::optional<DataFileEntry> entry = dataSets_->next();
+  if (!entry) {
+    dataSets_.reset();
+    const std::string& file = files_[static_cast<std::size_t>(fileIndex_)];
+    if (!anyDataSet_) return skippedFile(fileIndex_, "lamso5: " + file + ": no data set");
+    return std::nullopt;
+  }
+  anyDataSet_ = true;
+  if (!entry->message.empty())
+    return admit(fileJob(fileIndex_, BatchSomeRejected, std::move(entry->message)), problem::usUnits);
+  const std::string& file = files_[static_cast<std::size_t>(fileIndex_)];
+  return admit(inputJob(fileIndex_, {entry->dataSet, {file, entry->number}}), problem::usUnits);
+}
+
+Job JobSource::admit(Job job, const problem::Units& units) {
+  if (!outputUnits_) outputUnits_ = units;
+  job.outputUnits = *outputUnits_;
+  return job;
 }
 
 }  // namespace lamso5::batch

@@ -63,8 +63,14 @@ void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea
     job.status = BatchSomeRejected;
     addLine(job.message, describeInput(input) + warning);
   }
-  if (options.format->header != nullptr) job.kept = Job::KeptResults{results, input.origin.file, input.origin.number};
+  // A format with a header keeps the results in their own units; the block
+  // converts them to the output's units on the way, so only then is a copy
+  // needed: else they are kept as they are once formatted.
+  const bool keep = options.format->header != nullptr;
+  if (keep && results.units != job.outputUnits)
+    job.kept = Job::KeptResults{results, input.origin.file, input.origin.number};
   options.format->block(job.output, {input.origin.file, input.origin.number}, results, job.outputUnits);
+  if (keep && !job.kept) job.kept = Job::KeptResults{std::move(results), input.origin.file, input.origin.number};
   job.input.reset();  // not needed any more on the way to the writer
 }
 

@@ -11,76 +11,101 @@
 
 namespace lamso5::batch {
 
-// A bounded reorder queue between one reader, any number of workers and one
-// writer: at most `capacity` items between the reader and the writer, handed
-// out to the writer strictly in input order however the workers finish.
-// Item: movable, with `long sequence` (set here) and `bool toAnalyse` (an
-// item without work goes straight to the writer).
+// The order between workers that each read, analyse and write: a worker
+// reads an item (one at a time, under the caller's own lock on the input)
+// and has it numbered, analyses it, and puts it in its place; the worker
+// that completes the next item to write writes it and every one after it
+// that is done, while the others go on. Nobody hands work to a thread that
+// sleeps, so a run costs no wake-ups but where the bound makes a reader
+// wait: at most `capacity` items between reading and writing.
+// Item: movable, with `long sequence` (set here).
 template <typename Item>
 class ReorderQueue {
  public:
   explicit ReorderQueue(long capacity) : capacity_(capacity) {}
 
-  // Reader: false once the queue is stopping.
-  bool admit(Item item) {
+  enum class Next {
+    Read,           // there is room: read the next item
+    TakeGivenBack,  // an item was given back: take it first
+    Stop,           // the queue is stopping
+  };
+
+  // Worker: waits until there is room for one more item (or an item was
+  // given back, or the queue stops).
+  Next waitForRoom() {
     std::unique_lock lock(mutex_);
-    space_.wait(lock, [&] { return stopping_ || admitted_ - written_ < capacity_; });
-    if (stopping_) return false;
+    ++waiting_;
+    space_.wait(lock, [&] { return stopping_ || !givenBack_.empty() || admitted_ - written_ < capacity_; });
+    --waiting_;
+    if (stopping_) return Next::Stop;
+    return givenBack_.empty() ? Next::Read : Next::TakeGivenBack;
+  }
+
+  // Worker: numbers the item just read, once waitForRoom said so.
+  void admit(Item& item) {
+    std::lock_guard lock(mutex_);
     item.sequence = admitted_++;
-    if (item.toAnalyse) {
-      work_.push_back(std::move(item));
-      workReady_.notify_one();
-    } else {
-      done_.emplace(item.sequence, std::move(item));
-      doneReady_.notify_one();
-    }
+  }
+
+  // Worker: joins the workers before its first item.
+  void enter() {
+    std::lock_guard lock(mutex_);
+    ++workers_;
+  }
+
+  // Worker: an item it cannot finish (memory ran out), to be taken first by
+  // another; true when it was given back and the worker leaves, false when
+  // the worker is the last one and must go on with the item itself.
+  bool retire(Item& item) {
+    std::lock_guard lock(mutex_);
+    if (workers_ <= 1) return false;
+    --workers_;
+    givenBack_.push_back(std::move(item));
+    space_.notify_all();
     return true;
   }
 
-  void finishInput() {
+  std::optional<Item> takeGivenBack() {
     std::lock_guard lock(mutex_);
-    inputFinished_ = true;
-    workReady_.notify_all();
-    doneReady_.notify_all();
+    return popGivenBack();
   }
 
-  // Worker: the next data set to analyse, or nothing when there will be none.
-  std::optional<Item> takeWork() {
-    std::unique_lock lock(mutex_);
-    workReady_.wait(lock, [&] { return stopping_ || inputFinished_ || !work_.empty(); });
-    if (stopping_ || work_.empty()) return std::nullopt;
-    Item item = std::move(work_.front());
-    work_.pop_front();
+  // Worker with nothing more to read: leaves, unless an item was given
+  // back meanwhile, which it takes instead.
+  std::optional<Item> leave() {
+    std::lock_guard lock(mutex_);
+    std::optional<Item> item = popGivenBack();
+    if (!item) --workers_;
     return item;
   }
 
-  // Worker: an item taken but not done, to be taken again first (by
-  // another worker).
-  void giveBack(Item item) {
+  // Worker: the item is done (analysed, or with nothing to analyse). True
+  // when it was the next to write and nobody was writing: the caller now
+  // writes, taking nextToWrite until it gives nothing.
+  bool complete(Item item) {
     std::lock_guard lock(mutex_);
-    work_.push_front(std::move(item));
-    workReady_.notify_one();
-  }
-
-  void complete(Item item) {
-    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
     const long sequence = item.sequence;
     done_.emplace(sequence, std::move(item));
-    if (sequence == written_) doneReady_.notify_one();
+    if (writing_ || sequence != written_) return false;
+    writing_ = true;
+    return true;
   }
 
-  // Writer: the next item in input order, or nothing after the last.
-  std::optional<Item> nextInOrder() {
-    std::unique_lock lock(mutex_);
-    doneReady_.wait(lock, [&] {
-      return stopping_ || done_.count(written_) > 0 || (inputFinished_ && written_ == admitted_);
-    });
+  // The writing worker: the next item in input order, or nothing when it
+  // is not done yet (then another worker writes it once done) or the queue
+  // stops.
+  std::optional<Item> nextToWrite() {
+    std::lock_guard lock(mutex_);
     const auto found = done_.find(written_);
-    if (stopping_ || found == done_.end()) return std::nullopt;
+    if (stopping_ || found == done_.end()) {
+      writing_ = false;
+      return std::nullopt;
+    }
     Item item = std::move(found->second);
     done_.erase(found);
     ++written_;
-    space_.notify_one();
+    if (waiting_ > 0) space_.notify_one();
     return item;
   }
 
@@ -88,21 +113,26 @@ class ReorderQueue {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     space_.notify_all();
-    workReady_.notify_all();
-    doneReady_.notify_all();
   }
 
  private:
+  std::optional<Item> popGivenBack() {
+    if (givenBack_.empty()) return std::nullopt;
+    Item item = std::move(givenBack_.front());
+    givenBack_.pop_front();
+    return item;
+  }
+
   const long capacity_;
   std::mutex mutex_;
   std::condition_variable space_;
-  std::condition_variable workReady_;
-  std::condition_variable doneReady_;
-  std::deque<Item> work_;
+  std::deque<Item> givenBack_;
   std::map<long, Item> done_;
   long admitted_ = 0;
   long written_ = 0;
-  bool inputFinished_ = false;
+  int waiting_ = 0;
+  int workers_ = 0;
+  bool writing_ = false;
   bool stopping_ = false;
 };
 

@@ -31,8 +31,27 @@ struct DataFileStop {
   ReadOutcome outcome = ReadOutcome::Read;
 };
 
-// Reads the data sets of an open channel quietly (readDataSetQuietly). Blank
-// lines after the last data set hold nothing: they are the end of the file.
+// The data sets of an open channel one at a time, read quietly
+// (readDataSetQuietly). Blank lines after the last data set hold nothing:
+// they are the end of the file.
+class DataFileCursor {
+ public:
+  explicit DataFileCursor(files::FileChannel& channel) : channel_(channel) {}
+
+  // True with the next data set and its number; false at the end, where
+  // stop() says whether the file ended or a data set could not be read.
+  // Nothing is read after the end.
+  bool next(int& number, ProblemDataSet& dataSet);
+  const DataFileStop& stop() const { return stop_; }
+
+ private:
+  files::FileChannel& channel_;
+  int number_ = 0;
+  bool ended_ = false;
+  DataFileStop stop_;
+};
+
+// Every data set of an open channel to take in turn.
 DataFileStop readEveryDataSet(files::FileChannel& channel, const TakeDataSet& take);
 
 }  // namespace lamso5::datafile
