@@ -20,8 +20,9 @@ namespace {
 // CSV and JSON are no classic files: their lines end with LF.
 constexpr std::string_view lineEnd = "\n";
 
-constexpr std::size_t longestFloat = text::longestShortestFloat;
 constexpr std::size_t longestNumber = text::longestShortestDouble;
+// Where a number is written: its writing may use more room than its text.
+constexpr std::size_t numberRoom = text::shortestWritingRoom;
 
 char* putFloat(char* at, float value) {
   // The sign of a value that is not a number means nothing.
@@ -37,7 +38,7 @@ char* putNumber(char* at, double value, results::Precision precision) {
 
 // The number appended to out.
 void appendNumber(std::string& out, double value, results::Precision precision) {
-  char buffer[longestNumber];
+  char buffer[numberRoom];
   out.append(buffer, putNumber(buffer, value, precision));
 }
 
@@ -349,12 +350,12 @@ std::string withUnit(std::string_view name, std::string_view unit) {
 std::string titleText(const FixedText<20>& title) { return text::cp437FieldToUtf8(title.view()); }
 
 std::string floatText(float value) {
-  char buffer[longestFloat];
+  char buffer[numberRoom];
   return std::string(buffer, putFloat(buffer, value));
 }
 
 std::string numberText(double value, results::Precision precision) {
-  char buffer[longestNumber];
+  char buffer[numberRoom];
   return std::string(buffer, putNumber(buffer, value, precision));
 }
 
@@ -386,7 +387,7 @@ void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results:
   std::vector<std::string> positions;  // ",x,y" of each point
   positions.reserve(results.points.size());
   for (const problem::PointDescription& point : results.points) {
-    char buffer[2 * (1 + longestNumber)];
+    char buffer[1 + longestNumber + 1 + numberRoom];
     char* at = field(buffer, point.x, results.inputPrecision);
     positions.emplace_back(buffer, field(at, point.y, results.inputPrecision));
   }
@@ -398,15 +399,15 @@ void appendCsvRows(std::string& out, const DataSetOrigin& origin, const results:
       prefix.size() + 1 + longestNumber + longestLayer + longestPosition + longestValues + lineEnd.size();
   std::size_t rows = 0;
   for (const results::DepthResults& depth : results.depths) rows += depth.values.size();
-  out.reserve(out.size() + rows * longestRow);
+  out.reserve(out.size() + rows * longestRow + numberRoom);
   for (const results::DepthResults& depth : results.depths) {
-    char depthText[1 + longestNumber + longestLayer];  // ",z,layer"
+    char depthText[1 + std::max(longestNumber + longestLayer, numberRoom)];  // ",z,layer"
     char* depthEnd = field(depthText, depth.z, results.inputPrecision);
     *depthEnd++ = ',';
     depthEnd = std::to_chars(depthEnd, depthEnd + longestLayer, depth.layer).ptr;
     for (std::size_t p = 0; p < depth.values.size(); ++p) {
       const std::size_t start = out.size();
-      out.resize(start + longestRow);
+      out.resize(start + longestRow + numberRoom);  // the last number's writing room
       char* at = std::copy(prefix.begin(), prefix.end(), out.data() + start);
       at = std::copy(depthText, depthEnd, at);
       at = std::copy(positions[p].begin(), positions[p].end(), at);

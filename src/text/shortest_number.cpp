@@ -1,6 +1,12 @@
 // The shortest round-trip text: the fewest decimal digits that read back to
 // the value (Dragonbox, from the fmt library), laid out as the C++ library's
 // to_chars lays them out.
+//
+// The digits are always made as seventeen (the significand scaled up by a
+// power of ten; the zeros it gains are not counted), so that they land in
+// the same places whatever their number and every copy has a fixed size:
+// the layout costs no loops and few branches, which matters as much as the
+// arithmetic when every number differs in size from the one before.
 #include "text/shortest_number.h"
 
 // The full table of powers of ten (10 KB) rather than one rebuilt by
@@ -28,11 +34,10 @@ constexpr char kPairs[] =
 
 void putPair(char* at, std::uint32_t pair) { std::memcpy(at, kPairs + 2 * pair, 2); }
 
-// The eight digits of v < 10^8, zeros in front: two halves of four, each two
-// pairs, so that the divisions do not wait on one another.
+// The eight digits of v < 10^8, zeros in front.
 void putEight(char* at, std::uint32_t v) {
   // v / 10^6 in the top 16 bits of a 64-bit fraction of 48 bits; each
-  // multiplication by 100 brings the next pair up.
+  // multiplication by 100 brings the next pair up (exact for every v).
   constexpr int shift = 48;
   constexpr std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
   std::uint64_t y = v * ((std::uint64_t{1} << shift) / 1000000 + 1);
@@ -40,24 +45,6 @@ void putEight(char* at, std::uint32_t v) {
     putPair(at + 2 * pair, static_cast<std::uint32_t>(y >> shift));
     y = (y & mask) * 100;
   }
-}
-
-// Exactly count decimal digits of v (zeros in front where it has fewer)
-// ending just before end: eight at a time from the right, then pairs.
-void putDigits(std::uint64_t v, int count, char* end) {
-  constexpr std::uint64_t tenToThe8 = 100000000;
-  for (; count >= 8; count -= 8) {
-    end -= 8;
-    putEight(end, static_cast<std::uint32_t>(v % tenToThe8));
-    v /= tenToThe8;
-  }
-  auto rest = static_cast<std::uint32_t>(v);
-  for (; count >= 2; count -= 2) {
-    end -= 2;
-    putPair(end, rest % 100);
-    rest /= 100;
-  }
-  if (count == 1) end[-1] = static_cast<char>('0' + rest);
 }
 
 constexpr auto kPowersOf10 = [] {
@@ -76,19 +63,49 @@ int digitCount(std::uint64_t v) {
   return estimate + 1 - (v < kPowersOf10[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
-// The digits of an integer beyond 64 bits, from `at`; returns their end.
-char* putWide(char* at, Wide v) {
-  constexpr std::uint64_t tenToThe19 = 10000000000000000000ULL;
+constexpr int kDigits = 17;  // the most a double needs
+constexpr std::uint64_t kTenToThe8 = 100000000;
+constexpr std::uint64_t kTenToThe16 = kTenToThe8 * kTenToThe8;
+
+// A significand of count digits as seventeen: the first apart, then two
+// groups of eight.
+struct Seventeen {
+  std::uint32_t first;
+  std::uint32_t middle;
+  std::uint32_t last;
+};
+
+Seventeen seventeen(std::uint64_t significand, int count) {
+  const std::uint64_t scaled = significand * kPowersOf10[static_cast<std::size_t>(kDigits - count)];
+  const std::uint64_t rest = scaled % kTenToThe16;
+  return {static_cast<std::uint32_t>(scaled / kTenToThe16), static_cast<std::uint32_t>(rest / kTenToThe8),
+          static_cast<std::uint32_t>(rest % kTenToThe8)};
+}
+
+// The seventeen digits from `at`.
+void putSeventeen(char* at, const Seventeen& digits) {
+  at[0] = static_cast<char>('0' + digits.first);
+  putEight(at + 1, digits.middle);
+  putEight(at + 9, digits.last);
+}
+
+// The digits of an integer, from `at`; returns their end.
+char* putInteger(char* at, Wide v) {
   if (v >> 64 == 0) {
     const auto narrow = static_cast<std::uint64_t>(v);
     const int count = digitCount(narrow);
-    putDigits(narrow, count, at + count);
-    return at + count;
+    // Room for seventeen is there; more go in two parts.
+    if (count <= kDigits) {
+      putSeventeen(at, seventeen(narrow, count));
+      return at + count;
+    }
   }
-  // Below 2^127: at most two 19-digit parts after the first.
-  at = putWide(at, v / tenToThe19);
-  putDigits(static_cast<std::uint64_t>(v % tenToThe19), 19, at + 19);
-  return at + 19;
+  constexpr std::uint64_t tenToThe9 = 1000000000;
+  const auto low = static_cast<std::uint32_t>(v % tenToThe9);
+  at = putInteger(at, v / tenToThe9);
+  at[0] = static_cast<char>('0' + low / static_cast<std::uint32_t>(kTenToThe8));
+  putEight(at + 1, low % static_cast<std::uint32_t>(kTenToThe8));
+  return at + 9;
 }
 
 // The exact integer value of a finite magnitude of at least 1 with no
@@ -105,54 +122,51 @@ Wide exactInteger(Float magnitude) {
 
 // d.ddde+XX: the first digit, a point when more follow, and an exponent of
 // at least two digits with its sign.
-char* putExponentForm(char* at, std::uint64_t significand, int count, int exponent) {
-  // The digits go one place to the right; the first comes back before the point.
-  putDigits(significand, count, at + 1 + count);
-  at[0] = at[1];
-  if (count > 1) {
-    at[1] = '.';
-    at += count + 1;
-  } else {
-    at += 1;
-  }
-  *at++ = 'e';
-  *at++ = exponent < 0 ? '-' : '+';
+char* putExponentForm(char* at, const Seventeen& digits, int count, int exponent) {
+  at[0] = static_cast<char>('0' + digits.first);
+  at[1] = '.';
+  putEight(at + 2, digits.middle);
+  putEight(at + 10, digits.last);
+  at += count > 1 ? count + 1 : 1;
+  at[0] = 'e';
+  at[1] = exponent < 0 ? '-' : '+';
   const auto magnitude = static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent);
-  if (magnitude >= 100) {
-    *at++ = static_cast<char>('0' + magnitude / 100);
-    putPair(at, magnitude % 100);
-  } else {
-    putPair(at, magnitude);
+  if (magnitude < 100) {
+    putPair(at + 2, magnitude);
+    return at + 4;
   }
-  return at + 2;
+  at[2] = static_cast<char>('0' + magnitude / 100);
+  putPair(at + 3, magnitude % 100);
+  return at + 5;
 }
 
 // The digits times 10^exponent in fixed form; an integer that the shortest
 // digits only approach (beyond the float's exact integers) is written with
 // its exact digits, as the C++ library does.
 template <typename Float>
-char* putFixedForm(char* at, Float magnitude, std::uint64_t significand, int count, int exponent) {
+char* putFixedForm(char* at, Float magnitude, const Seventeen& digits, int count, int exponent) {
   if (exponent >= 0) {
     constexpr Float exactBelow = static_cast<Float>(std::uint64_t{1} << std::numeric_limits<Float>::digits);
-    if (magnitude >= exactBelow) return putWide(at, exactInteger(magnitude));
-    putDigits(significand, count, at + count);
-    std::memset(at + count, '0', static_cast<std::size_t>(exponent));
+    if (magnitude >= exactBelow) return putInteger(at, exactInteger(magnitude));
+    // The zeros the fixed form has after the digits: at most five.
+    putSeventeen(at, digits);
+    std::memcpy(at + count, "00000000", 8);
     return at + count + exponent;
   }
   const int decimals = -exponent;
-  if (decimals >= count) {  // 0.000ddd
-    at[0] = '0';
-    at[1] = '.';
-    std::memset(at + 2, '0', static_cast<std::size_t>(decimals - count));
-    putDigits(significand, count, at + 2 + decimals);
+  if (decimals >= count) {  // 0.000ddd, with at most four zeros
+    std::memcpy(at, "0.000000", 8);
+    putSeventeen(at + 2 + decimals - count, digits);
     return at + 2 + decimals;
   }
-  // ddd.ddd: the digits one place to the right, then the whole part moved
-  // back before the point.
+  // ddd.ddd: the digits made apart, the whole part and the decimals then
+  // copied to either side of the point, sixteen at most each.
+  char made[32];
+  putSeventeen(made, digits);
   const int whole = count - decimals;
-  putDigits(significand, count, at + 1 + count);
-  for (int i = 0; i < whole; ++i) at[i] = at[i + 1];
+  std::memcpy(at, made, 16);
   at[whole] = '.';
+  std::memcpy(at + whole + 1, made + whole, 16);
   return at + count + 1;
 }
 
@@ -170,12 +184,13 @@ char* putShortestOf(char* at, Float value) {
   const auto significand = static_cast<std::uint64_t>(decimal.significand);
   const int exponent = decimal.exponent;  // value = significand * 10^exponent
   const int count = digitCount(significand);
+  const Seventeen digits = seventeen(significand, count);
   const int scientific = exponent + count - 1;
   const int exponentLength = 2 + (scientific >= 100 || scientific <= -100 ? 3 : 2);
   const int exponentFormLength = count + (count > 1 ? 1 : 0) + exponentLength;
   const int fixedFormLength = exponent >= 0 ? count + exponent : -exponent >= count ? 2 - exponent : count + 1;
-  if (fixedFormLength <= exponentFormLength) return putFixedForm(at, magnitude, significand, count, exponent);
-  return putExponentForm(at, significand, count, scientific);
+  if (fixedFormLength <= exponentFormLength) return putFixedForm(at, magnitude, digits, count, exponent);
+  return putExponentForm(at, digits, count, scientific);
 }
 
 }  // namespace

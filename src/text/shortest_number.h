@@ -11,9 +11,13 @@ namespace lamso5::text {
 // "-1.1754944e-38", with a little to spare.
 constexpr std::size_t longestShortestDouble = 26;
 constexpr std::size_t longestShortestFloat = 16;
+// The room the writing may use from where the text starts, beyond the
+// text's own end: bytes past the end are overwritten as scratch.
+constexpr std::size_t shortestWritingRoom = 40;
 
-// Writes the text of value at `at` and returns its end. Infinities are "inf"
-// and "-inf"; a value that is not a number is "nan" or "-nan" by its sign.
+// Writes the text of value at `at` (which must have shortestWritingRoom
+// bytes) and returns its end. Infinities are "inf" and "-inf"; a value
+// that is not a number is "nan" or "-nan" by its sign.
 char* putShortest(char* at, double value);
 char* putShortest(char* at, float value);
 
