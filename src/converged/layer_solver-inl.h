@@ -124,23 +124,33 @@ void solveEliminated(const LayerSystem::Elimination& el, const Rhs4<V>& y, const
   }
 }
 
-// One value per layer, aligned for its type: a std::vector of wide vector
-// lanes is not given their alignment by this standard library.
+// One value per layer, aligned for its type (a std::vector of wide vector
+// lanes is not given their alignment by this standard library), held in
+// place for the usual few layers: a solve is too short to pay for an
+// aligned allocation.
 template <class T>
 class PerLayer {
  public:
-  explicit PerLayer(int n)
-      : data_(static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignof(T))))) {
+  explicit PerLayer(int n) : data_(n <= inPlace ? held_ : allocate(n)) {
     std::uninitialized_default_construct_n(data_, n);
   }
-  ~PerLayer() { ::operator delete(data_, std::align_val_t(alignof(T))); }
+  ~PerLayer() {
+    if (data_ != held_) ::operator delete(data_, std::align_val_t(alignof(T)));
+  }
   PerLayer(const PerLayer&) = delete;
   PerLayer& operator=(const PerLayer&) = delete;
   T& operator[](int i) { return data_[i]; }
   const T& operator[](int i) const { return data_[i]; }
 
  private:
-  T* data_;  // trivially destructible values
+  static constexpr int inPlace = 8;
+  static T* allocate(int n) {
+    return static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignof(T))));
+  }
+  union {
+    T held_[inPlace];  // trivially constructible and destructible values
+  };
+  T* data_;
 };
 
 // The structure's side of one solve, for one parameter or several at once.
