@@ -28,6 +28,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "converged/chebyshev_lanes.h"
 #include "converged/grid_bessel.h"
 #include "converged/hankel_products.h"
 #include "converged/half_space_depth.h"
@@ -219,6 +220,34 @@ DepthKernel depthKernel(const LayerSystem& system, const DepthKey& d, const Dept
 // depthStride.
 constexpr int chebyshevPoints = 16;
 
+// The interpolant's points x_j = cos(pi (j + 1/2) / N) and the matrix that
+// takes values there to the coefficients: a_i = (2 - [i = 0]) / N sum_j f_j
+// T_i(x_j).
+struct ChebyshevRule {
+  std::array<double, chebyshevPoints> x{};
+  std::array<std::array<double, chebyshevPoints>, chebyshevPoints> toSeries{};
+};
+
+const ChebyshevRule& chebyshevRule() {
+  static const ChebyshevRule rule = [] {
+    ChebyshevRule r;
+    for (int j = 0; j < chebyshevPoints; ++j) {
+      r.x[j] = std::cos(std::numbers::pi * (j + 0.5) / chebyshevPoints);
+      double previous = 1, current = r.x[j];
+      r.toSeries[0][j] = 1.0 / chebyshevPoints;
+      r.toSeries[1][j] = 2.0 / chebyshevPoints * current;
+      for (int i = 2; i < chebyshevPoints; ++i) {
+        const double next = 2 * r.x[j] * current - previous;
+        previous = current;
+        current = next;
+        r.toSeries[i][j] = 2.0 / chebyshevPoints * current;
+      }
+    }
+    return r;
+  }();
+  return rule;
+}
+
 void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, const std::vector<DepthPlan>& plans,
                       const HankelGrid& grid, int firstPiece, int endPiece, int to, double bound, double* kernels,
                       std::size_t depthStride) {
@@ -229,32 +258,26 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
     depthDeflections(system, depths, plans, grid.m.data() + first, last - first, kernels + first, depthStride);
     return;
   }
+  const ChebyshevRule& rule = chebyshevRule();
   const double lo = grid.pieceStart[firstPiece], hi = lo + (endPiece - firstPiece) * grid.uniformLength;
-  double m[chebyshevPoints], x[chebyshevPoints];
-  for (int j = 0; j < chebyshevPoints; ++j) {
-    x[j] = std::cos(std::numbers::pi * (j + 0.5) / chebyshevPoints);
-    m[j] = (lo + hi) / 2 + (hi - lo) / 2 * x[j];
-  }
-  std::vector<double> values(depths.size() * chebyshevPoints);
-  depthDeflections(system, depths, plans, m, chebyshevPoints, values.data(), chebyshevPoints);
-  std::vector<double> series(depths.size() * chebyshevPoints);
+  double m[chebyshevPoints];
+  for (int j = 0; j < chebyshevPoints; ++j) m[j] = (lo + hi) / 2 + (hi - lo) / 2 * rule.x[j];
+  // Values and coefficients of up to four depths in place, more on the heap.
+  constexpr std::size_t inPlace = 4 * chebyshevPoints;
+  const std::size_t size = depths.size() * chebyshevPoints;
+  double heldValues[inPlace], heldSeries[inPlace];
+  std::vector<double> more(size > inPlace ? 2 * size : 0);
+  double* values = size > inPlace ? more.data() : heldValues;
+  double* series = size > inPlace ? more.data() + size : heldSeries;
+  depthDeflections(system, depths, plans, m, chebyshevPoints, values, chebyshevPoints);
   for (std::size_t d = 0; d < depths.size(); ++d) {
-    const double* f = values.data() + d * chebyshevPoints;
-    double* a = series.data() + d * chebyshevPoints;
-    // a_i = (2 - [i = 0]) / N sum_j f_j T_i(x_j), T_i by its recurrence.
-    for (int i = 0; i < chebyshevPoints; ++i) a[i] = 0;
-    for (int j = 0; j < chebyshevPoints; ++j) {
-      double previous = 1, current = x[j];
-      a[0] += f[j];
-      a[1] += f[j] * current;
-      for (int i = 2; i < chebyshevPoints; ++i) {
-        const double next = 2 * x[j] * current - previous;
-        previous = current;
-        current = next;
-        a[i] += f[j] * current;
-      }
+    const double* f = values + d * chebyshevPoints;
+    double* a = series + d * chebyshevPoints;
+    for (int i = 0; i < chebyshevPoints; ++i) {
+      double sum = 0;
+      for (int j = 0; j < chebyshevPoints; ++j) sum += rule.toSeries[i][j] * f[j];
+      a[i] = sum;
     }
-    for (int i = 0; i < chebyshevPoints; ++i) a[i] *= (i == 0 ? 1.0 : 2.0) / chebyshevPoints;
     if (std::fabs(a[chebyshevPoints - 1]) + std::fabs(a[chebyshevPoints - 2]) > bound) {
       const int middle = (firstPiece + endPiece) / 2;
       interpolateBlock(system, depths, plans, grid, firstPiece, middle, to, bound, kernels, depthStride);
@@ -262,20 +285,12 @@ void interpolateBlock(LayerSystem& system, const std::vector<DepthKey>& depths, 
       return;
     }
   }
+  // At node k the series' variable is (2 m_k - lo - hi) / (hi - lo).
+  const double scale = 2 / (hi - lo), shift = -(lo + hi) / (hi - lo);
   for (std::size_t d = 0; d < depths.size(); ++d) {
-    const double* a = series.data() + d * chebyshevPoints;
-    double* row = kernels + d * depthStride;
-    for (int k = first; k < std::min(last, plans[d].nodes); ++k) {
-      // Clenshaw's recurrence.
-      const double t = (2 * grid.m[k] - lo - hi) / (hi - lo);
-      double b1 = 0, b2 = 0;
-      for (int i = chebyshevPoints - 1; i > 0; --i) {
-        const double b0 = 2 * t * b1 - b2 + a[i];
-        b2 = b1;
-        b1 = b0;
-      }
-      row[k] = t * b1 - b2 + a[0];
-    }
+    const int end = std::min(last, plans[d].nodes);
+    chebyshevSums(series + d * chebyshevPoints, chebyshevPoints, scale, shift, grid.m.data() + first, end - first,
+                  kernels + d * depthStride + first);
   }
 }
 

@@ -1,8 +1,9 @@
-// The layer solves in vector lanes, on every instruction set the build
-// dispatches to on this processor: each lane's solution meets the surface,
-// interface and base conditions whatever the number of parameters (whole
-// and partial vectors), and the surface deflection the basins integrate is
-// that solution's, with and without the top layer's half-space.
+// The kernel tables' vector lanes, on every instruction set the build
+// dispatches to on this processor: each lane's layer solution meets the
+// surface, interface and base conditions whatever the number of parameters
+// (whole and partial vectors), the surface deflection the basins integrate
+// is that solution's, with and without the top layer's half-space, and
+// Chebyshev sums at many points are cos(i arccos t) summed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include <hwy/targets.h>
 
+#include "converged/chebyshev_lanes.h"
 #include "converged/layer_system.h"
 #include "converged_test_support.h"
 
@@ -133,6 +135,28 @@ TEST_P(EveryTarget, TheSurfaceDeflectionIsTheSolutionsLessTheHalfSpacesWhenAsked
   alone.surfaceDeflections(m.data(), static_cast<int>(m.size()), true, less.data());
   for (std::size_t j = 0; j < m.size(); ++j)
     EXPECT_NEAR(less[j], 0, 1e-14 * 0.7 / (alone.shearModulus(0) * m[j])) << "m " << m[j];
+}
+
+TEST_P(EveryTarget, ChebyshevSumsAtAnyNumberOfPointsAreTheSeriesValues) {
+  // m from 3 to 7 mapped onto t in [-1, 1]; coefficients 1 / (i + 1), alternating.
+  const double scale = 0.5, shift = -2.5;
+  std::vector<double> a;
+  for (int i = 0; i < 16; ++i) a.push_back((i % 2 ? -1.0 : 1.0) / (i + 1));
+  for (int count : {1, 2, 3, 7, 8, 9, 16, 17, 33}) {
+    SCOPED_TRACE(std::to_string(count) + " points");
+    std::vector<double> m, out(count + 1, -99.0);
+    for (int k = 0; k < count; ++k) m.push_back(3 + 4.0 * k / std::max(1, count - 1));
+    for (int terms : {2, 16}) {
+      chebyshevSums(a.data(), terms, scale, shift, m.data(), count, out.data());
+      for (int k = 0; k < count; ++k) {
+        const double t = std::clamp(scale * m[k] + shift, -1.0, 1.0);
+        double expected = 0;
+        for (int i = 0; i < terms; ++i) expected += a[i] * std::cos(i * std::acos(t));
+        EXPECT_NEAR(out[k], expected, 1e-14) << "point " << k << ", " << terms << " terms";
+      }
+      EXPECT_EQ(out[count], -99.0) << "written past the last point";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, EveryTarget, ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
