@@ -1,7 +1,12 @@
 #!/usr/bin/python3
 """Writes the piecewise polynomials of J0 and J1 on [0, 25): on each unit
 interval [i, i + 1] the degree-13 interpolant at 14 Chebyshev points, in
-powers of t = x - (i + 0.5), from the power series evaluated with 60 digits."""
+powers of t = x - (i + 0.5), from the power series evaluated with 60 digits.
+
+With --lanes: the eight intervals of length 25 / 8 that a vector of eight
+lanes holds, the degree-17 interpolant at 18 Chebyshev points on each, in
+powers of t = x - (i + 0.5) 25 / 8, coefficient by coefficient (one row of
+the eight intervals' values for each power)."""
 from decimal import Decimal, getcontext
 import sys
 getcontext().prec = 70
@@ -55,16 +60,26 @@ def solve(a, b):
         x[k] = (b[k] - sum(a[k][j] * x[j] for j in range(k + 1, n))) / a[k][k]
     return x
 
-N = 14
+lanes = "--lanes" in sys.argv[1:]
+N = 18 if lanes else 14
+INTERVALS = 8 if lanes else 25
+WIDTH = Decimal(25) / INTERVALS
 PI = pi()
-nodes = [cos((2 * j + 1) * PI / (2 * N)) / 2 for j in range(N)]
+nodes = [cos((2 * j + 1) * PI / (2 * N)) * WIDTH / 2 for j in range(N)]
 out = sys.stdout
 for order in (0, 1):
-    out.write("inline constexpr double besselJ%dPieces[25][%d] = {\n" % (order, N))
-    for i in range(25):
-        c = Decimal(i) + Decimal("0.5")
+    rows = []
+    for i in range(INTERVALS):
+        c = (Decimal(i) + Decimal("0.5")) * WIDTH
         a = [[t ** k for k in range(N)] for t in nodes]
         b = [bessel(order, c + t) for t in nodes]
-        coef = solve(a, b)
-        out.write("    {" + ", ".join("%.17g" % float(v) for v in coef) + "},\n")
+        rows.append(solve(a, b))
+    if lanes:
+        out.write("constexpr double besselJ%dLanes[%d][%d] = {\n" % (order, N, INTERVALS))
+        for k in range(N):
+            out.write("    {" + ", ".join("%.17g" % float(rows[i][k]) for i in range(INTERVALS)) + "},\n")
+    else:
+        out.write("inline constexpr double besselJ%dPieces[25][%d] = {\n" % (order, N))
+        for coef in rows:
+            out.write("    {" + ", ".join("%.17g" % float(v) for v in coef) + "},\n")
     out.write("};\n")

@@ -470,7 +470,7 @@ void integrateFields(const Integration& in, int from, int to, const double* kern
                      std::vector<AxisymmetricResponse>& out) {
   const HankelGrid& grid = in.grid;
   const int width = to - from, group = std::min(productDistances(), mostProductDistances);
-  const std::size_t span = width + std::max(productPadding, besselPadding);
+  const std::size_t span = width + std::max(productPadding, besselPadding);  // a row's room
   LoadFactors loads(grid, from, to);
   std::vector<double> bessel(static_cast<std::size_t>(group) * 3 * span);
   std::vector<std::array<double, productRows>> sums(in.keys.size(), std::array<double, productRows>{});
@@ -493,14 +493,7 @@ void integrateFields(const Integration& in, int from, int to, const double* kern
       double* g1 = g0 + span;
       double* g1r = g1 + span;
       BesselSweep(grid, r, from).next(n, g0, g1);
-      for (int k = 0; k < n; ++k) {
-        g0[k] *= load[k];
-        g1[k] *= load[k];
-      }
-      // J1(m r) / r tends to m / 2 on the axis.
-      const double inverse = r > 0 ? 1 / r : 0;
-      for (int k = 0; k < n; ++k) g1r[k] = r > 0 ? g1[k] * inverse : load[k] * grid.m[from + k] / 2;
-      for (double* row : {g0, g1, g1r}) std::fill(row + n, row + span, 0.0);
+      makeBesselRows(load, grid.m.data() + from, r, n, g0, g1, g1r);
       rows[j] = {g0, g1, g1r};
     }
     const std::vector<int>& keys = in.keysOfDistance[di];

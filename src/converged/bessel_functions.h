@@ -7,11 +7,13 @@ namespace lamso5::converged {
 double besselJ0(double x);
 double besselJ1(double x);
 
-// Below piecewiseLimit J0 and J1 are polynomials on each unit interval
-// [i, i + 1): sum of c[j] (x - i - 0.5)^j over j < piecewiseTerms, with c =
-// besselPieces(order)[i]. Shared with the evaluation in vector lanes.
+// Below this J0 and J1 are piecewise polynomials, above it expansions in
+// 1 / x with a sine and a cosine.
 inline constexpr double piecewiseLimit = 25;
-inline constexpr int piecewiseIntervals = 25, piecewiseTerms = 14;
-const double (&besselPieces(int order))[piecewiseIntervals][piecewiseTerms];
+
+// The piecewise polynomials on each unit interval [i, i + 1) below the
+// limit: the sum of c[j] (x - i - 0.5)^j over j < 14, c =
+// unitPieces(order)[i].
+const double (&unitPieces(int order))[25][14];
 
 }  // namespace lamso5::converged

@@ -72,6 +72,27 @@ void AddProducts(const double* const (&rows)[productRows], int nodes, const Bess
   }
 }
 
+void MakeBesselRows(const double* load, const double* m, double r, int nodes, double* order0, double* order1,
+                    double* order1OverR) {
+  const D d;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  const V inverse = hn::Set(d, r > 0 ? 1 / r : 0), half = hn::Set(d, 0.5);
+  int k = 0;
+  for (; k + lanes <= nodes; k += lanes) {
+    const V f = hn::LoadU(d, load + k);
+    const V g1 = hn::Mul(hn::LoadU(d, order1 + k), f);
+    hn::StoreU(hn::Mul(hn::LoadU(d, order0 + k), f), d, order0 + k);
+    hn::StoreU(g1, d, order1 + k);
+    hn::StoreU(r > 0 ? hn::Mul(g1, inverse) : hn::Mul(hn::Mul(f, hn::LoadU(d, m + k)), half), d, order1OverR + k);
+  }
+  for (; k < nodes; ++k) {
+    order0[k] *= load[k];
+    order1[k] *= load[k];
+    order1OverR[k] = r > 0 ? order1[k] * (1 / r) : load[k] * m[k] / 2;
+  }
+  for (double* row : {order0, order1, order1OverR}) std::fill(row + nodes, row + nodes + productPadding, 0.0);
+}
+
 // Seven sums a distance: three distances fill AVX-512's 32 registers,
 // two the 16 of narrower units.
 int ProductDistances() { return hn::Lanes(D()) >= 8 ? 3 : 2; }
@@ -84,6 +105,12 @@ namespace lamso5::converged {
 
 HWY_EXPORT(AddProducts);
 HWY_EXPORT(ProductDistances);
+HWY_EXPORT(MakeBesselRows);
+
+void makeBesselRows(const double* load, const double* m, double r, int nodes, double* order0, double* order1,
+                    double* order1OverR) {
+  HWY_DYNAMIC_DISPATCH(MakeBesselRows)(load, m, r, nodes, order0, order1, order1OverR);
+}
 
 void addProducts(const double* const (&rows)[productRows], int nodes, const BesselRows* bessel, int distances,
                  double* const* sums) {

@@ -27,6 +27,13 @@ inline constexpr int mostProductDistances = 4;
 void addProducts(const double* const (&rows)[productRows], int nodes, const BesselRows* bessel, int distances,
                  double* const* sums);
 
+// A distance's rows in place from J0 and J1 of m r (in order0 and
+// order1): times the load factors, and order1OverR = order1 / r (load m /
+// 2 on the axis, the limit of J1(m r) / r), each zero for productPadding
+// values past `nodes`.
+void makeBesselRows(const double* load, const double* m, double r, int nodes, double* order0, double* order1,
+                    double* order1OverR);
+
 // How many distances the processor's registers hold at once in
 // addProducts.
 int productDistances();
