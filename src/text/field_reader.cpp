@@ -2,9 +2,12 @@
 // line in order, with the blank, implied-point, exponent and comma rules.
 #include "text/field_reader.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace lamso5::text {
 namespace {
@@ -66,6 +69,91 @@ bool readExponent(Scanner& in, long& exponent) {
   return true;
 }
 
+constexpr auto kPowersOfTen = [] {
+  std::array<double, 23> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The form nearly every real field has: blanks, a sign, digits with or
+// without a point, blanks. Its digits as an integer and the power of ten
+// are both exact in a double, so the one division rounds the value just as
+// reading the text would. Empty for any other form (it goes the long way).
+std::optional<double> plainReal(std::string_view field, int d) {
+  std::size_t at = 0;
+  const auto skipBlanks = [&] {
+    while (at < field.size() && field[at] == ' ') ++at;
+  };
+  skipBlanks();
+  bool negative = false;
+  if (at < field.size() && isSign(field[at])) negative = field[at++] == '-';
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; at < field.size(); ++at) {
+    const char c = field[at];
+    if (isDigit(c)) {
+      if (++count > 18) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      decimals += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  skipBlanks();
+  if (at != field.size() || count == 0) return std::nullopt;
+  if (!point) decimals = d;
+  constexpr std::uint64_t exactBelow = std::uint64_t{1} << 53;
+  if (digits >= exactBelow || decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size())) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+  return negative ? -value : value;
+}
+
+// Any real field, with the rules of the header; false for one that is not
+// a number or too large for a double.
+bool anyReal(std::string_view field, int d, double& out) {
+  const std::string text = squeeze(field);
+  if (text.empty()) {
+    out = 0.0;
+    return true;
+  }
+  Scanner in{text};
+  bool negative = false;
+  in.takeSign(negative);
+  const std::string_view whole = in.digits();
+  const bool hasPoint = in.take('.');
+  const std::string_view fraction = hasPoint ? in.digits() : std::string_view{};
+  if (whole.empty() && fraction.empty()) return false;
+  long exponent = 0;
+  if (!readExponent(in, exponent) || !in.done()) return false;
+
+  // The value as an integer of digits and a power of ten; without a point
+  // the last d digits are the decimals.
+  const std::string digits = std::string(whole) + std::string(fraction);
+  const long decimals = hasPoint ? static_cast<long>(fraction.size()) : d;
+  const std::string number = digits + "e" + std::to_string(exponent - decimals);
+  double value = 0.0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too small for a double reads as zero; too large is an error.
+    const std::size_t first = digits.find_first_not_of('0');
+    const long magnitude = static_cast<long>(digits.size() - first) + exponent - decimals;
+    if (magnitude > 0) return false;
+    value = 0.0;
+  } else if (result.ec != std::errc{}) {
+    return false;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
 }  // namespace
 
 std::string_view FieldReader::nextField(int w, bool numeric) {
@@ -112,38 +200,14 @@ bool FieldReader::readI(int w, std::int32_t& out) {
 }
 
 bool FieldReader::readF(int w, int d, float& out) {
-  const std::string text = squeeze(nextField(w, true));
-  if (text.empty()) {
-    out = 0.0f;
-    return true;
-  }
-  Scanner in{text};
-  bool negative = false;
-  in.takeSign(negative);
-  const std::string_view whole = in.digits();
-  const bool hasPoint = in.take('.');
-  const std::string_view fraction = hasPoint ? in.digits() : std::string_view{};
-  if (whole.empty() && fraction.empty()) return false;
-  long exponent = 0;
-  if (!readExponent(in, exponent) || !in.done()) return false;
-
-  // The value as an integer of digits and a power of ten; without a point
-  // the last d digits are the decimals.
-  const std::string digits = std::string(whole) + std::string(fraction);
-  const long decimals = hasPoint ? static_cast<long>(fraction.size()) : d;
-  const std::string number = digits + "e" + std::to_string(exponent - decimals);
+  const std::string_view field = nextField(w, true);
   double value = 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too small for a double reads as zero; too large is an error.
-    const std::size_t first = digits.find_first_not_of('0');
-    const long magnitude = static_cast<long>(digits.size() - first) + exponent - decimals;
-    if (magnitude > 0) return false;
-    value = 0.0;
-  } else if (result.ec != std::errc{}) {
+  if (const std::optional<double> plain = plainReal(field, d)) {
+    value = *plain;
+  } else if (!anyReal(field, d, value)) {
     return false;
   }
-  const float rounded = static_cast<float>(negative ? -value : value);
+  const float rounded = static_cast<float>(value);
   if (!std::isfinite(rounded)) return false;
   out = rounded;
   return true;

@@ -14,6 +14,10 @@
 #define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <bit>
 #include <cmath>
@@ -82,11 +86,45 @@ Seventeen seventeen(std::uint64_t significand, int count) {
           static_cast<std::uint32_t>(rest % kTenToThe8)};
 }
 
+#if defined(__SSE2__)
+// The eight digits of v < 10^8 in eight 16-bit lanes, by multiplications
+// in every lane at once (SSE2, which every x86-64 has): v divided by 10^4,
+// each half by 10^3, 10^2, 10 and 1, and each quotient less ten times the
+// one before. Exact for every v below 10^8.
+__m128i eightInLanes(std::uint32_t v) {
+  const __m128i abcdefgh = _mm_cvtsi32_si128(static_cast<int>(v));
+  // 0xd1b71759 / 2^45 is 1 / 10^4 closely enough.
+  const __m128i abcd = _mm_srli_epi64(_mm_mul_epu32(abcdefgh, _mm_set1_epi32(static_cast<int>(0xd1b71759U))), 45);
+  const __m128i efgh = _mm_sub_epi32(abcdefgh, _mm_mul_epu32(abcd, _mm_set1_epi32(10000)));
+  const __m128i halves = _mm_slli_epi64(_mm_unpacklo_epi16(abcd, efgh), 2);
+  const __m128i spread = _mm_unpacklo_epi32(_mm_unpacklo_epi16(halves, halves), _mm_unpacklo_epi16(halves, halves));
+  const auto lanes = [](int a, int b, int c, int d) {
+    return _mm_setr_epi16(static_cast<short>(a), static_cast<short>(b), static_cast<short>(c), static_cast<short>(d),
+                          static_cast<short>(a), static_cast<short>(b), static_cast<short>(c), static_cast<short>(d));
+  };
+  // x / 10^3, x / 10^2, x / 10, x for x = abcd and efgh: a, ab, abc, abcd.
+  const __m128i prefixes = _mm_mulhi_epu16(_mm_mulhi_epu16(spread, lanes(8389, 5243, 13108, 32768)),
+                                           lanes(1 << 7, 1 << 11, 1 << 13, 1 << 15));
+  return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+}
+
+// The sixteen digits after the first, from `at`.
+void putSixteen(char* at, const Seventeen& digits) {
+  const __m128i text = _mm_add_epi8(_mm_packus_epi16(eightInLanes(digits.middle), eightInLanes(digits.last)),
+                                    _mm_set1_epi8('0'));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), text);
+}
+#else
+void putSixteen(char* at, const Seventeen& digits) {
+  putEight(at, digits.middle);
+  putEight(at + 8, digits.last);
+}
+#endif
+
 // The seventeen digits from `at`.
 void putSeventeen(char* at, const Seventeen& digits) {
   at[0] = static_cast<char>('0' + digits.first);
-  putEight(at + 1, digits.middle);
-  putEight(at + 9, digits.last);
+  putSixteen(at + 1, digits);
 }
 
 // The digits of an integer, from `at`; returns their end.
@@ -125,8 +163,7 @@ Wide exactInteger(Float magnitude) {
 char* putExponentForm(char* at, const Seventeen& digits, int count, int exponent) {
   at[0] = static_cast<char>('0' + digits.first);
   at[1] = '.';
-  putEight(at + 2, digits.middle);
-  putEight(at + 10, digits.last);
+  putSixteen(at + 2, digits);
   at += count > 1 ? count + 1 : 1;
   at[0] = 'e';
   at[1] = exponent < 0 ? '-' : '+';

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace lamso5::text {
@@ -83,6 +86,37 @@ TEST(FieldReader, RealWithoutDecimals) {
   EXPECT_EQ(readOneF("30", 5, 1), 3.0f);
   // Only the field's own columns count: "1.5" then "7" outside F3.
   EXPECT_EQ(readOneF("1.57", 3, 0), 1.5f);
+}
+
+// The plain fields a data file is made of (blanks, sign, digits and a
+// point or an implied one), random in length and place: each reads as the
+// C library reads its text, rounded to a double and then to a float.
+TEST(FieldReader, PlainRealsReadAsTheirTextRounded) {
+  std::mt19937 random(12);
+  const auto digitsOf = [&](int count) {
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+    return digits;
+  };
+  int differences = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const bool point = random() % 4 != 0;
+    const int whole = static_cast<int>(random() % 9);
+    const int fraction = point ? static_cast<int>(random() % 8) : 0;
+    if (whole + fraction == 0) continue;
+    const std::string sign = random() % 3 == 0 ? "-" : random() % 5 == 0 ? "+" : "";
+    std::string number = sign + digitsOf(whole) + (point ? "." : "") + digitsOf(fraction);
+    if (number.size() > 12) continue;
+    const std::string field = std::string(random() % (13 - number.size()), ' ') + number;  // blanks before
+    // Without a point the last three digits are the decimals.
+    const std::string text = point ? number : number + "e-3";
+    const float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
+    const std::optional<float> got = readOneF(field);
+    if (!got || std::bit_cast<std::uint32_t>(*got) != std::bit_cast<std::uint32_t>(expected)) {
+      if (++differences <= 5) ADD_FAILURE() << "field \"" << field << "\"";
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(FieldReader, IntegerFieldsInI3) {
