@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "converged/axisymmetric_responses.h"
@@ -93,7 +94,7 @@ std::vector<double> tabulatedDistances(double radius, double smallestDepth, doub
 
 StructureResponses::StructureResponses(const converged::Structure& structure, const std::vector<CriterionPlace>& places,
                                        const std::vector<double>& radii, const std::vector<double>& reaches,
-                                       double tolerance)
+                                       double tolerance, converged::WorkArea* work)
     : places_(places), radii_(radii) {
   if (auto message = converged::structureProblem(structure)) throw std::invalid_argument(*message);
   converged::LayerSystem system(structure);
@@ -119,8 +120,10 @@ StructureResponses::StructureResponses(const converged::Structure& structure, co
   std::vector<converged::ResponseKey> keys;
   for (std::size_t d = 0; d < depthKeys.size(); ++d)
     for (std::size_t k = 0; k < distanceKeys.size(); ++k) keys.push_back({static_cast<int>(k), static_cast<int>(d)});
-  const std::vector<converged::AxisymmetricResponse> fields =
-      converged::axisymmetricResponses(system, depthKeys, distanceKeys, keys, tolerance);
+  std::optional<converged::WorkArea> own;
+  if (!work) work = &own.emplace();
+  const std::vector<converged::AxisymmetricResponse>& fields =
+      converged::axisymmetricResponses(*work, system, depthKeys, distanceKeys, keys, tolerance);
   for (const converged::AxisymmetricResponse& f : fields)
     if (!std::isfinite(f.radial + f.hoop + f.vertical + f.shear))
       throw std::invalid_argument(

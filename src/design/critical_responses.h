@@ -8,6 +8,7 @@
 
 #include "converged/converged_problem.h"
 #include "converged/half_space_surface.h"
+#include "converged/work_area.h"
 #include "design/design_evaluation.h"
 #include "design/design_model.h"
 
@@ -28,9 +29,11 @@ class StructureResponses {
   // Every tyre radius that the groups use, every criterion's depth, and
   // distances up to each radius's reach (reachOf the groups of that
   // radius). Throws std::invalid_argument when the engine refuses the
-  // structure.
+  // structure. The engine works in `work` when given (kept by a caller
+  // that computes one structure after another).
   StructureResponses(const converged::Structure& structure, const std::vector<CriterionPlace>& places,
-                     const std::vector<double>& radii, const std::vector<double>& reaches, double tolerance);
+                     const std::vector<double>& radii, const std::vector<double>& reaches, double tolerance,
+                     converged::WorkArea* work = nullptr);
 
   // The criterion's strain (m/m, tension positive) at (x, y) under the tyres.
   double strain(int place, const std::vector<Tyre>& tyres, double x, double y) const;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "problem/axle_groups.h"
+#include "converged/work_area.h"
 #include "parallel/parallel_for.h"
 #include "design/critical_responses.h"
 #include "design/traffic.h"
@@ -98,10 +99,11 @@ Setup setupOf(const Design& design, const LayerChanges& changes) {
 
 // One season's cells, group-major, then criterion: one engine computation
 // and a search per group and criterion.
-std::vector<Cell> seasonCells(const Design& design, const Setup& setup, const LayerChanges& changes, std::size_t s) {
+std::vector<Cell> seasonCells(const Design& design, const Setup& setup, const LayerChanges& changes, std::size_t s,
+                              converged::WorkArea* work) {
   const Season& season = design.seasons[s];
   const converged::Structure structure = seasonStructure(setup.base, season, changes);
-  const StructureResponses responses(structure, setup.places, setup.radii, setup.reaches, design.tolerance);
+  const StructureResponses responses(structure, setup.places, setup.radii, setup.reaches, design.tolerance, work);
   std::vector<Cell> cells;
   for (std::size_t g = 0; g < setup.groups.size(); ++g)
     for (std::size_t c = 0; c < design.criteria.size(); ++c) {
@@ -149,11 +151,13 @@ std::vector<double> strainOverPlan(const Design& design, int season, int group, 
 Evaluation evaluateDesign(const Design& design, const LayerChanges& changes, int workers) {
   const Setup setup = setupOf(design, changes);
   std::vector<std::vector<Cell>> seasons(design.seasons.size());
-  auto one = [&](std::size_t s) { seasons[s] = seasonCells(design, setup, changes, s); };
   if (workers == 1) {
-    for (std::size_t s = 0; s < seasons.size(); ++s) one(s);
+    // One season after another in one work area.
+    converged::WorkArea work;
+    for (std::size_t s = 0; s < seasons.size(); ++s) seasons[s] = seasonCells(design, setup, changes, s, &work);
   } else {
-    parallel::parallelFor(seasons.size(), workers, one);
+    parallel::parallelFor(seasons.size(), workers,
+                          [&](std::size_t s) { seasons[s] = seasonCells(design, setup, changes, s, nullptr); });
   }
   Evaluation out;
   out.engineCalls = static_cast<int>(seasons.size());
