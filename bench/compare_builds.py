@@ -28,6 +28,8 @@ CASES = [
     ("classicBasin", "(d) classic basin"),
     ("deflectionBasin", "(d) converged basin"),
     ("BM_BackcalcOneCore", "backcalc one core"),
+    ("runConvergedInWorkArea/three_layers_dual_tyres", "(b) converged, work area kept"),
+    ("runConvergedInWorkArea/five_layers_rigid_base_ten_loads", "(c) converged, work area kept"),
 ]
 
 
@@ -124,7 +126,9 @@ def main():
     print("|---|---|---|")
     for label, classic, converged in [("(b) classic / converged", CASES[0][0], CASES[1][0]),
                                       ("(c) classic / converged", CASES[2][0], CASES[3][0]),
-                                      ("(d) classic basin / converged basin", CASES[4][0], CASES[5][0])]:
+                                      ("(d) classic basin / converged basin", CASES[4][0], CASES[5][0]),
+                                      ("(b) classic / converged, work area kept", CASES[0][0], CASES[7][0]),
+                                      ("(c) classic / converged, work area kept", CASES[2][0], CASES[8][0])]:
         row = []
         for side in builds:
             c, v = median(side, classic), median(side, converged)

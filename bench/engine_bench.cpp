@@ -121,6 +121,22 @@ void runConverged(benchmark::State& state, ProblemDataSet (*make)()) {
   state.counters["points"] = static_cast<double>(problem->points.size());
 }
 
+// The same with one work area kept across the analyses, as the classic
+// engine's is above.
+void runConvergedInWorkArea(benchmark::State& state, ProblemDataSet (*make)()) {
+  const std::optional<lamso5::converged::Problem> problem = lamso5::results::convergedProblemOf(make());
+  if (!problem) {
+    state.SkipWithError("data set not converted");
+    return;
+  }
+  lamso5::converged::WorkArea work;
+  for (auto _ : state) {
+    lamso5::converged::Results results = lamso5::converged::analyze(*problem, {}, work);
+    benchmark::DoNotOptimize(results.points.data());
+  }
+  state.counters["points"] = static_cast<double>(problem->points.size());
+}
+
 // (d) a falling-weight deflection basin: three layers (mm, MPa), one
 // 150 mm plate, nine sensors from 0 to 1800 mm.
 void deflectionBasin(benchmark::State& state) {
@@ -159,6 +175,9 @@ BENCHMARK_CAPTURE(runAnalysis, thick_top_layer, thickTopLayer)->Unit(benchmark::
 BENCHMARK_CAPTURE(runConverged, three_layers_dual_tyres, dualTyres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runConverged, five_layers_rigid_base_ten_loads, fiveLayersOnRigidBase)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runConverged, thick_top_layer, thickTopLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runConvergedInWorkArea, three_layers_dual_tyres, dualTyres)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runConvergedInWorkArea, five_layers_rigid_base_ten_loads, fiveLayersOnRigidBase)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(deflectionBasin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(classicBasin)->Unit(benchmark::kMicrosecond);
 
