@@ -24,7 +24,7 @@ struct AnalysisLists {
   std::vector<int> pointLayer, depthOf, distanceOf, pointKeys;
   std::vector<std::pair<int, double>> pointDepths, depthsSeen, depthList;
   std::vector<std::pair<double, double>> pairDistances, distancesSeen, distanceList;
-  std::vector<std::pair<int, int>> pairKeys, keysSeen, keyList;
+  std::vector<std::pair<int, int>> keyList;
   std::vector<std::size_t> firstPair;  // of each distance
   std::vector<DepthKey> depths;
   std::vector<DistanceKey> distances;
@@ -97,6 +97,33 @@ void distinctKeys(const std::vector<Key>& all, std::vector<Key>& seen, std::vect
   for (int& i : index) i = rank[i];
 }
 
+// The distinct (distance, depth) pairs of the point-load pairs, in
+// ascending order, and each point-load pair's index among them. Every
+// distance and depth index is below their counts: a table over all their
+// combinations, where it is not much larger than the list, numbers them
+// in order without sorting.
+void distinctPairs(AnalysisLists& l, std::size_t loadCount) {
+  const std::size_t count = l.pairDistances.size(), depths = l.depthList.size();
+  const std::size_t combinations = l.distanceList.size() * depths;
+  if (combinations > 4 * count + 64) {
+    std::vector<std::pair<int, int>> pairs, seen;
+    for (std::size_t i = 0; i < count; ++i) pairs.emplace_back(l.distanceOf[i], l.depthOf[i / loadCount]);
+    distinctKeys(pairs, seen, l.keyList, l.pointKeys, nullptr, l);
+    return;
+  }
+  std::vector<int>& number = l.slots;
+  number.assign(combinations, -1);
+  for (std::size_t i = 0; i < count; ++i) number[l.distanceOf[i] * depths + l.depthOf[i / loadCount]] = 0;
+  l.keyList.clear();
+  for (std::size_t c = 0; c < combinations; ++c)
+    if (number[c] == 0) {
+      number[c] = static_cast<int>(l.keyList.size());
+      l.keyList.emplace_back(static_cast<int>(c / depths), static_cast<int>(c % depths));
+    }
+  l.pointKeys.resize(count);
+  for (std::size_t i = 0; i < count; ++i) l.pointKeys[i] = number[l.distanceOf[i] * depths + l.depthOf[i / loadCount]];
+}
+
 // A value that is not a number means the solve ran out of digits on a
 // structure the checks let through: refused rather than reported.
 void refuseNonFinite(bool finite) {
@@ -133,10 +160,7 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
   }
   distinctKeys(l.pointDepths, l.depthsSeen, l.depthList, l.depthOf, nullptr, l);
   distinctKeys(l.pairDistances, l.distancesSeen, l.distanceList, l.distanceOf, &l.firstPair, l);
-  l.pairKeys.clear();
-  for (std::size_t i = 0; i < l.pairDistances.size(); ++i)
-    l.pairKeys.emplace_back(l.distanceOf[i], l.depthOf[i / loadCount]);
-  distinctKeys(l.pairKeys, l.keysSeen, l.keyList, l.pointKeys, nullptr, l);
+  distinctPairs(l, loadCount);
 
   l.depths.clear();
   for (const auto& [layer, z] : l.depthList) l.depths.push_back({layer, z});
@@ -164,8 +188,8 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
       axisymmetricResponses(work, system, l.depths, l.distances, l.keys, options.tolerance, Fields::All, names);
 
   Results results;
-  results.points.reserve(problem.points.size());
-  bool finite = true;
+  results.points.resize(problem.points.size());
+  double notFinite = 0;  // v - v is 0 for every finite v, not a number otherwise
   for (std::size_t p = 0; p < problem.points.size(); ++p) {
     const Point& point = problem.points[p];
     FieldValues field;
@@ -175,10 +199,12 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
                       l.pairDistances[i].first);
     }
     const Layer& layer = problem.structure.layers[l.pointLayer[p]];
-    results.points.push_back({l.pointLayer[p], pointQuantities(field, layer.modulus, layer.poisson)});
-    for (double v : results.points.back().values) finite = finite && std::isfinite(v);
+    PointResult& result = results.points[p];
+    result.layer = l.pointLayer[p];
+    result.values = pointQuantities(field, layer.modulus, layer.poisson);
+    for (double v : result.values) notFinite += v - v;
   }
-  refuseNonFinite(finite);
+  refuseNonFinite(notFinite == 0);
   return results;
 }
 

@@ -93,7 +93,9 @@ std::array<double, 3> principalValues(double xx, double yy, double zz, double xy
   const double offDiagonal = xy * xy + xz * xz + yz * yz;
   const double p = std::sqrt((dx * dx + dy * dy + dz * dz + 2 * offDiagonal) / 6);
   if (p == 0) return {q, q, q};
-  const double bx = dx / p, by = dy / p, bz = dz / p, bxy = xy / p, bxz = xz / p, byz = yz / p;
+  const double inverse = 1 / p;
+  const double bx = dx * inverse, by = dy * inverse, bz = dz * inverse;
+  const double bxy = xy * inverse, bxz = xz * inverse, byz = yz * inverse;
   const double r = (bx * (by * bz - byz * byz) - bxy * (bxy * bz - byz * bxz) + bxz * (bxy * byz - by * bxz)) / 2;
   if (!(std::fabs(r) < nearlyCoincident)) return byRotations(xx, yy, zz, xy, xz, yz);
   // cos(phi + 2 pi / 3) from the sine and cosine of phi: one sincos.

@@ -64,11 +64,21 @@ std::optional<std::string> structureProblem(const Structure& s) {
   return std::nullopt;
 }
 
+namespace {
+
+// "the radius of load 2 must be positive": the name made only for a
+// message (the checks run on every analysis, the messages rarely).
+std::string named(const char* what, const char* kind, std::size_t index, const char* must) {
+  return std::string("the ") + what + " of " + kind + " " + std::to_string(index + 1) + " " + must;
+}
+
+}  // namespace
+
 std::optional<std::string> loadProblem(const Load& load, int index) {
-  const std::string name = "load " + std::to_string(index + 1);
-  if (!positiveFinite(load.radius)) return "the radius of " + name + " must be positive";
-  if (!std::isfinite(load.pressure)) return "the pressure of " + name + " must be a number";
-  if (!std::isfinite(load.x) || !std::isfinite(load.y)) return "the position of " + name + " must be a number";
+  const auto i = static_cast<std::size_t>(index);
+  if (!positiveFinite(load.radius)) return named("radius", "load", i, "must be positive");
+  if (!std::isfinite(load.pressure)) return named("pressure", "load", i, "must be a number");
+  if (!std::isfinite(load.x) || !std::isfinite(load.y)) return named("position", "load", i, "must be a number");
   return std::nullopt;
 }
 
@@ -100,11 +110,11 @@ std::optional<std::string> checkProblem(const Problem& problem) {
     if (i + 1 < layers.size() || problem.structure.bottom != Bottom::SemiInfinite) baseDepth += layers[i].thickness;
   for (std::size_t i = 0; i < problem.points.size(); ++i) {
     const Point& p = problem.points[i];
-    const std::string name = "point " + std::to_string(i + 1);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return "the position of " + name + " must be a number";
-    if (p.z < 0) return "the depth of " + name + " must not be negative";
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return named("position", "point", i, "must be a number");
+    if (p.z < 0) return named("depth", "point", i, "must not be negative");
     if (problem.structure.bottom != Bottom::SemiInfinite && p.z > baseDepth)
-      return "the depth of " + name + " lies below the rigid base";
+      return named("depth", "point", i, "lies below the rigid base");
   }
   return std::nullopt;
 }
