@@ -461,19 +461,28 @@ void depthRows(const double* t, std::size_t stride, const double* (&rows)[produc
   for (int q = 0; q < productRows; ++q) rows[q] = t + order[q] * stride;
 }
 
+// What integrateFields works in, kept between calls: each distance's
+// Bessel rows and each key's seven sums.
+struct ProductBuffers {
+  std::vector<double> bessel;
+  std::vector<std::array<double, productRows>> sums;
+};
+
 // Adds to `out` what the nodes [from, to) contribute to every field, from
 // their kernel tables: depth d's table t holds node k at kernels[(d tables
 // + t) stride + k - from]. The distances that ask for the same depths go a
 // few at a time: their Bessel rows are made together, then every depth's
 // kernel rows are multiplied into all of them at once.
 void integrateFields(const Integration& in, int from, int to, const double* kernels, std::size_t stride,
-                     std::vector<AxisymmetricResponse>& out) {
+                     ProductBuffers& buffers, std::vector<AxisymmetricResponse>& out) {
   const HankelGrid& grid = in.grid;
   const int width = to - from, group = std::min(productDistances(), mostProductDistances);
   const std::size_t span = width + std::max(productPadding, besselPadding);  // a row's room
   LoadFactors loads(grid, from, to);
-  std::vector<double> bessel(static_cast<std::size_t>(group) * 3 * span);
-  std::vector<std::array<double, productRows>> sums(in.keys.size(), std::array<double, productRows>{});
+  std::vector<double>& bessel = buffers.bessel;
+  bessel.resize(std::max(bessel.size(), static_cast<std::size_t>(group) * 3 * span));
+  std::vector<std::array<double, productRows>>& sums = buffers.sums;
+  sums.assign(in.keys.size(), std::array<double, productRows>{});
   auto wanted = [&](std::size_t di) { return !in.keysOfDistance[di].empty() && in.distanceNodes[di] > from; };
   for (std::size_t di = 0; di < in.distances.size();) {
     if (!wanted(di)) {
@@ -539,14 +548,6 @@ void integrateDeflections(const Integration& in, int from, int to, const double*
   }
 }
 
-void integrateNodes(const Integration& in, int from, int to, const double* kernels, std::size_t stride,
-                    std::vector<AxisymmetricResponse>& out) {
-  if (in.fields == Fields::All)
-    integrateFields(in, from, to, kernels, stride, out);
-  else
-    integrateDeflections(in, from, to, kernels, stride, out);
-}
-
 // The top layer's half-space, taken out of the kernels where planned,
 // added back in closed form.
 void addHalfSpaces(const Integration& in, const LayerSystem& system, std::vector<AxisymmetricResponse>& out) {
@@ -573,6 +574,7 @@ void addHalfSpaces(const Integration& in, const LayerSystem& system, std::vector
 struct ResponseTablesBuffers {
   std::vector<double> kernels;
   std::vector<LayerCoefficients> coefficients;
+  ProductBuffers products;
 };
 
 // Every field: the kernel tables chunk by chunk, each integrated as soon
@@ -600,7 +602,7 @@ void fieldResponses(const Integration& in, LayerSystem& system, ResponseTablesBu
                     kernels.data() + d * TableCount * stride, stride, k - from);
       }
     }
-    integrateNodes(in, from, to, kernels.data(), stride, out);
+    integrateFields(in, from, to, kernels.data(), stride, buffers.products, out);
   }
   addHalfSpaces(in, system, out);
 }
@@ -625,7 +627,7 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, Lay
   auto kernelTolerance = [&](double deflection) { return 0.01 * tolerance * deflection / (0.582 * in.aMax * span); };
   auto respond = [&] {
     std::vector<AxisymmetricResponse> out(in.keys.size());
-    integrateNodes(in, 0, nodeCount, kernels.data(), stride, out);
+    integrateDeflections(in, 0, nodeCount, kernels.data(), stride, out);
     addHalfSpaces(in, system, out);
     return out;
   };

@@ -106,31 +106,38 @@ V horner(D d, const double (&c)[8], V y) {
   return v;
 }
 
+// Which orders a table wants: J0, J1 or both (bits 1 and 2), so that
+// nothing is computed for an order not wanted.
+constexpr int orderZero = 1, orderOne = 2, bothOrders = 3;
+
 // From cos x and sin x: cos(x - pi/4) = (c + s) / sqrt 2, sin(x - pi/4) =
 // (s - c) / sqrt 2, and for order 1 the phase x - 3 pi / 4.
-template <int terms>
-void asymptotic(D d, V x, V c, V s, V& j0, V& j1) {
+template <int terms, int orders>
+HWY_INLINE void asymptotic(D d, V x, V c, V s, V& j0, V& j1) {
   const V inverse = hn::Div(hn::Set(d, 1.0), x), y = hn::Mul(inverse, inverse);
   const V amplitude = hn::Sqrt(hn::Mul(inverse, hn::Set(d, 1 / std::numbers::pi)));  // sqrt(2/(pi x)) / sqrt 2
   const V sum = hn::Add(c, s), difference = hn::Sub(s, c);
-  j0 = hn::Mul(amplitude, hn::NegMulAdd(hn::Mul(horner<terms>(d, q0, y), inverse), difference,
-                                        hn::Mul(horner<terms>(d, p0, y), sum)));
-  j1 = hn::Mul(amplitude, hn::MulAdd(hn::Mul(horner<terms>(d, q1, y), inverse), sum,
-                                     hn::Mul(horner<terms>(d, p1, y), difference)));
+  if constexpr ((orders & orderZero) != 0)
+    j0 = hn::Mul(amplitude, hn::NegMulAdd(hn::Mul(horner<terms>(d, q0, y), inverse), difference,
+                                          hn::Mul(horner<terms>(d, p0, y), sum)));
+  if constexpr ((orders & orderOne) != 0)
+    j1 = hn::Mul(amplitude, hn::MulAdd(hn::Mul(horner<terms>(d, q1, y), inverse), sum,
+                                       hn::Mul(horner<terms>(d, p1, y), difference)));
 }
 
 // As many terms as the smallest argument x0 needs: the first term left
 // out, of order 0.4 x^-8, 120 x^-10, 3300 x^-12, 1e6 x^-16 for 4, 5, 6 and
 // 8 terms, stays below 3e-16 of the amplitude from x = 100, 60, 40 and 25 on.
+template <int orders>
 void asymptoticFrom(D d, double x0, V x, V c, V s, V& j0, V& j1) {
   if (x0 >= 100) {
-    asymptotic<4>(d, x, c, s, j0, j1);
+    asymptotic<4, orders>(d, x, c, s, j0, j1);
   } else if (x0 >= 60) {
-    asymptotic<5>(d, x, c, s, j0, j1);
+    asymptotic<5, orders>(d, x, c, s, j0, j1);
   } else if (x0 >= 40) {
-    asymptotic<6>(d, x, c, s, j0, j1);
+    asymptotic<6, orders>(d, x, c, s, j0, j1);
   } else {
-    asymptotic<8>(d, x, c, s, j0, j1);
+    asymptotic<8, orders>(d, x, c, s, j0, j1);
   }
 }
 
@@ -205,15 +212,17 @@ HWY_INLINE V estrin(const V (&c)[terms], V t) {
 
 // The polynomials of one interval with its coefficients broadcast, in the
 // lanes of `here`.
-template <int terms, typename Coefficient>
+template <int terms, int orders, typename Coefficient>
 HWY_INLINE void interval(D d, Coefficient coefficient, V t, hn::Mask<D> here, V& j0, V& j1) {
-  V c0[terms], c1[terms];
-  for (int j = 0; j < terms; ++j) {
-    c0[j] = hn::Set(d, coefficient(0, j));
-    c1[j] = hn::Set(d, coefficient(1, j));
+  V c[terms];
+  if constexpr ((orders & orderZero) != 0) {
+    for (int j = 0; j < terms; ++j) c[j] = hn::Set(d, coefficient(0, j));
+    j0 = hn::IfThenElse(here, estrin(c, t), j0);
   }
-  j0 = hn::IfThenElse(here, estrin(c0, t), j0);
-  j1 = hn::IfThenElse(here, estrin(c1, t), j1);
+  if constexpr ((orders & orderOne) != 0) {
+    for (int j = 0; j < terms; ++j) c[j] = hn::Set(d, coefficient(1, j));
+    j1 = hn::IfThenElse(here, estrin(c, t), j1);
+  }
 }
 
 // The piecewise polynomials in the lanes where `near` (x < 25) holds; the
@@ -222,6 +231,7 @@ HWY_INLINE void interval(D d, Coefficient coefficient, V t, hn::Mask<D> here, V&
 // intervals' polynomials with their coefficients broadcast; lanes spread
 // wider the eight long intervals', with each lane's coefficients looked up
 // in a register where a vector has eight lanes.
+template <int orders>
 void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
   j0 = hn::Zero(d);
   j1 = hn::Zero(d);
@@ -231,7 +241,7 @@ void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
   if (hi - lo < 2) {
     const auto &unit0 = unitPieces(0), &unit1 = unitPieces(1);
     for (int i = lo; i <= hi; ++i)
-      interval<14>(
+      interval<14, orders>(
           d, [&, i](int order, int j) { return order == 0 ? unit0[i][j] : unit1[i][j]; },
           hn::Sub(x, hn::Set(d, i + 0.5)), hn::And(near, hn::Eq(unit, hn::Set(d, i))), j0, j1);
     return;
@@ -243,16 +253,20 @@ void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
     const hn::RebindToSigned<D> di;
     const auto lanes = hn::IndicesFromVec(d, hn::ConvertTo(di, wide));
     V c[laneTerms];
-    for (int j = 0; j < laneTerms; ++j) c[j] = hn::TableLookupLanes(hn::LoadU(d, besselJ0Lanes[j]), lanes);
-    j0 = hn::IfThenElseZero(near, estrin(c, t));
-    for (int j = 0; j < laneTerms; ++j) c[j] = hn::TableLookupLanes(hn::LoadU(d, besselJ1Lanes[j]), lanes);
-    j1 = hn::IfThenElseZero(near, estrin(c, t));
+    if constexpr ((orders & orderZero) != 0) {
+      for (int j = 0; j < laneTerms; ++j) c[j] = hn::TableLookupLanes(hn::LoadU(d, besselJ0Lanes[j]), lanes);
+      j0 = hn::IfThenElseZero(near, estrin(c, t));
+    }
+    if constexpr ((orders & orderOne) != 0) {
+      for (int j = 0; j < laneTerms; ++j) c[j] = hn::TableLookupLanes(hn::LoadU(d, besselJ1Lanes[j]), lanes);
+      j1 = hn::IfThenElseZero(near, estrin(c, t));
+    }
   } else {
     const int first = static_cast<int>(lo / laneWidth), last = static_cast<int>(hn::GetLane(hn::MaxOfLanes(d, wide)));
     for (int i = first; i <= last; ++i) {
       const auto here = hn::And(near, hn::Eq(wide, hn::Set(d, i)));
       if (hn::AllFalse(d, here)) continue;
-      interval<laneTerms>(
+      interval<laneTerms, orders>(
           d, [i](int order, int j) { return order == 0 ? besselJ0Lanes[j][i] : besselJ1Lanes[j][i]; }, t, here, j0,
           j1);
     }
@@ -268,7 +282,8 @@ void store(D d, V j0, V j1, double* out0, double* out1) {
 // x = m[i] r, each evaluated on its own: the piecewise range, and beyond
 // it the expansion with its own cosine and sine. The last vector reads
 // copies of m, so that nothing past m[count - 1] is read.
-void DirectValues(const double* m, double r, int count, double* j0, double* j1) {
+template <int orders>
+void directValues(const double* m, double r, int count, double* j0, double* j1) {
   const D d;
   const int lanes = static_cast<int>(hn::Lanes(d));
   HWY_ALIGN double last[hn::MaxLanes(d)];
@@ -281,12 +296,12 @@ void DirectValues(const double* m, double r, int count, double* j0, double* j1) 
     const V x = hn::Mul(hn::LoadU(d, source), hn::Set(d, r));
     const auto near = hn::Lt(x, hn::Set(d, piecewiseLimit));
     V a0 = hn::Zero(d), a1 = hn::Zero(d);
-    if (!hn::AllFalse(d, near)) piecewise(d, x, near, a0, a1);
+    if (!hn::AllFalse(d, near)) piecewise<orders>(d, x, near, a0, a1);
     if (!hn::AllTrue(d, near)) {
       const V far = hn::IfThenElse(near, hn::Set(d, piecewiseLimit), x);
-      V c, s, b0, b1;
+      V c, s, b0 = a0, b1 = a1;
       cosSinAnywhere(d, far, c, s);
-      asymptoticFrom(d, hn::GetLane(hn::MinOfLanes(d, far)), far, c, s, b0, b1);
+      asymptoticFrom<orders>(d, hn::GetLane(hn::MinOfLanes(d, far)), far, c, s, b0, b1);
       a0 = hn::IfThenElse(near, a0, b0);
       a1 = hn::IfThenElse(near, a1, b1);
     }
@@ -296,7 +311,8 @@ void DirectValues(const double* m, double r, int count, double* j0, double* j1) 
 
 // x = m[i] r on the pieces of one length, the nodes ascending, with the
 // phases carried in `phases`.
-void CarriedValues(CarriedPhases& phases, const double* m, double r, int count, double* j0, double* j1) {
+template <int orders>
+void carriedValues(CarriedPhases& phases, const double* m, double r, int count, double* j0, double* j1) {
   const D d;
   const int lanes = static_cast<int>(hn::Lanes(d)), step = phases.step;
   constexpr int block = 256;
@@ -331,14 +347,27 @@ void CarriedValues(CarriedPhases& phases, const double* m, double r, int count, 
       hn::StoreU(c, d, cosines + step + i);
       hn::StoreU(s, d, sines + step + i);
       phases.position = (position + lanes) % phases.segment;
-      V a0, a1;
-      asymptoticFrom(d, hn::GetLane(x), x, c, s, a0, a1);
+      V a0 = hn::Zero(d), a1 = hn::Zero(d);
+      asymptoticFrom<orders>(d, hn::GetLane(x), x, c, s, a0, a1);
       store(d, a0, a1, j0 ? j0 + from + i : nullptr, j1 ? j1 + from + i : nullptr);
     }
     phases.position = (start + n) % phases.segment;  // the last vector may hold copies past n
     std::copy_n(cosines + n, step, phases.cos);
     std::copy_n(sines + n, step, phases.sin);
   }
+}
+
+// Only the orders whose tables are given.
+void DirectValues(const double* m, double r, int count, double* j0, double* j1) {
+  if (!j1) return directValues<orderZero>(m, r, count, j0, j1);
+  if (!j0) return directValues<orderOne>(m, r, count, j0, j1);
+  directValues<bothOrders>(m, r, count, j0, j1);
+}
+
+void CarriedValues(CarriedPhases& phases, const double* m, double r, int count, double* j0, double* j1) {
+  if (!j1) return carriedValues<orderZero>(phases, m, r, count, j0, j1);
+  if (!j0) return carriedValues<orderOne>(phases, m, r, count, j0, j1);
+  carriedValues<bothOrders>(phases, m, r, count, j0, j1);
 }
 
 int DoubleLanes() { return static_cast<int>(hn::Lanes(D())); }

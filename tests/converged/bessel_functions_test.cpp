@@ -46,29 +46,38 @@ TEST(BesselFunctions, GridTablesAgreeAtEveryNode) {
 
 // A sweep carries the phases from block to block: blocks of every size,
 // starting anywhere a piece starts, give the values of the whole table
-// (through the carried phases' fresh starts every 32 turns).
+// (through the carried phases' fresh starts every 32 turns), for both
+// orders at once or either alone.
 TEST(BesselFunctions, SweepsInBlocksOfAnySizeAgreeAtEveryNode) {
+  struct Orders {
+    bool zero, one;
+  };
   testing::onEveryVectorUnit([] {
     for (int nodes : {5, 9, 16}) {
       const HankelGrid grid = buildGrid({1806, 4000, 0.5, nodes});
       const int count = static_cast<int>(grid.m.size());
       for (double r : {0.7, 40.0, 1800.0})
-        for (int firstPiece : {0, grid.firstUniformPiece + 3}) {
-          const int from = firstPiece * nodes;
-          BesselSweep sweep(grid, r, from);
-          std::vector<double> j0(count + besselPadding), j1(count + besselPadding);
-          int k = from;
-          for (int block = 1; k < count; block = block * 3 % 97 + 1) {
-            const int n = std::min(block, count - k);
-            sweep.next(n, j0.data() + k, j1.data() + k);
-            k += n;
+        for (int firstPiece : {0, grid.firstUniformPiece + 3})
+          for (Orders orders : {Orders{true, true}, Orders{true, false}, Orders{false, true}}) {
+            const int from = firstPiece * nodes;
+            BesselSweep sweep(grid, r, from);
+            std::vector<double> j0(count + besselPadding), j1(count + besselPadding);
+            int k = from;
+            for (int block = 1; k < count; block = block * 3 % 97 + 1) {
+              const int n = std::min(block, count - k);
+              sweep.next(n, orders.zero ? j0.data() + k : nullptr, orders.one ? j1.data() + k : nullptr);
+              k += n;
+            }
+            for (int i = from; i < count; ++i) {
+              const double x = grid.m[i] * r;
+              if (orders.zero) {
+                ASSERT_NEAR(j0[i], reference(0, x), 1e-14) << "r " << r << " m " << grid.m[i] << " from " << from;
+              }
+              if (orders.one) {
+                ASSERT_NEAR(j1[i], reference(1, x), 1e-14) << "r " << r << " m " << grid.m[i] << " from " << from;
+              }
+            }
           }
-          for (int i = from; i < count; ++i) {
-            const double x = grid.m[i] * r;
-            ASSERT_NEAR(j0[i], reference(0, x), 1e-14) << "r " << r << " m " << grid.m[i] << " from " << from;
-            ASSERT_NEAR(j1[i], reference(1, x), 1e-14) << "r " << r << " m " << grid.m[i] << " from " << from;
-          }
-        }
     }
   });
 }
