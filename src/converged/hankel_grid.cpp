@@ -3,14 +3,17 @@
 // Pieces: the first is [0, m0], m0 below any kernel feature (the kernels
 // vary on lengths up to the total thickness, far longer under a stiff
 // layer on a soft one, which `featureLength` carries); then each piece is
-// 2.5 times as long as its start, so that kernels with e^(-2 m h) for any
-// layer thickness h are resolved at their own scale: on [s, 2.5 s] a
+// `growth` times as long as its start, so that kernels with e^(-2 m h) for
+// any layer thickness h are resolved at their own scale: on [s, g s] a
 // kernel analytic off the positive axis is integrated by n Gauss-Legendre
-// nodes to about 4.4^(-2n) of the piece. Below a tolerance of 1e-8 the
-// pieces are twice their start (5.8^(-2n)): 2.5 left an error of 1e-9 of
-// the pressure, whatever the tolerance, 50 radii from a stiff layer on
-// layers 1e2 and 1e4 times softer on a rigid base, whose kernel has poles
-// near the real axis at low parameters. That goes on
+// nodes to about rho^(-2n) of the piece, rho = 3.7 for g = 3, 4.4 for 2.5,
+// 5.8 for 2. What limits g is a kernel with poles near the real axis at low
+// parameters (a stiff layer on layers 1e2 to 1e4 times softer, on a rigid
+// base): a pole at angle phi costs about exp(-2n tan(phi) (g + 1) / (g - 1)).
+// Measured on such structures, g = 5 ((g + 1) / (g - 1) = 1.5) misses the
+// default tolerance 1e-6 by 1.7 times; g = 3 (2) is by that estimate some
+// fifty times inside it and serves tolerances from 1e-6 up, 2.5 (2.33,
+// some 1e-9 of the pressure) those to 1e-8, and 2 those below. That goes on
 // until a piece would be longer than the uniform length, at most 1.5
 // periods of the fastest Bessel product, 3 pi / (r + a) (a product J(m r)
 // J(m a) oscillates at most with frequency r + a); from there every piece
@@ -109,6 +112,7 @@ struct PieceLayout {
 
 PieceLayout layPieces(const GridDescription& description) {
   PieceLayout layout;
+  layout.gradedStarts.reserve(64);  // enough for all but extreme contrasts: one allocation
   layout.longest = 2 * description.rule.halfAngle / description.oscillation;
   double start = 0, end = std::min(layout.longest, 0.3 / description.featureLength);
   for (;;) {
@@ -229,7 +233,7 @@ PieceRule pieceRuleForTolerance(double tolerance) {
       best = {n, angle};
     }
   }
-  best.growth = tolerance >= 1e-8 ? 2.5 : 2;
+  best.growth = tolerance >= 1e-6 ? 3 : tolerance >= 1e-8 ? 2.5 : 2;
   return best;
 }
 

@@ -27,6 +27,9 @@ LayerSystem::LayerSystem(const Structure& structure)
       semiInfinite_(structure.bottom == Bottom::SemiInfinite) {
   const int n = layerCount();
   interfaces_.resize(std::max(0, n - 1));
+  top_.reserve(n);
+  bottom_.reserve(n);
+  shear_.reserve(n);
   double depth = 0;
   for (int i = 0; i < n; ++i) {
     top_.push_back(depth);
