@@ -173,6 +173,7 @@ class Crew {
   bool analyse(Job& job, classic::AnalysisWorkArea& area) {
     try {
       job.output = buffers_.take();
+      job.keepResults = !writer_.headerIsIn(job.outputUnits);
       analyseJob(job, options_, area);
       return true;
     } catch (const std::bad_alloc&) {
@@ -226,7 +227,10 @@ int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
   writer.begin();
   JobSource source(options.inputFiles);
   while (std::optional<Job> job = source.next()) {
-    if (job->toAnalyse) analyseJob(*job, options, *area);
+    if (job->toAnalyse) {
+      job->keepResults = !writer.headerIsIn(job->outputUnits);
+      analyseJob(*job, options, *area);
+    }
     if (!writer.take(*job)) break;
   }
   return writer.finish();

@@ -35,6 +35,9 @@ struct Job {
     int number = 0;
   };
   std::optional<KeptResults> kept;
+  // False once the header is known to be in outputUnits: then nothing
+  // needs to be kept.
+  bool keepResults = true;
   std::string message;  // for diagnostics, without its line end
 };
 

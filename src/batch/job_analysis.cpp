@@ -66,7 +66,7 @@ void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea
   // A format with a header keeps the results in their own units; the block
   // converts them to the output's units on the way, so only then is a copy
   // needed: else they are kept as they are once formatted.
-  const bool keep = options.format->header != nullptr;
+  const bool keep = options.format->header != nullptr && job.keepResults;
   if (keep && results.units != job.outputUnits)
     job.kept = Job::KeptResults{results, input.origin.file, input.origin.number};
   options.format->block(job.output, {input.origin.file, input.origin.number}, results, job.outputUnits);

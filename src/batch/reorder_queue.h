@@ -4,10 +4,10 @@
 
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace lamso5::batch {
 
@@ -22,7 +22,7 @@ namespace lamso5::batch {
 template <typename Item>
 class ReorderQueue {
  public:
-  explicit ReorderQueue(long capacity) : capacity_(capacity) {}
+  explicit ReorderQueue(long capacity) : capacity_(capacity), done_(static_cast<std::size_t>(capacity)) {}
 
   enum class Next {
     Read,           // there is room: read the next item
@@ -86,7 +86,7 @@ class ReorderQueue {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
     const long sequence = item.sequence;
-    done_.emplace(sequence, std::move(item));
+    slot(sequence).emplace(std::move(item));
     if (writing_ || sequence != written_) return false;
     writing_ = true;
     return true;
@@ -97,13 +97,13 @@ class ReorderQueue {
   // stops.
   std::optional<Item> nextToWrite() {
     std::lock_guard lock(mutex_);
-    const auto found = done_.find(written_);
-    if (stopping_ || found == done_.end()) {
+    std::optional<Item>& found = slot(written_);
+    if (stopping_ || !found) {
       writing_ = false;
       return std::nullopt;
     }
-    Item item = std::move(found->second);
-    done_.erase(found);
+    Item item = std::move(*found);
+    found.reset();
     ++written_;
     if (waiting_ > 0) space_.notify_one();
     return item;
@@ -116,6 +116,10 @@ class ReorderQueue {
   }
 
  private:
+  // The place of an item done: the bound keeps every item in flight within
+  // capacity of the next to write, so they never share one.
+  std::optional<Item>& slot(long sequence) { return done_[static_cast<std::size_t>(sequence % capacity_)]; }
+
   std::optional<Item> popGivenBack() {
     if (givenBack_.empty()) return std::nullopt;
     Item item = std::move(givenBack_.front());
@@ -127,7 +131,7 @@ class ReorderQueue {
   std::mutex mutex_;
   std::condition_variable space_;
   std::deque<Item> givenBack_;
-  std::map<long, Item> done_;
+  std::vector<std::optional<Item>> done_;  // by sequence, modulo capacity
   long admitted_ = 0;
   long written_ = 0;
   int waiting_ = 0;

@@ -45,6 +45,7 @@ int ResultWriter::finish() {
 void ResultWriter::open(const Job& job) {
   opened_ = true;
   headerUnits_ = job.kept ? job.kept->results.units : job.outputUnits;
+  headerOut_.store(true, std::memory_order_release);
   writeLines(format_.opening);
   if (format_.header != nullptr) writeLines(format_.header(headerUnits_));
 }

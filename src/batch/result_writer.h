@@ -4,6 +4,7 @@
 // is written until a data set has been analysed.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ class ResultWriter {
   bool take(const Job& job);
   // The document's end; the run's exit status so far.
   int finish();
+  // Whether the header is out in these units, so that a block made in them
+  // will go as it is and its results need not be kept to make it again.
+  // Any thread may ask.
+  bool headerIsIn(const problem::Units& units) const {
+    return headerOut_.load(std::memory_order_acquire) && headerUnits_ == units;
+  }
 
  private:
   void open(const Job& job);
@@ -45,6 +52,7 @@ class ResultWriter {
   std::optional<std::string> heldBlock_;
   bool opened_ = false;
   problem::Units headerUnits_ = problem::usUnits;  // of the first data set analysed
+  std::atomic<bool> headerOut_{false};             // headerUnits_ set for good
   int status_ = BatchAllAnalysed;
   long done_ = 0;
 };
