@@ -216,10 +216,12 @@ template <int terms, int orders, typename Coefficient>
 HWY_INLINE void interval(D d, Coefficient coefficient, V t, hn::Mask<D> here, V& j0, V& j1) {
   V c[terms];
   if constexpr ((orders & orderZero) != 0) {
+    HWY_UNROLL(18)  // the coefficients stay in registers
     for (int j = 0; j < terms; ++j) c[j] = hn::Set(d, coefficient(0, j));
     j0 = hn::IfThenElse(here, estrin(c, t), j0);
   }
   if constexpr ((orders & orderOne) != 0) {
+    HWY_UNROLL(18)  // the coefficients stay in registers
     for (int j = 0; j < terms; ++j) c[j] = hn::Set(d, coefficient(1, j));
     j1 = hn::IfThenElse(here, estrin(c, t), j1);
   }
@@ -254,10 +256,12 @@ void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
     const auto lanes = hn::IndicesFromVec(d, hn::ConvertTo(di, wide));
     V c[laneTerms];
     if constexpr ((orders & orderZero) != 0) {
+      HWY_UNROLL(18)  // the coefficients stay in registers
       for (int j = 0; j < laneTerms; ++j) c[j] = hn::TableLookupLanes(hn::LoadU(d, besselJ0Lanes[j]), lanes);
       j0 = hn::IfThenElseZero(near, estrin(c, t));
     }
     if constexpr ((orders & orderOne) != 0) {
+      HWY_UNROLL(18)  // the coefficients stay in registers
       for (int j = 0; j < laneTerms; ++j) c[j] = hn::TableLookupLanes(hn::LoadU(d, besselJ1Lanes[j]), lanes);
       j1 = hn::IfThenElseZero(near, estrin(c, t));
     }
@@ -400,17 +404,24 @@ BesselSweep::BesselSweep(const HankelGrid& grid, double r, int from)
   const int piece = static_cast<int>(
       std::partition_point(start + std::min(grid.firstUniformPiece, pieces), start + pieces,
                            [&](double p) { return p * r_ < piecewiseLimit; }) - start);
+  // The turn spans whole pieces and at least a vector.
   const int lanes = HWY_DYNAMIC_DISPATCH(DoubleLanes)();
+  if ((lanes + n - 1) / n * n <= CarriedPhases::mostStep) carriedFrom_ = std::min(size, piece * n);
+}
+
+// The turn through whole pieces, once the sweep reaches the carried range
+// (a short sweep never does). A sweep that starts inside that range starts
+// a segment there (position 0: fresh phases).
+void BesselSweep::startCarrying() {
+  const int n = grid_->nodesPerPiece, lanes = HWY_DYNAMIC_DISPATCH(DoubleLanes)();
   const int turnPieces = (lanes + n - 1) / n;
-  if (turnPieces * n > CarriedPhases::mostStep) return;
-  carriedFrom_ = std::min(size, piece * n);
   phases_.step = turnPieces * n;
   phases_.segment = turnsBetweenFreshPhases * phases_.step;
-  const double angle = turnPieces * grid.uniformLength * r_;
+  const double angle = turnPieces * grid_->uniformLength * r_;
   phases_.turnCos = std::cos(angle);
   phases_.turnSin = std::sin(angle);
-  // A sweep that starts inside the carried range starts a segment there
-  // (position 0: fresh phases).
+  std::fill_n(phases_.cos, phases_.step, 0.0);
+  std::fill_n(phases_.sin, phases_.step, 0.0);
 }
 
 void BesselSweep::next(int count, double* j0, double* j1) {
@@ -428,6 +439,7 @@ void BesselSweep::next(int count, double* j0, double* j1) {
     done = std::min(end, carriedFrom_) - node_;
     HWY_DYNAMIC_DISPATCH(DirectValues)(m + node_, r_, done, j0, j1);
   }
+  if (done < count && phases_.step == 0) startCarrying();
   if (done < count)
     HWY_DYNAMIC_DISPATCH(CarriedValues)(phases_, m + node_ + done, r_, count - done, j0 ? j0 + done : nullptr,
                                         j1 ? j1 + done : nullptr);

@@ -14,12 +14,12 @@ inline constexpr int besselPadding = 16;
 // to node: node k's turn from node k - step's through the angle of step /
 // nodesPerPiece pieces, and computed afresh at the start of every segment.
 struct CarriedPhases {
-  static constexpr int mostStep = 64;
-  int step = 0;      // whole pieces, at least one vector of nodes; 0: nothing carried
+  static constexpr int mostStep = 32;
+  int step = 0;      // whole pieces, at least one vector of nodes; 0: not started
   int segment = 0;   // nodes between fresh phases
   int position = 0;  // of the next node within its segment
   double turnCos = 1, turnSin = 0;
-  double cos[mostStep] = {}, sin[mostStep] = {};  // the last `step` nodes'
+  double cos[mostStep], sin[mostStep];  // the last `step` nodes'
 };
 
 // J0(m_k r) and J1(m_k r) over consecutive nodes of a grid, block after
@@ -34,6 +34,8 @@ class BesselSweep {
   void next(int count, double* j0, double* j1);
 
  private:
+  void startCarrying();
+
   const HankelGrid* grid_;
   double r_;        // |r|: J1 changes sign with r
   bool negative_;
