@@ -30,6 +30,10 @@ struct AnalysisLists {
   std::vector<DistanceKey> distances;
   std::vector<ResponseKey> keys;
   std::vector<std::pair<std::size_t, std::size_t>> distanceSource;  // the first (point, load) of each distance
+  // Each point's field, its stresses by component and principal values.
+  std::vector<FieldValues> fields;
+  std::vector<double> stresses[6], principal[3];
+  std::vector<unsigned char> coincident;
   // distinctKeys' own.
   std::vector<int> slots, order, rank;
   std::vector<std::size_t> firstSeen;
@@ -187,21 +191,33 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
   const std::vector<AxisymmetricResponse>& responses =
       axisymmetricResponses(work, system, l.depths, l.distances, l.keys, options.tolerance, Fields::All, names);
 
-  Results results;
-  results.points.resize(problem.points.size());
-  double notFinite = 0;  // v - v is 0 for every finite v, not a number otherwise
-  for (std::size_t p = 0; p < problem.points.size(); ++p) {
+  const std::size_t count = problem.points.size();
+  l.fields.assign(count, {});
+  for (std::vector<double>& column : l.stresses) column.resize(count);
+  for (std::size_t p = 0; p < count; ++p) {
     const Point& point = problem.points[p];
-    FieldValues field;
+    FieldValues& field = l.fields[p];
     for (std::size_t i = p * loadCount; i < (p + 1) * loadCount; ++i) {
       const Load& load = problem.loads[i - p * loadCount];
       addCircularLoad(field, responses[l.pointKeys[i]], load.pressure, point.x - load.x, point.y - load.y,
                       l.pairDistances[i].first);
     }
+    const double components[6] = {field.sxx, field.syy, field.szz, field.sxy, field.sxz, field.syz};
+    for (int c = 0; c < 6; ++c) l.stresses[c][p] = components[c];
+  }
+  for (std::vector<double>& column : l.principal) column.resize(count);
+  principalValues({l.stresses[0].data(), l.stresses[1].data(), l.stresses[2].data(), l.stresses[3].data(),
+                   l.stresses[4].data(), l.stresses[5].data()},
+                  count, l.principal[0].data(), l.principal[1].data(), l.principal[2].data(), l.coincident);
+  Results results;
+  results.points.resize(count);
+  double notFinite = 0;  // v - v is 0 for every finite v, not a number otherwise
+  for (std::size_t p = 0; p < count; ++p) {
     const Layer& layer = problem.structure.layers[l.pointLayer[p]];
     PointResult& result = results.points[p];
     result.layer = l.pointLayer[p];
-    result.values = pointQuantities(field, layer.modulus, layer.poisson);
+    result.values = pointQuantities(l.fields[p], layer.modulus, layer.poisson,
+                                    {l.principal[0][p], l.principal[1][p], l.principal[2][p]});
     for (double v : result.values) notFinite += v - v;
   }
   refuseNonFinite(notFinite == 0);

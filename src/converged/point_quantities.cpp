@@ -79,10 +79,6 @@ std::array<double, 3> byRotations(double xx, double yy, double zz, double xy, do
   return v;
 }
 
-// Beyond this |cos 3 phi| two principal values lie within about 1e-3 of
-// the spread of the three, and rounding in the arccosine would show.
-constexpr double nearlyCoincident = 1 - 1e-6;
-
 }  // namespace
 
 std::array<double, 3> principalValues(double xx, double yy, double zz, double xy, double xz, double yz) {
@@ -105,8 +101,24 @@ std::array<double, 3> principalValues(double xx, double yy, double zz, double xy
   return {largest, 3 * q - largest - smallest, smallest};
 }
 
+void principalValues(const SymmetricStates& s, std::size_t n, double* first, double* second, double* third,
+                     std::vector<unsigned char>& flags) {
+  flags.resize(n);
+  principalValuesInLanes(s, n, first, second, third, flags.data());
+  for (std::size_t i = 0; i < n; ++i)
+    if (flags[i]) {
+      const std::array<double, 3> v = principalValues(s.xx[i], s.yy[i], s.zz[i], s.xy[i], s.xz[i], s.yz[i]);
+      first[i] = v[0];
+      second[i] = v[1];
+      third[i] = v[2];
+    }
+}
+
 Quantities pointQuantities(const FieldValues& f, double modulus, double nu) {
-  const std::array<double, 3> ps = principalValues(f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz);
+  return pointQuantities(f, modulus, nu, principalValues(f.sxx, f.syy, f.szz, f.sxy, f.sxz, f.syz));
+}
+
+Quantities pointQuantities(const FieldValues& f, double modulus, double nu, const std::array<double, 3>& ps) {
   const std::array<double, 3> pss = {(ps[0] - ps[2]) / 2, (ps[0] - ps[1]) / 2, (ps[1] - ps[2]) / 2};
   const double shearCompliance = 2 * (1 + nu) / modulus;
   auto strain = [&](double s1, double s2, double s3) { return (s1 - (s2 + s3) * nu) / modulus; };

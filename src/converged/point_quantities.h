@@ -2,8 +2,11 @@
 // in the X-Y-Z frame and the elastic constants of its layer.
 #pragma once
 
+#include <vector>
+
 #include "converged/converged_problem.h"
 #include "converged/half_space_surface.h"
+#include "converged/principal_lanes.h"
 
 namespace lamso5::converged {
 
@@ -25,8 +28,15 @@ void addCircularLoad(FieldValues& field, const AxisymmetricResponse& response, d
 // strains as engineering strains (stress / G), principal strains and
 // principal shear strains likewise.
 Quantities pointQuantities(const FieldValues& field, double modulus, double nu);
+// The same with the principal stresses known (largest first).
+Quantities pointQuantities(const FieldValues& field, double modulus, double nu, const std::array<double, 3>& principal);
 
 // Eigenvalues of a symmetric 3 x 3 matrix, largest first.
 std::array<double, 3> principalValues(double xx, double yy, double zz, double xy, double xz, double yz);
+// The same for n matrices at once, into first, second and third (n each):
+// the closed form in vector lanes, rotations where two values nearly
+// coincide. `flags` is scratch.
+void principalValues(const SymmetricStates& states, std::size_t n, double* first, double* second, double* third,
+                     std::vector<unsigned char>& flags);
 
 }  // namespace lamso5::converged
