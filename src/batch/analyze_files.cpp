@@ -49,6 +49,28 @@ class RunFailure {
   std::exception_ptr failure_;
 };
 
+// The lock on the input, held by one worker at a time for the few
+// microseconds a data set takes to read: a worker that finds it taken tries
+// again for a while before it sleeps, as being put to sleep and woken costs
+// both workers more than the wait.
+class InputLock {
+ public:
+  void lock() {
+    for (int attempt = 0; attempt < spins; ++attempt) {
+      if (mutex_.try_lock()) return;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    mutex_.lock();
+  }
+  void unlock() { mutex_.unlock(); }
+
+ private:
+  static constexpr int spins = 200;  // some microseconds
+  std::mutex mutex_;
+};
+
 // Runs body; an exception (memory running out) stops the whole run instead
 // of ending the process from a thread, which would leave the output half
 // made.
@@ -156,7 +178,7 @@ class Crew {
     for (;;) {
       if (std::optional<Job> job = queue_.takeGivenBack()) return job;
       {
-        std::lock_guard lock(inputMutex_);
+        std::lock_guard lock(inputLock_);
         const JobQueue::Next next = queue_.waitForRoom();
         if (next == JobQueue::Next::Stop) return std::nullopt;
         if (next == JobQueue::Next::TakeGivenBack) continue;
@@ -201,7 +223,7 @@ class Crew {
   BlockBuffers& buffers_;
   const BatchOptions& options_;
   RunFailure& failure_;
-  std::mutex inputMutex_;
+  InputLock inputLock_;
   std::vector<std::unique_ptr<classic::AnalysisWorkArea>> areas_;
   std::vector<std::thread> threads_;
   std::mutex gateMutex_;
