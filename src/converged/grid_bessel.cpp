@@ -129,7 +129,7 @@ HWY_INLINE void asymptotic(D d, V x, V c, V s, V& j0, V& j1) {
 // out, of order 0.4 x^-8, 120 x^-10, 3300 x^-12, 1e6 x^-16 for 4, 5, 6 and
 // 8 terms, stays below 3e-16 of the amplitude from x = 100, 60, 40 and 25 on.
 template <int orders>
-void asymptoticFrom(D d, double x0, V x, V c, V s, V& j0, V& j1) {
+HWY_INLINE void asymptoticFrom(D d, double x0, V x, V c, V s, V& j0, V& j1) {
   if (x0 >= 100) {
     asymptotic<4, orders>(d, x, c, s, j0, j1);
   } else if (x0 >= 60) {
@@ -278,7 +278,7 @@ void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
 }
 
 // Stores the lanes of j0 and j1 where they are wanted.
-void store(D d, V j0, V j1, double* out0, double* out1) {
+HWY_INLINE void store(D d, V j0, V j1, double* out0, double* out1) {
   if (out0) hn::StoreU(j0, d, out0);
   if (out1) hn::StoreU(j1, d, out1);
 }
