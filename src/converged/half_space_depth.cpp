@@ -13,25 +13,57 @@
 // complete elliptic integrals K, E and Pi(n, k). 1 / (R + z) = (R - z) /
 // rho^2 splits off the surface's discontinuous integrals (1/a or 0 inside
 // or outside the circle, and a r / (2 max(a, r)^2)); the logarithm goes by
-// parts into sin^2 t / (R (R + z)). The elliptic integrals are taken in
-// Carlson's symmetric forms with the complementary modulus k'^2 = (z^2 +
-// (r - a)^2) / R+^2 and 1 - n = ((r - a) / (r + a))^2 formed without
-// cancellation, and arranged so that no two large terms cancel near the
-// load edge, where K grows like ln(1 / k') and Pi like 1 / sqrt(1 - n).
+// parts into sin^2 t / (R (R + z)). The elliptic integrals come from
+// Bulirsch's general complete integral cel, with the complementary modulus
+// k'^2 = (z^2 + (r - a)^2) / R+^2 and 1 - n = ((r - a) / (r + a))^2
+// formed without cancellation, and are arranged so that no two large terms
+// cancel near the load edge, where K grows like ln(1 / k') and Pi like 1 /
+// sqrt(1 - n).
 #include "converged/half_space_depth.h"
 
 #include <cmath>
 #include <numbers>
 
-#include <boost/math/special_functions/ellint_rd.hpp>
-#include <boost/math/special_functions/ellint_rf.hpp>
-#include <boost/math/special_functions/ellint_rj.hpp>
-
 namespace lamso5::converged {
 namespace {
 
-// In double precision throughout (Boost would carry them in long double).
-using Fast = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+// The complete integrals over phi in [0, pi/2], Delta = sqrt(1 - k^2
+// sin^2 phi): B = int cos^2 / Delta, D = int sin^2 / Delta (K = B + D) and
+// J = int sin^2 / ((1 - n sin^2) Delta).
+struct Elliptic {
+  double b = 0, d = 0, j = 0;
+};
+
+// Bulirsch's cel(k', p, a, b) = int (a cos^2 + b sin^2) / ((cos^2 + p sin^2)
+// Delta), by his arithmetic-geometric iteration (quadratic: five or six
+// steps), for B and D at p = 1 and for J at p = 1 - n, which share the
+// iteration on k'. `oneMinusN` must be positive.
+Elliptic completeIntegrals(double complement, double oneMinusN) {
+  double qc = std::sqrt(complement), e = qc, em = 1;
+  double pp = 1, ab = 1, bb = 0, ad = 0, bd = 1;                       // p = 1: (a, b) = (1, 0) and (0, 1)
+  double pn = std::sqrt(oneMinusN), aj = 0, bj = 1 / pn;               // p = 1 - n: (0, 1)
+  for (int step = 0; step < 40; ++step) {
+    const double g1 = e / pp, gn = e / pn;
+    double f = ab;
+    ab += bb / pp;
+    bb = 2 * (bb + f * g1);
+    f = ad;
+    ad += bd / pp;
+    bd = 2 * (bd + f * g1);
+    pp += g1;
+    f = aj;
+    aj += bj / pn;
+    bj = 2 * (bj + f * gn);
+    pn += gn;
+    const double g = em;
+    em += qc;
+    if (std::fabs(g - qc) <= 1e-9 * g) break;  // the next step would be within 1e-18
+    qc = 2 * std::sqrt(e);
+    e = qc * em;
+  }
+  const double h = std::numbers::pi / 2 / em;
+  return {h * (bb + ab * em) / (em + pp), h * (bd + ad * em) / (em + pp), h * (bj + aj * em) / (em + pn)};
+}
 
 struct Integrals {
   double i0m1 = 0, i00 = 0, i01 = 0, i1m1 = 0, i10 = 0, i11 = 0;
@@ -43,16 +75,16 @@ Integrals lipschitzHankel(double r, double z, double a) {
   const double k2 = 4 * a * r / outerSquare;
   const double complement = (z * z + difference * difference) / outerSquare;  // k'^2
   const double n = 4 * a * r / (sum * sum), oneMinusN = (difference / sum) * (difference / sum);
-  const double K = boost::math::ellint_rf(0.0, complement, 1.0, Fast());
-  const double D = boost::math::ellint_rd(0.0, complement, 1.0, Fast()) / 3;  // (K - E) / k^2
-  const double B = K - D;                                             // (E - k'^2 K) / k^2
-  const double E = K - k2 * D;
-  // Pi(n, k) - K = n RJ / 3 enters only as (a - r) (Pi - K) and (1 - n)
-  // RJ, which vanish on the load edge r = a, where RJ is infinite.
-  const double J = r == a ? 0.0 : boost::math::ellint_rj(0.0, complement, 1.0, oneMinusN, Fast()) / 3;
+  // Pi(n, k) - K = n J enters only as (a - r) J and (1 - n) J, which
+  // vanish on the load edge, where J is infinite: there (and within
+  // rounding of it) J is dropped.
+  const bool edge = !(oneMinusN > 1e-200);
+  const Elliptic integrals = completeIntegrals(complement, edge ? 1.0 : oneMinusN);
+  const double B = integrals.b, D = integrals.d, K = B + D, E = K - k2 * D;
+  const double J = edge ? 0.0 : integrals.j;
   // The surface's integrals int (a - r c) / rho^2 dt / pi and a r / pi int
   // sin^2 t / rho^2 dt, halfway between their limits on the edge.
-  const double inside = r < a ? 1 / a : r == a ? 1 / (2 * a) : 0.0;
+  const double inside = edge ? 1 / (2 * a) : r < a ? 1 / a : 0.0;
   const double hoopSurface = r <= a ? r / (2 * a) : a / (2 * r);
   // 1/pi int (a - r c) / (R rho^2) dt.
   const double T = (2 * a * K + difference * n * J) / (std::numbers::pi * a * outer * sum);
