@@ -119,45 +119,12 @@ struct Excess {
   throw std::invalid_argument(message);
 }
 
-void storeKernel(const DepthKernel& k, double m, double* row, std::size_t stride, std::size_t node) {
-  row[Vertical * stride + node] = k.vertical;
-  row[Shear * stride + node] = k.shear;
-  row[RadialDisplacement * stride + node] = k.radialDisplacement;
-  row[VerticalDisplacement * stride + node] = k.verticalDisplacement;
-  row[Hoop * stride + node] = k.hoop;
-  row[RadialExtra * stride + node] = k.radialExtra;
-  row[RadialExtraOverM * stride + node] = k.radialExtra / m;
-}
-
 // The vertical displacement of the top layer's half-space kernel, at s = m
 // z with e = e^-s.
 double halfSpaceDeflection(double nu, double twoGm, double s, double e) { return (2 * (1 - nu) + s) * e / twoGm; }
 
-// The top layer's half-space kernel at depth z (A = -2 nu, B = -1).
-DepthKernel halfSpaceKernel(const LayerSystem& system, double m, double z) {
-  const double nu = system.layer(0).poisson, twoGm = 2 * system.shearModulus(0) * m;
-  const double s = m * z, e = std::exp(-s);
-  DepthKernel k;
-  k.vertical = -(1 + s) * e;
-  k.shear = -s * e;
-  k.radialExtra = (s - (1 - 2 * nu)) * e;
-  k.radialDisplacement = k.radialExtra / twoGm;
-  k.verticalDisplacement = halfSpaceDeflection(nu, twoGm, s, e);
-  k.hoop = -2 * nu * e;
-  return k;
-}
-
-DepthKernel minus(DepthKernel a, const DepthKernel& b) {
-  a.vertical -= b.vertical;
-  a.shear -= b.shear;
-  a.radialDisplacement -= b.radialDisplacement;
-  a.verticalDisplacement -= b.verticalDisplacement;
-  a.hoop -= b.hoop;
-  a.radialExtra -= b.radialExtra;
-  return a;
-}
-
-// The vertical displacement alone of depthKernel below.
+// The vertical displacement alone of a depth's kernel at m, the top
+// layer's half-space taken out where planned (LayerSystem::depthKernels).
 double depthDeflection(const LayerSystem& system, const DepthKey& d, const DepthPlan& plan, double m,
                        const LayerCoefficients& k) {
   const double w = system.deflectionAt(m, d.layer, d.z, k);
@@ -204,13 +171,6 @@ double dot(const double* a, const double* b, int n) {
   return (s0 + s1) + (s2 + s3);
 }
 
-// A depth's kernel at m, the top layer's half-space taken out where planned.
-DepthKernel depthKernel(const LayerSystem& system, const DepthKey& d, const DepthPlan& plan, double m,
-                        const LayerCoefficients& k) {
-  DepthKernel kernel = system.kernelAt(m, d.layer, d.z, k);
-  if (plan.subtractHalfSpace) kernel = minus(kernel, halfSpaceKernel(system, m, d.z));
-  return kernel;
-}
 
 // The vertical displacement kernels of every depth on the grid nodes [from,
 // to), all on pieces of one length, from Chebyshev interpolants over blocks
@@ -593,14 +553,16 @@ void fieldResponses(const Integration& in, LayerSystem& system, ResponseTablesBu
     kernels.resize(in.depths.size() * TableCount * stride);
     coefficients.resize(stride * layers);
     system.solveBatch(in.grid.m.data() + from, to - from, coefficients.data());
-    for (int k = from; k < to; ++k) {
-      const double m = in.grid.m[k];
-      for (std::size_t d = 0; d < in.depths.size(); ++d) {
-        if (k >= in.plans[d].nodes) continue;
-        const LayerCoefficients& c = coefficients[(k - from) * layers + in.depths[d].layer];
-        storeKernel(depthKernel(system, in.depths[d], in.plans[d], m, c), m,
-                    kernels.data() + d * TableCount * stride, stride, k - from);
-      }
+    for (std::size_t d = 0; d < in.depths.size(); ++d) {
+      const int count = std::min(to, in.plans[d].nodes) - from;
+      if (count <= 0) continue;
+      double* t = kernels.data() + d * TableCount * stride;
+      const LayerSystem::KernelRows rows{t + Vertical * stride,          t + Shear * stride,
+                                         t + RadialDisplacement * stride, t + VerticalDisplacement * stride,
+                                         t + Hoop * stride,              t + RadialExtra * stride,
+                                         t + RadialExtraOverM * stride};
+      system.depthKernels(in.depths[d].layer, in.depths[d].z, in.plans[d].subtractHalfSpace,
+                          in.grid.m.data() + from, coefficients.data(), count, rows);
     }
     integrateFields(in, from, to, kernels.data(), stride, buffers.products, out);
   }

@@ -128,6 +128,66 @@ void SurfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int c
   }
 }
 
+// The responses at one depth from the coefficients, lanes of parameters at
+// a time: the forms of fieldForms applied to A, B, C, D (see kernelAt).
+void DepthKernelsInLanes(const LayerSystem& system, int layer, double z, bool lessHalfSpace, const double* m,
+                         const LayerCoefficients* k, int count, const LayerSystem::KernelRows& out) {
+  const Tag d;
+  using V = hn::Vec<Tag>;
+  const int lanes = static_cast<int>(hn::Lanes(d)), n = system.layerCount();
+  const double nu = system.layer(layer).poisson, c = 1 - 2 * nu, top = system.top(layer);
+  const bool finite = system.finite(layer), atTop = z == top, atBottom = finite && z == system.bottom(layer);
+  const double fromTop = z - top, fromBottom = finite ? system.bottom(layer) - z : 0.0;
+  const double twoG = 2 * system.shearModulus(layer);
+  const V one = hn::Set(d, 1.0), zero = hn::Zero(d), cv = hn::Set(d, c), twoNu = hn::Set(d, 2 * nu);
+  const V halfSpaceRadial = hn::Set(d, 1 - 2 * nu), halfSpaceDeflection = hn::Set(d, 2 * (1 - nu));
+  for (int first = 0; first < count; first += lanes) {
+    const int used = std::min(lanes, count - first);
+    HWY_ALIGN double values[5][mostLanes];
+    for (int lane = 0; lane < lanes; ++lane) {
+      const int j = first + std::min(lane, used - 1);
+      const LayerCoefficients& kj = k[static_cast<std::size_t>(j) * n + layer];
+      values[0][lane] = m[j];
+      values[1][lane] = kj.a;
+      values[2][lane] = kj.b;
+      values[3][lane] = kj.c;
+      values[4][lane] = kj.d;
+    }
+    const V mv = hn::Load(d, values[0]), a = hn::Load(d, values[1]), b = hn::Load(d, values[2]);
+    const V cc = hn::Load(d, values[3]), dd = hn::Load(d, values[4]);
+    const V s = hn::Mul(mv, hn::Set(d, fromTop)), u = hn::Mul(mv, hn::Set(d, fromBottom));
+    // One exponential is 1 at a layer's top or bottom; none below a semi-infinite layer's top.
+    const V e = atTop ? one : hn::Exp(d, hn::Neg(s));
+    const V eu = !finite ? zero : atBottom ? one : hn::Exp(d, hn::Neg(u));
+    const V ae = hn::Mul(a, e), be = hn::Mul(b, e), ceu = hn::Mul(cc, eu), deu = hn::Mul(dd, eu);
+    V vertical = hn::Sub(hn::MulAdd(be, hn::Add(cv, s), ae), hn::MulAdd(deu, hn::Add(cv, u), ceu));
+    V shear = hn::Add(hn::MulAdd(be, hn::Sub(s, twoNu), ae), hn::MulAdd(deu, hn::Sub(u, twoNu), ceu));
+    V radial = hn::Add(hn::MulSub(be, hn::Sub(one, s), ae), hn::NegMulAdd(deu, hn::Sub(one, u), ceu));
+    const V twoC = hn::Add(cv, cv);
+    V deflection = hn::Neg(hn::Add(hn::MulAdd(be, hn::Add(twoC, s), ae), hn::MulAdd(deu, hn::Add(twoC, u), ceu)));
+    V hoop = hn::Mul(twoNu, hn::Sub(be, deu));
+    if (lessHalfSpace) {
+      // The top layer's half-space kernel (A = -2 nu, B = -1) at s = m z: its e^-s is e.
+      vertical = hn::MulAdd(hn::Add(one, s), e, vertical);
+      shear = hn::MulAdd(s, e, shear);
+      radial = hn::NegMulAdd(hn::Sub(s, halfSpaceRadial), e, radial);
+      deflection = hn::NegMulAdd(hn::Add(halfSpaceDeflection, s), e, deflection);
+      hoop = hn::MulAdd(twoNu, e, hoop);
+    }
+    const V overM = hn::Div(one, mv), over2Gm = hn::Mul(overM, hn::Set(d, 1 / twoG));
+    const V rows[7] = {vertical, shear, hn::Mul(radial, over2Gm), hn::Mul(deflection, over2Gm),
+                       hoop,     radial, hn::Mul(radial, overM)};
+    double* const targets[7] = {out.vertical, out.shear, out.radialDisplacement, out.verticalDisplacement,
+                                out.hoop,     out.radialExtra, out.radialExtraOverM};
+    if (used == lanes) {
+      for (int r = 0; r < 7; ++r) hn::StoreU(rows[r], d, targets[r] + first);
+    } else {
+      const auto mask = hn::FirstN(d, static_cast<std::size_t>(used));
+      for (int r = 0; r < 7; ++r) hn::BlendedStore(rows[r], mask, d, targets[r] + first);
+    }
+  }
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace lamso5::converged
 HWY_AFTER_NAMESPACE();
@@ -137,6 +197,7 @@ namespace lamso5::converged {
 
 HWY_EXPORT(SolveInLanes);
 HWY_EXPORT(SurfaceDeflectionsInLanes);
+HWY_EXPORT(DepthKernelsInLanes);
 
 void solveInLanes(const LayerSystem& system, const double* m, int count, LayerCoefficients* out) {
   HWY_DYNAMIC_DISPATCH(SolveInLanes)(system, m, count, out);
@@ -145,6 +206,11 @@ void solveInLanes(const LayerSystem& system, const double* m, int count, LayerCo
 void surfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int count, bool lessHalfSpace,
                                double* out) {
   HWY_DYNAMIC_DISPATCH(SurfaceDeflectionsInLanes)(system, m, count, lessHalfSpace, out);
+}
+
+void depthKernelsInLanes(const LayerSystem& system, int layer, double z, bool lessHalfSpace, const double* m,
+                         const LayerCoefficients* k, int count, const LayerSystem::KernelRows& out) {
+  HWY_DYNAMIC_DISPATCH(DepthKernelsInLanes)(system, layer, z, lessHalfSpace, m, k, count, out);
 }
 
 }  // namespace lamso5::converged

@@ -11,5 +11,8 @@ namespace lamso5::converged {
 void solveInLanes(const LayerSystem& system, const double* m, int count, LayerCoefficients* out);
 void surfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int count, bool lessHalfSpace,
                                double* out);
+// What LayerSystem::depthKernels gives, for count > 0 parameters.
+void depthKernelsInLanes(const LayerSystem& system, int layer, double z, bool lessHalfSpace, const double* m,
+                         const LayerCoefficients* k, int count, const LayerSystem::KernelRows& out);
 
 }  // namespace lamso5::converged

@@ -109,6 +109,11 @@ void LayerSystem::surfaceDeflections(const double* m, int count, bool lessHalfSp
   if (count > 0) surfaceDeflectionsInLanes(*this, m, count, lessHalfSpace, out);
 }
 
+void LayerSystem::depthKernels(int layer, double z, bool lessHalfSpace, const double* m, const LayerCoefficients* k,
+                               int count, const KernelRows& out) const {
+  if (count > 0) depthKernelsInLanes(*this, layer, z, lessHalfSpace, m, k, count, out);
+}
+
 namespace {
 
 // The exponentials of depth z in a layer: e^-s from its top, e^-u from its

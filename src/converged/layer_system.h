@@ -64,6 +64,18 @@ class LayerSystem {
   // count parameters: what a deflection basin integrates.
   void surfaceDeflections(const double* m, int count, bool lessHalfSpace, double* out) const;
 
+  // Where depthKernels writes: node j of each row at row[j]; radialExtraOverM
+  // is radialExtra / m (the J1(m r) / r part of the horizontal stresses).
+  struct KernelRows {
+    double *vertical, *shear, *radialDisplacement, *verticalDisplacement, *hoop, *radialExtra, *radialExtraOverM;
+  };
+  // kernelAt at depth z of `layer` for count parameters at once, from
+  // solveBatch's coefficients (parameter j's at k[j * layerCount() +
+  // layer]), less the top layer's half-space kernel when `lessHalfSpace`
+  // (layer 0 only).
+  void depthKernels(int layer, double z, bool lessHalfSpace, const double* m, const LayerCoefficients* k, int count,
+                    const KernelRows& out) const;
+
   // Rows of the four fields (vertical stress, shear stress, 2 G m radial
   // and 2 G m vertical displacement) over the coefficients A, B, C, D.
   enum Field { Vertical, Shear, Radial, Deflection, FieldCount };

@@ -2,8 +2,9 @@
 // dispatches to on this processor: each lane's layer solution meets the
 // surface, interface and base conditions whatever the number of parameters
 // (whole and partial vectors), the surface deflection the basins integrate
-// is that solution's, with and without the top layer's half-space, and
-// Chebyshev sums at many points are cos(i arccos t) summed.
+// and the kernel tables at any depth are that solution's, with and without
+// the top layer's half-space, and Chebyshev sums at many points are
+// cos(i arccos t) summed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +136,80 @@ TEST_P(EveryTarget, TheSurfaceDeflectionIsTheSolutionsLessTheHalfSpacesWhenAsked
   alone.surfaceDeflections(m.data(), static_cast<int>(m.size()), true, less.data());
   for (std::size_t j = 0; j < m.size(); ++j)
     EXPECT_NEAR(less[j], 0, 1e-14 * 0.7 / (alone.shearModulus(0) * m[j])) << "m " << m[j];
+}
+
+// The seven rows depthKernels writes, one vector each.
+struct Rows {
+  std::vector<double> vertical, shear, radialDisplacement, verticalDisplacement, hoop, radialExtra, overM;
+  explicit Rows(int count)
+      : vertical(count), shear(count), radialDisplacement(count), verticalDisplacement(count), hoop(count),
+        radialExtra(count), overM(count) {}
+  LayerSystem::KernelRows pointers() {
+    return {vertical.data(), shear.data(), radialDisplacement.data(), verticalDisplacement.data(),
+            hoop.data(),     radialExtra.data(), overM.data()};
+  }
+};
+
+TEST_P(EveryTarget, KernelTablesAtAnyDepthAreTheSolutionsLessTheHalfSpacesWhenAsked) {
+  for (const StructureCase& c : structures) {
+    const LayerSystem system(c.structure);
+    const int n = system.layerCount();
+    const double nu = c.structure.layers[0].poisson;
+    for (int count : {1, 5, 17}) {
+      const std::vector<double> m = parameters(count, system.bottom(0));
+      std::vector<LayerCoefficients> k(static_cast<std::size_t>(count) * n);
+      system.solveBatch(m.data(), count, k.data());
+      // Each layer's top, a depth inside it and its bottom (0.3 of the next layer's thickness below a half-space's top).
+      for (int layer = 0; layer < n; ++layer) {
+        const double top = system.top(layer);
+        const double bottom = system.finite(layer) ? system.bottom(layer) : top + 0.3 * system.top(1);
+        for (double z : {top, top + 0.37 * (bottom - top), bottom}) {
+          for (bool less : {false, true}) {
+            if (less && layer > 0) continue;
+            SCOPED_TRACE(std::string(c.name) + ", layer " + std::to_string(layer) + ", z " + std::to_string(z) +
+                         (less ? ", less the half-space" : "") + ", " + std::to_string(count) + " parameters");
+            Rows rows(count);
+            system.depthKernels(layer, z, less, m.data(), k.data(), count, rows.pointers());
+            for (int j = 0; j < count; ++j) {
+              const DepthKernel e = system.kernelAt(m[j], layer, z, k[j * n + layer]);
+              // The half-space kernel (A = -2 nu, B = -1) at s = m z, worked from fieldForms.
+              const double s = m[j] * z, h = less ? std::exp(-s) : 0.0, twoGm = 2 * system.shearModulus(0) * m[j];
+              const double vertical = e.vertical + (1 + s) * h, shear = e.shear + s * h;
+              const double extra = e.radialExtra - (s - (1 - 2 * nu)) * h, hoop = e.hoop + 2 * nu * h;
+              const double w = e.verticalDisplacement - (2 * (1 - nu) + s) * h / twoGm;
+              const double u = less ? extra / twoGm : e.radialDisplacement;
+              const double stress = 1e-13 * (1 + std::fabs(e.vertical) + std::fabs(e.shear) + std::fabs(e.hoop));
+              const double length = 1e-13 * (std::fabs(e.verticalDisplacement) + std::fabs(e.radialDisplacement) +
+                                             1 / (system.shearModulus(layer) * m[j]));
+              EXPECT_NEAR(rows.vertical[j], vertical, stress) << "m " << m[j];
+              EXPECT_NEAR(rows.shear[j], shear, stress) << "m " << m[j];
+              EXPECT_NEAR(rows.hoop[j], hoop, stress) << "m " << m[j];
+              EXPECT_NEAR(rows.radialExtra[j], extra, stress) << "m " << m[j];
+              EXPECT_NEAR(rows.overM[j], extra / m[j], stress / m[j]) << "m " << m[j];
+              EXPECT_NEAR(rows.verticalDisplacement[j], w, length) << "m " << m[j];
+              EXPECT_NEAR(rows.radialDisplacement[j], u, length) << "m " << m[j];
+            }
+          }
+        }
+      }
+    }
+  }
+  // One half-space: its own kernel is the whole solution at every depth.
+  const LayerSystem alone(layers({{0, 500, 0.3}}));
+  const std::vector<double> m = parameters(9, 100);
+  std::vector<LayerCoefficients> k(m.size());
+  alone.solveBatch(m.data(), 9, k.data());
+  for (double z : {0.0, 40.0, 250.0}) {
+    Rows rows(9);
+    alone.depthKernels(0, z, true, m.data(), k.data(), 9, rows.pointers());
+    for (int j = 0; j < 9; ++j) {
+      const double scale = std::exp(-m[j] * z) * (1 + m[j] * z);
+      EXPECT_NEAR(rows.vertical[j], 0, 1e-14 * scale) << "z " << z << ", m " << m[j];
+      EXPECT_NEAR(rows.shear[j], 0, 1e-14 * scale) << "z " << z << ", m " << m[j];
+      EXPECT_NEAR(rows.verticalDisplacement[j], 0, 1e-14 * scale / (alone.shearModulus(0) * m[j]))
+          << "z " << z << ", m " << m[j];
+    }
+  }
 }
 
 TEST_P(EveryTarget, ChebyshevSumsAtAnyNumberOfPointsAreTheSeriesValues) {
