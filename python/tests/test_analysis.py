@@ -236,8 +236,13 @@ def test_one_table_of_many_results_is_their_tables_one_after_the_other(examples)
 
 def test_other_python_threads_run_while_the_engines_do(dual_tires):
     # The engine holds no interpreter lock: this thread keeps running in the
-    # middle of a long analyze_many on another thread.
-    problems = [lamso5.Problem.from_dict(dual_tires)] * 1000
+    # middle of a long analyze_many on another thread (long enough, however
+    # fast the engine: some 0.3 s of analyses).
+    problem = lamso5.Problem.from_dict(dual_tires)
+    start = time.perf_counter()
+    lamso5.analyze_many([problem] * 100, jobs=1)
+    per_problem = (time.perf_counter() - start) / 100
+    problems = [problem] * max(1000, int(0.3 / per_problem))
     span, ticks = [], []
     worker = threading.Thread(target=lambda: (span.append(time.perf_counter()),
                                               lamso5.analyze_many(problems, jobs=1),
