@@ -21,11 +21,15 @@ namespace lamso5::converged {
 // Everything analyze lists, kept in a work area between analyses.
 struct AnalysisLists {
   std::vector<double> bottoms;
-  std::vector<int> pointLayer, depthOf, distanceOf, pointKeys;
+  std::vector<int> pointLayer, depthOf, positionOf, distanceOf, pointKeys;
   std::vector<std::pair<int, double>> pointDepths, depthsSeen, depthList;
+  std::vector<std::pair<double, double>> positions, positionList;  // (x, y) of each point, of each distinct one
+  std::vector<std::size_t> firstPoint;                              // of each distinct position
+  // Position-major, load-minor: (distance, load radius) of each distinct
+  // position from each load, and their distinct values.
   std::vector<std::pair<double, double>> pairDistances, distancesSeen, distanceList;
   std::vector<std::pair<int, int>> keyList;
-  std::vector<std::size_t> firstPair;  // of each distance
+  std::vector<std::size_t> firstPair;  // of each distance, among the position-load pairs
   std::vector<DepthKey> depths;
   std::vector<DistanceKey> distances;
   std::vector<ResponseKey> keys;
@@ -61,19 +65,17 @@ std::uint64_t hashOf(const std::pair<A, B>& key) {
   return hashOf(key.first) * 0x9e3779b97f4a7c15ULL + hashOf(key.second);
 }
 
-// The distinct keys of a list in ascending order, and each entry's index
-// among them; `first` gets the entry where each distinct key first
-// appears. The keys are found by hashing, in one pass, and only the
-// distinct ones are sorted.
+// The distinct keys of a list in the order they first appear, each
+// entry's index among them, and the entry where each first appears: by
+// hashing, in one pass.
 template <typename Key>
-void distinctKeys(const std::vector<Key>& all, std::vector<Key>& seen, std::vector<Key>& distinct,
-                  std::vector<int>& index, std::vector<std::size_t>* first, AnalysisLists& scratch) {
+void firstAppearances(const std::vector<Key>& all, std::vector<Key>& seen, std::vector<int>& index,
+                      std::vector<std::size_t>& first, std::vector<int>& slots) {
   std::size_t size = 16;
   while (size < 2 * all.size()) size *= 2;
-  std::vector<int>& slots = scratch.slots;
   slots.assign(size, -1);
   seen.clear();
-  scratch.firstSeen.clear();
+  first.clear();
   index.resize(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
     std::size_t slot = hashOf(all[i]) & (size - 1);
@@ -81,10 +83,18 @@ void distinctKeys(const std::vector<Key>& all, std::vector<Key>& seen, std::vect
     if (slots[slot] < 0) {
       slots[slot] = static_cast<int>(seen.size());
       seen.push_back(all[i]);
-      scratch.firstSeen.push_back(i);
+      first.push_back(i);
     }
     index[i] = slots[slot];
   }
+}
+
+// The same in ascending order (only the distinct keys are sorted);
+// `first` gets the entry where each first appears.
+template <typename Key>
+void distinctKeys(const std::vector<Key>& all, std::vector<Key>& seen, std::vector<Key>& distinct,
+                  std::vector<int>& index, std::vector<std::size_t>* first, AnalysisLists& scratch) {
+  firstAppearances(all, seen, index, scratch.firstSeen, scratch.slots);
   std::vector<int>& order = scratch.order;
   order.resize(seen.size());
   for (std::size_t j = 0; j < order.size(); ++j) order[j] = static_cast<int>(j);
@@ -106,26 +116,35 @@ void distinctKeys(const std::vector<Key>& all, std::vector<Key>& seen, std::vect
 // distance and depth index is below their counts: a table over all their
 // combinations, where it is not much larger than the list, numbers them
 // in order without sorting.
-void distinctPairs(AnalysisLists& l, std::size_t loadCount) {
-  const std::size_t count = l.pairDistances.size(), depths = l.depthList.size();
+void distinctPairs(AnalysisLists& l, std::size_t points, std::size_t loadCount) {
+  const std::size_t count = points * loadCount, depths = l.depthList.size();
   const std::size_t combinations = l.distanceList.size() * depths;
+  // Point-load pair i: its distance key, at its point's position.
+  auto distanceOf = [&](std::size_t i) {
+    return static_cast<std::size_t>(l.distanceOf[l.positionOf[i / loadCount] * loadCount + i % loadCount]);
+  };
   if (combinations > 4 * count + 64) {
     std::vector<std::pair<int, int>> pairs, seen;
-    for (std::size_t i = 0; i < count; ++i) pairs.emplace_back(l.distanceOf[i], l.depthOf[i / loadCount]);
+    for (std::size_t i = 0; i < count; ++i)
+      pairs.emplace_back(static_cast<int>(distanceOf(i)), l.depthOf[i / loadCount]);
     distinctKeys(pairs, seen, l.keyList, l.pointKeys, nullptr, l);
     return;
   }
   std::vector<int>& number = l.slots;
   number.assign(combinations, -1);
-  for (std::size_t i = 0; i < count; ++i) number[l.distanceOf[i] * depths + l.depthOf[i / loadCount]] = 0;
+  l.pointKeys.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t c = distanceOf(i) * depths + l.depthOf[i / loadCount];
+    number[c] = 0;
+    l.pointKeys[i] = static_cast<int>(c);
+  }
   l.keyList.clear();
   for (std::size_t c = 0; c < combinations; ++c)
     if (number[c] == 0) {
       number[c] = static_cast<int>(l.keyList.size());
       l.keyList.emplace_back(static_cast<int>(c / depths), static_cast<int>(c % depths));
     }
-  l.pointKeys.resize(count);
-  for (std::size_t i = 0; i < count; ++i) l.pointKeys[i] = number[l.distanceOf[i] * depths + l.depthOf[i / loadCount]];
+  for (int& key : l.pointKeys) key = number[key];
 }
 
 // A value that is not a number means the solve ran out of digits on a
@@ -152,19 +171,25 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
   l.bottoms.clear();
   for (int i = 0; i < system.layerCount(); ++i) l.bottoms.push_back(system.bottom(i));
 
-  const std::size_t loadCount = problem.loads.size();
+  const std::size_t loadCount = problem.loads.size(), count = problem.points.size();
   l.pointDepths.clear();
-  l.pairDistances.clear();  // point-major, load-minor
+  l.positions.clear();
   l.pointLayer.clear();
   for (const Point& point : problem.points) {
     l.pointLayer.push_back(layerOfDepth(l.bottoms, point.z, point.side));
     l.pointDepths.emplace_back(l.pointLayer.back(), point.z);
-    for (const Load& load : problem.loads)
-      l.pairDistances.emplace_back(std::hypot(point.x - load.x, point.y - load.y), load.radius);
+    l.positions.emplace_back(point.x, point.y);
   }
   distinctKeys(l.pointDepths, l.depthsSeen, l.depthList, l.depthOf, nullptr, l);
+  // Points at one position (at several depths) share its distances; the
+  // positions in the order of their first points keep each distance's
+  // first point-load pair the first of all.
+  firstAppearances(l.positions, l.positionList, l.positionOf, l.firstPoint, l.slots);
+  l.pairDistances.clear();
+  for (const auto& [x, y] : l.positionList)
+    for (const Load& load : problem.loads) l.pairDistances.emplace_back(std::hypot(x - load.x, y - load.y), load.radius);
   distinctKeys(l.pairDistances, l.distancesSeen, l.distanceList, l.distanceOf, &l.firstPair, l);
-  distinctPairs(l, loadCount);
+  distinctPairs(l, count, loadCount);
 
   l.depths.clear();
   for (const auto& [layer, z] : l.depthList) l.depths.push_back({layer, z});
@@ -173,7 +198,7 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
   l.keys.clear();
   for (const auto& [distance, depth] : l.keyList) l.keys.push_back({distance, depth});
   l.distanceSource.clear();
-  for (std::size_t i : l.firstPair) l.distanceSource.emplace_back(i / loadCount, i % loadCount);
+  for (std::size_t i : l.firstPair) l.distanceSource.emplace_back(l.firstPoint[i / loadCount], i % loadCount);
 
   DistanceNames names;
   names.distance = [&l](int distance) {
@@ -191,7 +216,6 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
   const std::vector<AxisymmetricResponse>& responses =
       axisymmetricResponses(work, system, l.depths, l.distances, l.keys, options.tolerance, Fields::All, names);
 
-  const std::size_t count = problem.points.size();
   l.fields.assign(count, {});
   for (std::vector<double>& column : l.stresses) column.resize(count);
   for (std::size_t p = 0; p < count; ++p) {
@@ -200,7 +224,7 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
     for (std::size_t i = p * loadCount; i < (p + 1) * loadCount; ++i) {
       const Load& load = problem.loads[i - p * loadCount];
       addCircularLoad(field, responses[l.pointKeys[i]], load.pressure, point.x - load.x, point.y - load.y,
-                      l.pairDistances[i].first);
+                      l.pairDistances[l.positionOf[p] * loadCount + (i - p * loadCount)].first);
     }
     const double components[6] = {field.sxx, field.syy, field.szz, field.sxy, field.sxz, field.syz};
     for (int c = 0; c < 6; ++c) l.stresses[c][p] = components[c];

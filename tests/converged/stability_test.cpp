@@ -137,6 +137,14 @@ TEST(Stability, AProblemBeyondTheMemoryBudgetIsRefusedNamingThePointOrTheLoad) {
                                          ::testing::HasSubstr(c.because),
                                          ::testing::HasSubstr("more than the 256 MB of memory an analysis may take"))));
   }
+  // Of several points at the farthest distance the first is named: point
+  // 2, before point 3 on the other side and point 4 at its place.
+  Problem shared;
+  shared.structure = structure;
+  shared.loads = {{0, 0, 0.7, 1}};
+  shared.points = {{0, 0, 0}, {1e9, 0, 50}, {-1e9, 0, 0}, {1e9, 0, 0}};
+  EXPECT_THAT([&] { analyze(shared); }, ::testing::ThrowsMessage<std::invalid_argument>(
+                                            ::testing::HasSubstr("point 2 is 1e+09 from load 1")));
   // A basin names its sensor.
   EXPECT_THAT([&] { surfaceDeflections(structure, {0, 0, 0.7, 1}, {0, 300, 1e9}); },
               ::testing::ThrowsMessage<std::invalid_argument>(::testing::HasSubstr("sensor 3 lies 1e+09 from the load")));
