@@ -78,15 +78,16 @@ double featureLength(const LayerSystem& system, double radius) {
 // displacements: when only displacements are wanted a cutoff for ten
 // times the tolerance still leaves them some 25 times inside it (measured
 // on the structures of the grid's node counts, soft over stiff the worst).
-DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius, double tolerance, Fields fields) {
+DepthPlan planDepth(const LayerSystem& system, const DepthKey& d, double radius, double tolerance, Fields fields,
+                    CutoffMemo& memo) {
   if (fields == Fields::VerticalDisplacementOnly) tolerance *= 10;
   DepthPlan plan;
   const double h1 = system.bottom(0);
   plan.subtractHalfSpace = d.layer == 0 && d.z < h1;
   if (!plan.subtractHalfSpace) {
-    plan.cutoff = cutoffParameter(d.z, radius, tolerance);
+    plan.cutoff = cutoffParameter(d.z, radius, tolerance, memo);
   } else if (std::isfinite(h1)) {
-    plan.cutoff = cutoffParameter(2 * h1 - d.z, radius, tolerance);
+    plan.cutoff = cutoffParameter(2 * h1 - d.z, radius, tolerance, memo);
   }
   return plan;
 }
@@ -338,8 +339,9 @@ void planIntegration(Integration& in, const LayerSystem& layout, const DistanceN
     in.aMax = std::max(in.aMax, d.radius);
   }
   double upper = 0;
+  CutoffMemo memo;  // the depths beyond the load radius share one cutoff equation
   for (const DepthKey& d : in.depths) {
-    in.plans.push_back(planDepth(layout, d, in.aMax, tolerance, in.fields));
+    in.plans.push_back(planDepth(layout, d, in.aMax, tolerance, in.fields, memo));
     upper = std::max(upper, in.plans.back().cutoff);
   }
   if (upper > 0) {

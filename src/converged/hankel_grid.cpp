@@ -175,12 +175,18 @@ void buildGrid(const GridDescription& description, HankelGrid& grid) {
 }
 
 double cutoffParameter(double depth, double loadRadius, double tolerance) {
+  CutoffMemo memo;
+  return cutoffParameter(depth, loadRadius, tolerance, memo);
+}
+
+double cutoffParameter(double depth, double loadRadius, double tolerance, CutoffMemo& memo) {
   // Solve (1 + x)^2 e^-x = eps for x = m depth, eps below the tolerance by a
   // margin and by the ratio depth / radius (a shallow point sees the load
   // transform's slow m^-3/2 decay over a longer range before e^-x wins).
   // Measured against converged references, this cut leaves errors some 40
   // times below the tolerance, from 1e-3 to 1e-10.
   const double eps = 0.3 * tolerance * std::min(1.0, depth / loadRadius);
+  if (eps == memo.eps) return memo.x / depth;
   // Newton's method on f(x) = x + ln eps - 2 ln(1 + x), increasing and
   // convex where the root lies (x > 5 for every accepted tolerance): the
   // first step from x = -ln eps lands above the root, and from there the
@@ -192,6 +198,7 @@ double cutoffParameter(double depth, double loadRadius, double tolerance) {
     x -= step;
     if (std::fabs(step) <= 1e-13 * x) break;
   }
+  memo = {eps, x};
   return x / depth;
 }
 

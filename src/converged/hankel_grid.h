@@ -61,6 +61,12 @@ void gaussLegendre(int n, std::vector<double>& nodes, std::vector<double>& weigh
 // a polynomial factor, contributes less than `tolerance` relative to its
 // scale; `loadRadius` widens it for depths small against the load.
 double cutoffParameter(double depth, double loadRadius, double tolerance);
+// The last equation cutoffParameter solved, for a caller that asks for
+// many depths: every depth beyond the load radius has the same one.
+struct CutoffMemo {
+  double eps = 0, x = 0;  // eps 0: none yet
+};
+double cutoffParameter(double depth, double loadRadius, double tolerance, CutoffMemo& memo);
 
 // The fewest nodes per unit of parameter that integrate the pieces to the
 // tolerance.
