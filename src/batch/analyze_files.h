@@ -1,6 +1,6 @@
-// The batch analysis proper: a reader thread streams the data sets through
-// the reorder queue to the analysis workers, and the calling thread writes
-// their results in input order as soon as each one's turn comes.
+// The batch analysis proper: each worker reads its next data set, analyses
+// it and, when its turn in input order comes, writes it and the ones done
+// after it; the calling thread waits for the workers.
 #pragma once
 
 #include "batch/command_line.h"
