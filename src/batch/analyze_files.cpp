@@ -21,7 +21,6 @@
 #include "batch/memory_pools.h"
 #include "batch/result_writer.h"
 #include "batch/say.h"
-#include "classic/work_area.h"
 #include "files/channel_status.h"
 #include "parallel/processor_count.h"
 
@@ -111,7 +110,7 @@ class Crew {
     areas_.reserve(static_cast<std::size_t>(wanted));
     threads_.reserve(static_cast<std::size_t>(wanted));
     for (int i = 0; i < wanted; ++i) {
-      classic::AnalysisWorkArea* area = allocateArea();
+      WorkAreas* area = allocateArea();
       error = area == nullptr ? ENOMEM : start([this, i, area] {
         if (i < waitAtGate()) work(*area);
       });
@@ -138,9 +137,9 @@ class Crew {
   }
 
  private:
-  classic::AnalysisWorkArea* allocateArea() {
+  WorkAreas* allocateArea() {
     try {
-      areas_.push_back(std::make_unique<classic::AnalysisWorkArea>());
+      areas_.push_back(std::make_unique<WorkAreas>());
       return areas_.back().get();
     } catch (const std::bad_alloc&) {
       return nullptr;
@@ -163,7 +162,7 @@ class Crew {
       return ENOMEM;
     }
   }
-  void work(classic::AnalysisWorkArea& area) {
+  void work(WorkAreas& area) {
     guarded(queue_, failure_, [&] {
       queue_.enter();
       while (std::optional<Job> job = nextJob()) {
@@ -192,7 +191,7 @@ class Crew {
   }
   // False when memory ran out and the job went to the workers that remain:
   // this one stops, unless it is the last.
-  bool analyse(Job& job, classic::AnalysisWorkArea& area) {
+  bool analyse(Job& job, WorkAreas& area) {
     try {
       job.output = buffers_.take();
       job.keepResults = !writer_.headerIsIn(job.outputUnits);
@@ -224,7 +223,7 @@ class Crew {
   const BatchOptions& options_;
   RunFailure& failure_;
   InputLock inputLock_;
-  std::vector<std::unique_ptr<classic::AnalysisWorkArea>> areas_;
+  std::vector<std::unique_ptr<WorkAreas>> areas_;
   std::vector<std::thread> threads_;
   std::mutex gateMutex_;
   std::condition_variable gateOpened_;
@@ -245,7 +244,7 @@ std::string workersNotStarted(int wanted, int error, int started) {
 // Everything in the calling thread: read, analyse and write each job in
 // turn.
 int analyseInOneThread(const BatchOptions& options, ResultWriter& writer) {
-  const auto area = std::make_unique<classic::AnalysisWorkArea>();
+  const auto area = std::make_unique<WorkAreas>();
   writer.begin();
   JobSource source(options.inputFiles);
   while (std::optional<Job> job = source.next()) {

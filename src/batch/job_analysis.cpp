@@ -43,10 +43,10 @@ bool weighPlausibility(Job& job, const BatchOptions& options) {
 
 }  // namespace
 
-void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea& work) {
+void analyseJob(Job& job, const BatchOptions& options, WorkAreas& work) {
   if (!weighPlausibility(job, options)) return;
   const results::Input& input = *job.input;
-  results::AnalysisOutcome outcome = results::analyze(input, options.engine.engine, options.engine.tolerance, work);
+  results::AnalysisOutcome outcome = results::analyze(input, options.engine.engine, options.engine.tolerance, work.classic, &work.converged);
   if (!outcome.ok()) {
     job.status = BatchSomeRejected;
     addLine(job.message, describeInput(input) + outcome.error + "; skipped");

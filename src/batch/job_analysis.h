@@ -6,11 +6,19 @@
 #include "batch/command_line.h"
 #include "batch/job.h"
 #include "classic/work_area.h"
+#include "converged/work_area.h"
 
 namespace lamso5::batch {
 
-// Fills job.output (or job.status and job.message) from job.input, with the
-// worker's work area for the classic engine; the input is dropped then.
-void analyseJob(Job& job, const BatchOptions& options, classic::AnalysisWorkArea& work);
+// What a worker analyses in: each engine's work area, large and kept from
+// one job to the next.
+struct WorkAreas {
+  classic::AnalysisWorkArea classic;
+  converged::WorkArea converged;
+};
+
+// Fills job.output (or job.status and job.message) from job.input, in the
+// worker's work areas; the input is dropped then.
+void analyseJob(Job& job, const BatchOptions& options, WorkAreas& work);
 
 }  // namespace lamso5::batch
