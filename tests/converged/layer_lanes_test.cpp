@@ -53,6 +53,11 @@ const StructureCase structures[] = {
     {"spring then bonded on a smooth rigid base",
      layers({{40, 5000, 0.25}, {200, 300, 0.4}, {300, 50, 0.45}}, Bottom::RigidNoFriction,
             {{Bond::Spring, 20}, {Bond::Bonded, 0}})},
+    // More layers than the solver holds in place.
+    {"ten layers on a rigid base",
+     layers({{30, 9000, 0.3}, {50, 4000, 0.35}, {80, 1500, 0.35}, {100, 600, 0.4}, {120, 300, 0.4},
+             {150, 200, 0.4}, {200, 120, 0.45}, {250, 80, 0.45}, {300, 50, 0.45}, {2000, 30, 0.5}},
+            Bottom::RigidFullFriction)},
 };
 
 TEST_P(EveryTarget, EachLaneMeetsTheSurfaceInterfaceAndBaseConditions) {
