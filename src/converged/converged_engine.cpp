@@ -119,31 +119,33 @@ void distinctKeys(const std::vector<Key>& all, std::vector<Key>& seen, std::vect
 void distinctPairs(AnalysisLists& l, std::size_t points, std::size_t loadCount) {
   const std::size_t count = points * loadCount, depths = l.depthList.size();
   const std::size_t combinations = l.distanceList.size() * depths;
-  // Point-load pair i: its distance key, at its point's position.
-  auto distanceOf = [&](std::size_t i) {
-    return static_cast<std::size_t>(l.distanceOf[l.positionOf[i / loadCount] * loadCount + i % loadCount]);
-  };
+  // Point p's pairs with the loads: their distance keys, at its position.
+  auto distancesOf = [&](std::size_t p) { return l.distanceOf.data() + l.positionOf[p] * loadCount; };
   if (combinations > 4 * count + 64) {
     std::vector<std::pair<int, int>> pairs, seen;
-    for (std::size_t i = 0; i < count; ++i)
-      pairs.emplace_back(static_cast<int>(distanceOf(i)), l.depthOf[i / loadCount]);
+    for (std::size_t p = 0; p < points; ++p)
+      for (std::size_t j = 0; j < loadCount; ++j) pairs.emplace_back(distancesOf(p)[j], l.depthOf[p]);
     distinctKeys(pairs, seen, l.keyList, l.pointKeys, nullptr, l);
     return;
   }
   std::vector<int>& number = l.slots;
   number.assign(combinations, -1);
   l.pointKeys.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t c = distanceOf(i) * depths + l.depthOf[i / loadCount];
-    number[c] = 0;
-    l.pointKeys[i] = static_cast<int>(c);
+  for (std::size_t p = 0; p < points; ++p) {
+    const int* distance = distancesOf(p);
+    for (std::size_t j = 0; j < loadCount; ++j) {
+      const std::size_t c = static_cast<std::size_t>(distance[j]) * depths + l.depthOf[p];
+      number[c] = 0;
+      l.pointKeys[p * loadCount + j] = static_cast<int>(c);
+    }
   }
   l.keyList.clear();
-  for (std::size_t c = 0; c < combinations; ++c)
-    if (number[c] == 0) {
-      number[c] = static_cast<int>(l.keyList.size());
-      l.keyList.emplace_back(static_cast<int>(c / depths), static_cast<int>(c % depths));
-    }
+  for (std::size_t distance = 0, c = 0; distance < l.distanceList.size(); ++distance)
+    for (std::size_t depth = 0; depth < depths; ++depth, ++c)
+      if (number[c] == 0) {
+        number[c] = static_cast<int>(l.keyList.size());
+        l.keyList.emplace_back(static_cast<int>(distance), static_cast<int>(depth));
+      }
   for (int& key : l.pointKeys) key = number[key];
 }
 
@@ -235,16 +237,17 @@ Results analyze(const Problem& problem, const Options& options, WorkArea& work) 
                   count, l.principal[0].data(), l.principal[1].data(), l.principal[2].data(), l.coincident);
   Results results;
   results.points.resize(count);
-  double notFinite = 0;  // v - v is 0 for every finite v, not a number otherwise
+  bool finite = true;
   for (std::size_t p = 0; p < count; ++p) {
     const Layer& layer = problem.structure.layers[l.pointLayer[p]];
     PointResult& result = results.points[p];
     result.layer = l.pointLayer[p];
     result.values = pointQuantities(l.fields[p], layer.modulus, layer.poisson,
                                     {l.principal[0][p], l.principal[1][p], l.principal[2][p]});
-    for (double v : result.values) notFinite += v - v;
+    // & without short cut: no branch, no chain of dependent additions.
+    for (double v : result.values) finite &= std::isfinite(v);
   }
-  refuseNonFinite(notFinite == 0);
+  refuseNonFinite(finite);
   return results;
 }
 
