@@ -40,26 +40,6 @@ void addCircularLoad(FieldValues& f, const AxisymmetricResponse& r, double press
   addCircularLoad(f, r, pressure, dx, dy, std::hypot(dx, dy));
 }
 
-void addCircularLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, double dx, double dy,
-                     double distance) {
-  if (distance == 0) {
-    f.sxx += pressure * r.radial;
-    f.syy += pressure * r.hoop;
-    f.szz += pressure * r.vertical;
-    f.uz += pressure * r.w;
-    return;
-  }
-  const double c = dx / distance, s = dy / distance;
-  f.sxx += pressure * (c * c * r.radial + s * s * r.hoop);
-  f.syy += pressure * (s * s * r.radial + c * c * r.hoop);
-  f.szz += pressure * r.vertical;
-  f.sxy += pressure * (r.radial - r.hoop) * c * s;
-  f.sxz += pressure * c * r.shear;
-  f.syz += pressure * s * r.shear;
-  f.ux += pressure * c * r.u;
-  f.uy += pressure * s * r.u;
-  f.uz += pressure * r.w;
-}
 
 namespace {
 

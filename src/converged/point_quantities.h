@@ -19,9 +19,28 @@ struct FieldValues {
 // offset (dx, dy) from its centre: the radial and tangential components
 // turned into the X-Y frame.
 void addCircularLoad(FieldValues& field, const AxisymmetricResponse& response, double pressure, double dx, double dy);
-// The same with the distance hypot(dx, dy) known.
-void addCircularLoad(FieldValues& field, const AxisymmetricResponse& response, double pressure, double dx, double dy,
-                     double distance);
+// The same with the distance hypot(dx, dy) known; inline, for the loops
+// that superpose many loads at many points.
+inline void addCircularLoad(FieldValues& f, const AxisymmetricResponse& r, double pressure, double dx, double dy,
+                            double distance) {
+  if (distance == 0) {
+    f.sxx += pressure * r.radial;
+    f.syy += pressure * r.hoop;
+    f.szz += pressure * r.vertical;
+    f.uz += pressure * r.w;
+    return;
+  }
+  const double c = dx / distance, s = dy / distance;
+  f.sxx += pressure * (c * c * r.radial + s * s * r.hoop);
+  f.syy += pressure * (s * s * r.radial + c * c * r.hoop);
+  f.szz += pressure * r.vertical;
+  f.sxy += pressure * (r.radial - r.hoop) * c * s;
+  f.sxz += pressure * c * r.shear;
+  f.syz += pressure * s * r.shear;
+  f.ux += pressure * c * r.u;
+  f.uy += pressure * s * r.u;
+  f.uz += pressure * r.w;
+}
 
 // Principal stresses largest first, principal shear stresses
 // (PS1-PS3)/2, (PS1-PS2)/2, (PS2-PS3)/2, strains by Hooke's law, shear
