@@ -21,7 +21,7 @@ namespace {
 
 template <typename Float>
 std::string ours(Float value) {
-  char buffer[longestShortestDouble + 8];
+  char buffer[shortestWritingRoom];
   return std::string(buffer, putShortest(buffer, value));
 }
 
