@@ -6,10 +6,11 @@
 // intervals where a vector's arguments lie within two of them (the nodes
 // ascend), each evaluated with its coefficients broadcast and the lanes
 // blended; where they spread wider, polynomials on eight intervals of
-// length 25 / 8, each lane's coefficients looked up in a register. From 25 on the Hankel
-// asymptotic expansion J(x) = sqrt(2 / (pi x)) (P cos chi - Q sin chi),
-// truncated after eight terms of P and of Q at most (the first term left
-// out is below 3e-16 there). On the pieces of one length cos and sin of m
+// length 25 / 8, each lane's coefficients looked up in a register (gathers
+// from memory were slower). From 25 on the Hankel asymptotic expansion
+// J(x) = sqrt(2 / (pi x)) (P cos chi - Q sin chi), truncated after eight
+// terms of P and of Q at most (the first term left out is below 3e-16
+// there). On the pieces of one length cos and sin of m
 // r are carried from node to node by a rotation through the angle of a few
 // pieces (a few multiply-adds instead of a sine and a cosine), computed
 // afresh every 32 turns so that rounding never builds up beyond a few units
