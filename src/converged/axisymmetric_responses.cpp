@@ -137,16 +137,17 @@ double depthDeflection(const LayerSystem& system, const DepthKey& d, const Depth
 
 // Each depth's vertical displacement kernel at the parameters m[0 ..
 // count), depth d's at out[d stride ..]; one layer solution per parameter
-// serves every depth, and the surface's comes straight from the lanes.
+// serves every depth, and the surface's comes straight from the lanes
+// (with the layers' e^(-m h) given when known: LayerSystem::decays).
 void depthDeflections(const LayerSystem& system, const std::vector<DepthKey>& depths,
                       const std::vector<DepthPlan>& plans, const double* m, int count, double* out,
-                      std::size_t stride) {
+                      std::size_t stride, const double* decays = nullptr) {
   const int layers = system.layerCount();
   std::vector<LayerCoefficients> solved;
   for (std::size_t d = 0; d < depths.size(); ++d) {
     double* row = out + d * stride;
     if (depths[d].layer == 0 && depths[d].z == 0) {
-      system.surfaceDeflections(m, count, plans[d].subtractHalfSpace, row);
+      system.surfaceDeflections(m, count, plans[d].subtractHalfSpace, row, decays);
       continue;
     }
     if (solved.empty()) {
@@ -286,6 +287,10 @@ struct Integration {
   // For the vertical displacement alone: each distance's w_k a J1(m_k a)
   // J0(m_k r) over its nodes, made once for every structure evaluated.
   std::vector<std::vector<double>> products;
+  // For the vertical displacement alone: each layer's e^(-m h) at the
+  // graded nodes (LayerSystem::decays), for structures whose layers are as
+  // thick as these (+infinity: semi-infinite), as a fit's are.
+  std::vector<double> gradedDecays, decayThicknesses;
 
   // Tables a depth holds; the vertical displacement alone is the first.
   std::size_t tables() const { return fields == Fields::All ? TableCount : 1; }
@@ -571,6 +576,31 @@ void fieldResponses(const Integration& in, LayerSystem& system, ResponseTablesBu
   addHalfSpaces(in, system, out);
 }
 
+// The nodes of the graded pieces (all of them when no piece of one length follows).
+int gradedNodes(const Integration& in) {
+  const HankelGrid& grid = in.grid;
+  return grid.uniformLength > 0 ? std::min(in.nodeCount, grid.firstUniformPiece * grid.nodesPerPiece)
+                                : in.nodeCount;
+}
+
+// Layer i's thickness, +infinity for a semi-infinite one.
+double thickness(const LayerSystem& system, int i) {
+  return system.finite(i) ? system.layer(i).thickness : std::numeric_limits<double>::infinity();
+}
+
+std::vector<double> thicknesses(const LayerSystem& system) {
+  std::vector<double> out;
+  for (int i = 0; i < system.layerCount(); ++i) out.push_back(thickness(system, i));
+  return out;
+}
+
+bool thicknessesAre(const LayerSystem& system, const std::vector<double>& these) {
+  if (static_cast<int>(these.size()) != system.layerCount()) return false;
+  for (int i = 0; i < system.layerCount(); ++i)
+    if (thickness(system, i) != these[i]) return false;
+  return true;
+}
+
 // The surface deflection alone (a basin to fit): over the pieces of one
 // length the kernel is interpolated from far fewer parameters, first with
 // a bound from the smallest half-space deflection, then, should the basin
@@ -582,9 +612,9 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, Lay
   const int nodeCount = in.nodeCount, layers = system.layerCount();
   const std::size_t stride = nodeCount;
   std::vector<double> kernels(in.depths.size() * stride, 0.0);
-  const int direct =
-      grid.uniformLength > 0 ? std::min(nodeCount, grid.firstUniformPiece * grid.nodesPerPiece) : nodeCount;
-  depthDeflections(system, in.depths, in.plans, grid.m.data(), direct, kernels.data(), stride);
+  const int direct = gradedNodes(in);
+  depthDeflections(system, in.depths, in.plans, grid.m.data(), direct, kernels.data(), stride,
+                   thicknessesAre(system, in.decayThicknesses) ? in.gradedDecays.data() : nullptr);
 
   const double span = direct < nodeCount ? grid.m[nodeCount - 1] - grid.m[direct] : 0;
   // |J1| <= 0.582: a kernel error e moves a deflection by at most a e 0.582 span.
@@ -655,7 +685,17 @@ void planInto(Integration& in, const LayerSystem& layout, const std::vector<Dept
   in.nodeCount = 0;
   in.products.clear();
   planIntegration(in, layout, names);
-  if (fields == Fields::VerticalDisplacementOnly) tabulateProducts(in);
+  in.gradedDecays.clear();
+  in.decayThicknesses.clear();
+  if (fields == Fields::VerticalDisplacementOnly) {
+    tabulateProducts(in);
+    // The graded nodes are solved directly for every structure: their
+    // decays serve all of the layout's thicknesses.
+    const int graded = gradedNodes(in);
+    in.gradedDecays.resize(static_cast<std::size_t>(graded) * layout.layerCount());
+    layout.decays(in.grid.m.data(), graded, in.gradedDecays.data());
+    in.decayThicknesses = thicknesses(layout);
+  }
 }
 
 Integration plannedIntegration(const LayerSystem& layout, const std::vector<DepthKey>& depths,

@@ -33,8 +33,12 @@ void ChebyshevSums(const double* a, int terms, double scale, double shift, const
   int k = 0;
   for (; k + lanes <= count; k += lanes) hn::StoreU(sum(hn::LoadU(d, m + k)), d, out + k);
   if (k < count) {
-    const auto rest = hn::FirstN(d, static_cast<std::size_t>(count - k));
-    hn::BlendedStore(sum(hn::MaskedLoad(rest, d, m + k)), rest, d, out + k);
+    // The last points through a copy: masked loads and stores may touch the
+    // whole vector on some targets, past the arrays' ends.
+    HWY_ALIGN double values[HWY_MAX_BYTES / sizeof(double)] = {};
+    std::copy(m + k, m + count, values);
+    hn::Store(sum(hn::Load(d, values)), d, values);
+    std::copy(values, values + (count - k), out + k);
   }
 }
 

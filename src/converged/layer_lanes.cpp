@@ -81,10 +81,12 @@ void solveFull(Rows4<Lanes>& a, Rhs4<Lanes>& b) {
 // Parameters first .. first + lanes, the last repeated into unused lanes
 // (any valid parameter keeps them finite).
 Lanes parametersFrom(const double* m, int first, int count) {
+  const Tag d;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  if (first + lanes <= count) return Lanes(hn::LoadU(d, m + first));
   HWY_ALIGN double values[mostLanes];
-  const int lanes = static_cast<int>(hn::Lanes(Tag()));
   for (int lane = 0; lane < lanes; ++lane) values[lane] = m[std::min(first + lane, count - 1)];
-  return Lanes(hn::Load(Tag(), values));
+  return Lanes(hn::Load(d, values));
 }
 
 void SolveInLanes(const LayerSystem& system, const double* m, int count, LayerCoefficients* out) {
@@ -107,8 +109,21 @@ void SolveInLanes(const LayerSystem& system, const double* m, int count, LayerCo
   }
 }
 
+// Lanes first .. first + lanes of row `row` of a table of count values a
+// row, zero past its end (copied: a masked load may still read the whole
+// vector on some targets, past the table's end).
+Lanes rowLanes(const double* table, int row, int first, int count) {
+  const Tag d;
+  const double* p = table + static_cast<std::size_t>(row) * count + first;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  if (first + lanes <= count) return Lanes(hn::LoadU(d, p));
+  HWY_ALIGN double values[mostLanes] = {};
+  std::copy(p, p + (count - first), values);
+  return Lanes(hn::Load(d, values));
+}
+
 void SurfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int count, bool lessHalfSpace,
-                               double* out) {
+                               double* out, const double* decays) {
   const Tag d;
   const int lanes = static_cast<int>(hn::Lanes(d));
   const double nu = system.layer(0).poisson, twoG = 2 * system.shearModulus(0);
@@ -116,7 +131,10 @@ void SurfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int c
   Solver<Lanes> solver(system, parametersFrom(m, 0, count));
   for (int first = 0; first < count; first += lanes) {
     const int used = std::min(lanes, count - first);
-    if (first > 0) solver.set(parametersFrom(m, first, count));
+    if (decays)
+      solver.set(parametersFrom(m, first, count), [&](int i) { return rowLanes(decays, i, first, count); });
+    else if (first > 0)
+      solver.set(parametersFrom(m, first, count));
     Lanes w(0.0);
     solver.run([&](int, const Lanes& a, const Lanes& b, const Lanes& c, const Lanes& dd) {
       w = (solver.surfaceDeflectionTimes2Gm(a, b, c, dd) - halfSpace) / (twoG * solver.m);
@@ -125,6 +143,25 @@ void SurfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int c
     HWY_ALIGN double values[mostLanes];
     hn::Store(w.v, d, values);
     std::copy(values, values + used, out + first);
+  }
+}
+
+void DecaysInLanes(const LayerSystem& system, const double* m, int count, double* out) {
+  const Tag d;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  for (int i = 0; i < system.layerCount(); ++i) {
+    double* row = out + static_cast<std::size_t>(i) * count;
+    if (!system.finite(i)) {
+      std::fill(row, row + count, 0.0);
+      continue;
+    }
+    const auto h = hn::Set(d, system.layer(i).thickness);
+    for (int first = 0; first < count; first += lanes) {
+      const Lanes e = decayOf(Lanes(hn::Mul(parametersFrom(m, first, count).v, h)));
+      HWY_ALIGN double values[mostLanes];
+      hn::Store(e.v, d, values);
+      std::copy(values, values + std::min(lanes, count - first), row + first);
+    }
   }
 }
 
@@ -182,8 +219,12 @@ void DepthKernelsInLanes(const LayerSystem& system, int layer, double z, bool le
     if (used == lanes) {
       for (int r = 0; r < 7; ++r) hn::StoreU(rows[r], d, targets[r] + first);
     } else {
-      const auto mask = hn::FirstN(d, static_cast<std::size_t>(used));
-      for (int r = 0; r < 7; ++r) hn::BlendedStore(rows[r], mask, d, targets[r] + first);
+      // Through a copy: a masked store may rewrite the whole vector on some
+      // targets, past the rows' ends.
+      for (int r = 0; r < 7; ++r) {
+        hn::Store(rows[r], d, values[0]);
+        std::copy(values[0], values[0] + used, targets[r] + first);
+      }
     }
   }
 }
@@ -198,14 +239,19 @@ namespace lamso5::converged {
 HWY_EXPORT(SolveInLanes);
 HWY_EXPORT(SurfaceDeflectionsInLanes);
 HWY_EXPORT(DepthKernelsInLanes);
+HWY_EXPORT(DecaysInLanes);
 
 void solveInLanes(const LayerSystem& system, const double* m, int count, LayerCoefficients* out) {
   HWY_DYNAMIC_DISPATCH(SolveInLanes)(system, m, count, out);
 }
 
 void surfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int count, bool lessHalfSpace,
-                               double* out) {
-  HWY_DYNAMIC_DISPATCH(SurfaceDeflectionsInLanes)(system, m, count, lessHalfSpace, out);
+                               double* out, const double* decays) {
+  HWY_DYNAMIC_DISPATCH(SurfaceDeflectionsInLanes)(system, m, count, lessHalfSpace, out, decays);
+}
+
+void decaysInLanes(const LayerSystem& system, const double* m, int count, double* out) {
+  HWY_DYNAMIC_DISPATCH(DecaysInLanes)(system, m, count, out);
 }
 
 void depthKernelsInLanes(const LayerSystem& system, int layer, double z, bool lessHalfSpace, const double* m,

@@ -10,7 +10,9 @@ namespace lamso5::converged {
 // count > 0 parameters.
 void solveInLanes(const LayerSystem& system, const double* m, int count, LayerCoefficients* out);
 void surfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int count, bool lessHalfSpace,
-                               double* out);
+                               double* out, const double* decays);
+// What LayerSystem::decays gives, for count > 0 parameters.
+void decaysInLanes(const LayerSystem& system, const double* m, int count, double* out);
 // What LayerSystem::depthKernels gives, for count > 0 parameters.
 void depthKernelsInLanes(const LayerSystem& system, int layer, double z, bool lessHalfSpace, const double* m,
                          const LayerCoefficients* k, int count, const LayerSystem::KernelRows& out);

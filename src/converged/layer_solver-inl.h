@@ -174,6 +174,12 @@ struct Solver {
     for (int i = 0; i < system.layerCount(); ++i)
       decay[i] = system.finite(i) ? decayOf(m * thickness(i)) : V(0.0);
   }
+  // The same with the decays known: given(i) is layer i's.
+  template <class Given>
+  void set(const V& parameter, Given&& given) {
+    m = parameter;
+    for (int i = 0; i < system.layerCount(); ++i) decay[i] = given(i);
+  }
 
   FormsOf<V> topForms(int i) const {
     const double h = system.finite(i) ? thickness(i) : 0.0;

@@ -105,8 +105,13 @@ void LayerSystem::solveBatch(const double* m, int count, LayerCoefficients* out)
   if (count > 0) solveInLanes(*this, m, count, out);
 }
 
-void LayerSystem::surfaceDeflections(const double* m, int count, bool lessHalfSpace, double* out) const {
-  if (count > 0) surfaceDeflectionsInLanes(*this, m, count, lessHalfSpace, out);
+void LayerSystem::surfaceDeflections(const double* m, int count, bool lessHalfSpace, double* out,
+                                     const double* decays) const {
+  if (count > 0) surfaceDeflectionsInLanes(*this, m, count, lessHalfSpace, out, decays);
+}
+
+void LayerSystem::decays(const double* m, int count, double* out) const {
+  if (count > 0) decaysInLanes(*this, m, count, out);
 }
 
 void LayerSystem::depthKernels(int layer, double z, bool lessHalfSpace, const double* m, const LayerCoefficients* k,

@@ -61,8 +61,14 @@ class LayerSystem {
   void solveBatch(const double* m, int count, LayerCoefficients* out) const;
   // The surface vertical displacement kernel (per unit pressure transform,
   // the top layer's half-space kernel taken out when `lessHalfSpace`) at
-  // count parameters: what a deflection basin integrates.
-  void surfaceDeflections(const double* m, int count, bool lessHalfSpace, double* out) const;
+  // count parameters: what a deflection basin integrates. `decays`, when
+  // given, holds decays() of these parameters for a structure of the same
+  // thicknesses (a grid's, made once for the many structures of a fit).
+  void surfaceDeflections(const double* m, int count, bool lessHalfSpace, double* out,
+                          const double* decays = nullptr) const;
+  // e^(-m_j h_i) of each layer at count parameters, layer by layer: out[i
+  // count + j] (0 for a semi-infinite layer).
+  void decays(const double* m, int count, double* out) const;
 
   // Where depthKernels writes: node j of each row at row[j]; radialExtraOverM
   // is radialExtra / m (the J1(m r) / r part of the horizontal stresses).

@@ -3,8 +3,9 @@
 // surface, interface and base conditions whatever the number of parameters
 // (whole and partial vectors), the surface deflection the basins integrate
 // and the kernel tables at any depth are that solution's, with and without
-// the top layer's half-space, and Chebyshev sums at many points are
-// cos(i arccos t) summed.
+// the top layer's half-space (the deflection also with the layers' decays
+// made beforehand), and Chebyshev sums at many points are cos(i arccos t)
+// summed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,9 +121,20 @@ TEST_P(EveryTarget, TheSurfaceDeflectionIsTheSolutionsLessTheHalfSpacesWhenAsked
     for (int count : {1, 5, 17}) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " parameters");
       const std::vector<double> m = parameters(count, system.bottom(0));
-      std::vector<double> whole(count), less(count);
+      std::vector<double> whole(count), less(count), given(count);
       system.surfaceDeflections(m.data(), count, false, whole.data());
       system.surfaceDeflections(m.data(), count, true, less.data());
+      // The layers' decays made once, layer by layer, serve as well as the solve's own.
+      const int n = system.layerCount();
+      std::vector<double> decays(static_cast<std::size_t>(n) * count);
+      system.decays(m.data(), count, decays.data());
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < count; ++j)
+          EXPECT_NEAR(decays[i * count + j], system.finite(i) ? std::exp(-m[j] * c.structure.layers[i].thickness) : 0,
+                      1e-15)
+              << "layer " << i << ", m " << m[j];
+      system.surfaceDeflections(m.data(), count, true, given.data(), decays.data());
+      for (int j = 0; j < count; ++j) EXPECT_NEAR(given[j], less[j], 1e-13 * std::fabs(less[j])) << "m " << m[j];
       std::vector<LayerCoefficients> solved;
       for (int j = 0; j < count; ++j) {
         system.solve(m[j], solved);
