@@ -114,19 +114,28 @@ AxisymmetricResponse onAxis(double z, double a, double modulus, double nu) {
 }  // namespace
 
 AxisymmetricResponse halfSpaceAtDepth(double r, double z, double a, double modulus, double nu) {
-  // Closer to the axis than this, the 1/r of the tangential terms would
-  // cost more digits than the axis values differ by.
+  // Closer to the axis than this the radial and hoop stresses are their
+  // axis values to rounding, and the point is taken as on it.
   if (r < 1e-9 * a) return onAxis(z, a, modulus, nu);
   const Integrals I = lipschitzHankel(r, z, a);
   const double twoG = modulus / (1 + nu);
   const double radialPart = -(1 - 2 * nu) * I.i1m1 + z * I.i10;  // 2 G u / a
+  // radialPart, odd in r, is formed from terms some R+ / r times larger:
+  // over r it would lose as many digits. Near the axis its ratio to r is
+  // taken at the axis instead (from the axis stresses, a hoop stress of
+  // a (-2 nu I(0, 0) + radialPart / r) with I(0, 0) = (1 - z / R) / a):
+  // off by some (r / R+)^2, which below this ratio is less than the
+  // digits lost.
+  double overR = radialPart / r;
+  const double outer = std::sqrt(z * z + (r + a) * (r + a));
+  if (r < 1.5e-5 * outer) overR = onAxis(z, a, modulus, nu).hoop / a + 2 * nu * (1 - z / std::hypot(a, z)) / a;
   AxisymmetricResponse out;
   out.vertical = -a * (I.i00 + z * I.i01);
   out.shear = -a * z * I.i11;
   out.u = a / twoG * radialPart;
   out.w = a / twoG * (2 * (1 - nu) * I.i0m1 + z * I.i00);
-  out.hoop = a * (-2 * nu * I.i00 + radialPart / r);
-  out.radial = a * (-I.i00 + z * I.i01 - radialPart / r);
+  out.hoop = a * (-2 * nu * I.i00 + overR);
+  out.radial = a * (-I.i00 + z * I.i01 - overR);
   return out;
 }
 

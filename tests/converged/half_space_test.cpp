@@ -120,6 +120,17 @@ TEST(HalfSpace, AgreesWithTheIntegratedPointLoadOffTheAxisAtDepth) {
     }
 }
 
+// A response per unit pressure against the integrated load's on the x axis:
+// stresses within `within`, displacements within `within` x wScale.
+void expectAgrees(const AxisymmetricResponse& h, const testsupport::FieldResponse& e, double within, double wScale) {
+  EXPECT_NEAR(h.radial, e.sxx, within);
+  EXPECT_NEAR(h.hoop, e.syy, within);
+  EXPECT_NEAR(h.vertical, e.szz, within);
+  EXPECT_NEAR(h.shear, e.sxz, within);
+  EXPECT_NEAR(h.u, e.ux, within * wScale);
+  EXPECT_NEAR(h.w, e.uz, within * wScale);
+}
+
 // The closed forms at depth on their own, per unit pressure, against the
 // point load integrated over the circle: inside, under the edge, outside
 // and far from the load, shallow and deep (the integrated load converges
@@ -135,13 +146,24 @@ TEST(HalfSpace, ClosedFormsAtDepthAgreeWithTheIntegratedPointLoad) {
     SCOPED_TRACE(::testing::Message() << "r " << p.r << " a, z " << p.z << " a");
     const AxisymmetricResponse h = halfSpaceAtDepth(p.r * a, p.z * a, a, E, nu);
     const testsupport::FieldResponse e = testsupport::integratedCircularLoad(unit, p.r * a, 0, p.z * a);
-    EXPECT_NEAR(h.radial, e.sxx, 1e-12);
-    EXPECT_NEAR(h.hoop, e.syy, 1e-12);
-    EXPECT_NEAR(h.vertical, e.szz, 1e-12);
-    EXPECT_NEAR(h.shear, e.sxz, 1e-12);
-    EXPECT_NEAR(h.u, e.ux, 1e-12 * wScale);
-    EXPECT_NEAR(h.w, e.uz, 1e-12 * wScale);
+    expectAgrees(h, e, 1e-12, wScale);
   }
+}
+
+// Just off the axis the radial and hoop stresses hold to the integrated
+// load as well: there the closed forms' tangential terms, of order r, are
+// divided by r, which would cost the digits of r / a.
+TEST(HalfSpace, ClosedFormsAtDepthHoldJustOffTheAxis) {
+  const double nu = 0.35;
+  const HalfSpaceLoad unit{1, a, E, nu};
+  const double wScale = testsupport::halfSpaceOnAxis(unit, 0).w;
+  for (double r : {2e-9, 1e-7, 1e-6, 1e-5, 3e-5, 1e-4})
+    for (double z : {0.3, 1.0, 3.0, 10.0}) {
+      SCOPED_TRACE(::testing::Message() << "r " << r << " a, z " << z << " a");
+      const AxisymmetricResponse h = halfSpaceAtDepth(r * a, z * a, a, E, nu);
+      const testsupport::FieldResponse e = testsupport::integratedCircularLoad(unit, r * a, 0, z * a);
+      expectAgrees(h, e, 2e-11, wScale);
+    }
 }
 
 // Below the surface the response is smooth across the load edge, where
