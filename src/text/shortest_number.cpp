@@ -69,7 +69,6 @@ int digitCount(std::uint64_t v) {
 
 constexpr int kDigits = 17;  // the most a double needs
 constexpr std::uint64_t kTenToThe8 = 100000000;
-constexpr std::uint64_t kTenToThe16 = kTenToThe8 * kTenToThe8;
 
 // A significand of count digits as seventeen: the first apart, then two
 // groups of eight.
@@ -81,9 +80,10 @@ struct Seventeen {
 
 Seventeen seventeen(std::uint64_t significand, int count) {
   const std::uint64_t scaled = significand * kPowersOf10[static_cast<std::size_t>(kDigits - count)];
-  const std::uint64_t rest = scaled % kTenToThe16;
-  return {static_cast<std::uint32_t>(scaled / kTenToThe16), static_cast<std::uint32_t>(rest / kTenToThe8),
-          static_cast<std::uint32_t>(rest % kTenToThe8)};
+  // The first nine below 10^9: the rest of the split in 32 bits.
+  const auto high = static_cast<std::uint32_t>(scaled / kTenToThe8);
+  constexpr auto tenToThe8 = static_cast<std::uint32_t>(kTenToThe8);
+  return {high / tenToThe8, high % tenToThe8, static_cast<std::uint32_t>(scaled % kTenToThe8)};
 }
 
 #if defined(__SSE2__)
