@@ -229,11 +229,12 @@ HWY_INLINE void interval(D d, Coefficient coefficient, V t, hn::Mask<D> here, V&
 }
 
 // The piecewise polynomials in the lanes where `near` (x < 25) holds; the
-// other lanes come out as zero. Lanes within two unit intervals (the
-// nodes ascend: most vectors at short distances) evaluate the unit
-// intervals' polynomials with their coefficients broadcast; lanes spread
-// wider the eight long intervals', with each lane's coefficients looked up
-// in a register where a vector has eight lanes.
+// other lanes come out as zero. Lanes within one unit interval (the
+// nodes ascend: most vectors at short distances) evaluate its polynomial
+// with the coefficients broadcast, lanes within one of the eight long
+// intervals that one's; lanes spread wider the long intervals' each, each
+// lane's coefficients looked up in a register where a vector has eight
+// lanes.
 template <int orders>
 void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
   j0 = hn::Zero(d);
@@ -241,17 +242,28 @@ void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
   const V unit = hn::IfThenElseZero(near, hn::Floor(x));
   const int lo = static_cast<int>(hn::GetLane(hn::MinOfLanes(d, hn::IfThenElse(near, unit, hn::Set(d, 1e9)))));
   const int hi = static_cast<int>(hn::GetLane(hn::MaxOfLanes(d, unit)));
-  if (hi - lo < 2) {
+  if (hi == lo) {
     const auto &unit0 = unitPieces(0), &unit1 = unitPieces(1);
-    for (int i = lo; i <= hi; ++i)
-      interval<14, orders>(
-          d, [&, i](int order, int j) { return order == 0 ? unit0[i][j] : unit1[i][j]; },
-          hn::Sub(x, hn::Set(d, i + 0.5)), hn::And(near, hn::Eq(unit, hn::Set(d, i))), j0, j1);
+    interval<14, orders>(
+        d, [&](int order, int j) { return order == 0 ? unit0[lo][j] : unit1[lo][j]; },
+        hn::Sub(x, hn::Set(d, lo + 0.5)), near, j0, j1);
     return;
   }
   const V wide = hn::IfThenElseZero(near, hn::Floor(hn::Mul(x, hn::Set(d, 1 / laneWidth))));
   // Rounding may put x just past its interval's end: the interpolant holds there too.
   const V t = hn::Sub(x, hn::Mul(hn::Add(wide, hn::Set(d, 0.5)), hn::Set(d, laneWidth)));
+  const int first = static_cast<int>(hn::GetLane(hn::MinOfLanes(d, hn::IfThenElse(near, wide, hn::Set(d, 1e9)))));
+  const int last = static_cast<int>(hn::GetLane(hn::MaxOfLanes(d, wide)));
+  auto wideInterval = [&](int i, hn::Mask<D> here) {
+    interval<laneTerms, orders>(
+        d, [i](int order, int j) { return order == 0 ? besselJ0Lanes[j][i] : besselJ1Lanes[j][i]; }, t, here, j0, j1);
+  };
+  if (first == last) {
+    // Lanes across unit intervals within one long one: one polynomial of
+    // 18 terms instead of two or more of 14.
+    wideInterval(first, near);
+    return;
+  }
   if constexpr (hn::MaxLanes(D()) == laneIntervals) {
     const hn::RebindToSigned<D> di;
     const auto lanes = hn::IndicesFromVec(d, hn::ConvertTo(di, wide));
@@ -267,13 +279,9 @@ void piecewise(D d, V x, hn::Mask<D> near, V& j0, V& j1) {
       j1 = hn::IfThenElseZero(near, estrin(c, t));
     }
   } else {
-    const int first = static_cast<int>(lo / laneWidth), last = static_cast<int>(hn::GetLane(hn::MaxOfLanes(d, wide)));
     for (int i = first; i <= last; ++i) {
       const auto here = hn::And(near, hn::Eq(wide, hn::Set(d, i)));
-      if (hn::AllFalse(d, here)) continue;
-      interval<laneTerms, orders>(
-          d, [i](int order, int j) { return order == 0 ? besselJ0Lanes[j][i] : besselJ1Lanes[j][i]; }, t, here, j0,
-          j1);
+      if (!hn::AllFalse(d, here)) wideInterval(i, here);
     }
   }
 }
