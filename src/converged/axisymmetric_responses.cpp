@@ -291,6 +291,11 @@ struct Integration {
   // graded nodes (LayerSystem::decays), for structures whose layers are as
   // thick as these (+infinity: semi-infinite), as a fit's are.
   std::vector<double> gradedDecays, decayThicknesses;
+  // For the vertical displacement alone on the surface (a basin), each
+  // key's half-space deflection added back, for a unit modulus and no
+  // Poisson's ratio: it goes as (1 - nu^2) / E, so that any top layer's is
+  // a product. Empty when some key lies below the surface.
+  std::vector<double> unitHalfSpaces;
 
   // Tables a depth holds; the vertical displacement alone is the first.
   std::size_t tables() const { return fields == Fields::All ? TableCount : 1; }
@@ -536,6 +541,15 @@ void addHalfSpaces(const Integration& in, const LayerSystem& system, std::vector
   }
 }
 
+// addHalfSpaces for the vertical displacement alone, from the plan's unit
+// deflections where it has them.
+void addSurfaceHalfSpaces(const Integration& in, const LayerSystem& system, std::vector<AxisymmetricResponse>& out) {
+  if (in.unitHalfSpaces.empty()) return addHalfSpaces(in, system, out);
+  const Layer& top = system.layer(0);
+  const double scale = (1 - top.poisson * top.poisson) / top.modulus;
+  for (std::size_t i = 0; i < in.keys.size(); ++i) out[i].w += scale * in.unitHalfSpaces[i];
+}
+
 // The memory of one integration, for a caller that integrates again and
 // again: every buffer keeps what it grew to.
 struct ResponseTablesBuffers {
@@ -622,7 +636,7 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, Lay
   auto respond = [&] {
     std::vector<AxisymmetricResponse> out(in.keys.size());
     integrateDeflections(in, 0, nodeCount, kernels.data(), stride, out);
-    addHalfSpaces(in, system, out);
+    addSurfaceHalfSpaces(in, system, out);
     return out;
   };
   if (direct == nodeCount) return respond();
@@ -687,6 +701,7 @@ void planInto(Integration& in, const LayerSystem& layout, const std::vector<Dept
   planIntegration(in, layout, names);
   in.gradedDecays.clear();
   in.decayThicknesses.clear();
+  in.unitHalfSpaces.clear();
   if (fields == Fields::VerticalDisplacementOnly) {
     tabulateProducts(in);
     // The graded nodes are solved directly for every structure: their
@@ -695,6 +710,11 @@ void planInto(Integration& in, const LayerSystem& layout, const std::vector<Dept
     in.gradedDecays.resize(static_cast<std::size_t>(graded) * layout.layerCount());
     layout.decays(in.grid.m.data(), graded, in.gradedDecays.data());
     in.decayThicknesses = thicknesses(layout);
+    const bool onSurface = std::all_of(in.depths.begin(), in.depths.end(), [](const DepthKey& d) { return d.z == 0; });
+    for (const ResponseKey& key : onSurface ? in.keys : std::vector<ResponseKey>{}) {
+      const DistanceKey& d = in.distances[key.distance];
+      in.unitHalfSpaces.push_back(in.plans[key.depth].subtractHalfSpace ? halfSpaceSurface(d.r, d.radius, 1, 0).w : 0);
+    }
   }
 }
 
