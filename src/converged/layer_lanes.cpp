@@ -135,11 +135,7 @@ void SurfaceDeflectionsInLanes(const LayerSystem& system, const double* m, int c
       solver.set(parametersFrom(m, first, count), [&](int i) { return rowLanes(decays, i, first, count); });
     else if (first > 0)
       solver.set(parametersFrom(m, first, count));
-    Lanes w(0.0);
-    solver.run([&](int, const Lanes& a, const Lanes& b, const Lanes& c, const Lanes& dd) {
-      w = (solver.surfaceDeflectionTimes2Gm(a, b, c, dd) - halfSpace) / (twoG * solver.m);
-      return false;
-    });
+    const Lanes w = solver.surfaceDeflection(halfSpace, twoG);
     HWY_ALIGN double values[mostLanes];
     hn::Store(w.v, d, values);
     std::copy(values, values + used, out + first);

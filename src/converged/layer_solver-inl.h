@@ -240,10 +240,43 @@ struct Solver {
   // (A, B) of the top layer and the matrices carry it down. Every matrix
   // inverted is an interface's own (columns of order one, no e^(+m h)), so
   // thin and thick layers alike keep it well conditioned. `store(layer, a,
-  // b, c, d)` receives the coefficients; a store that returns false after
-  // the top layer stops the descent (the surface needs no more).
+  // b, c, d)` receives the coefficients; a store that returns false stops
+  // the descent.
   template <class Store>
   void run(Store&& store) {
+    reflectUp();
+    const Matrix2Of<V> k = surfaceSystem();
+    // k (A, B) = (-1, 0).
+    const V inverse = 1 / (k[0] * k[3] - k[1] * k[2]);
+    V a = -k[3] * inverse, b = k[2] * inverse;
+    const int n = system.layerCount();
+    for (int i = 0; i < n; ++i) {
+      const Matrix2Of<V>& ri = reflection[i];
+      if (!store(i, a, b, ri[0] * a + ri[1] * b, ri[2] * a + ri[3] * b)) return;
+      if (i + 1 < n) {
+        const Matrix2Of<V>& t = transmission[i];
+        const V next = t[0] * a + t[1] * b;
+        b = t[2] * a + t[3] * b;
+        a = next;
+      }
+    }
+  }
+
+  // The top layer's surface vertical displacement, 2 G m times it less
+  // `halfSpace`, over 2 G m: run's way to the top layer with its division
+  // folded into the last (the deflection is linear in A, B, C, D).
+  V surfaceDeflection(double halfSpace, double twoG) {
+    reflectUp();
+    const Matrix2Of<V> k = surfaceSystem();
+    const V determinant = k[0] * k[3] - k[1] * k[2];
+    const V a = -k[3], b = k[2];  // the top layer's A and B times the determinant
+    const Matrix2Of<V>& r = reflection[0];
+    const V scaled = surfaceDeflectionTimes2Gm(a, b, r[0] * a + r[1] * b, r[2] * a + r[3] * b);
+    return (scaled - halfSpace * determinant) / (determinant * twoG * m);
+  }
+
+  // The reflections and transmissions, from the bottom up.
+  void reflectUp() {
     const int n = system.layerCount();
     const V none(0.0);
     Matrix2Of<V> r = {none, none, none, none};
@@ -286,24 +319,17 @@ struct Solver {
       reflection[i] = r;
       transmission[i] = {b[2][0], b[2][1], b[3][0], b[3][1]};
     }
+  }
+
+  // The surface conditions on the top layer's falling coefficients, its
+  // rising ones through its reflection: k (A, B) = (-1, 0).
+  Matrix2Of<V> surfaceSystem() const {
+    const Matrix2Of<V>& r = reflection[0];
     const FormsOf<V> surface = topForms(0);
     const auto& sv = surface[Field::Vertical];
     const auto& st = surface[Field::Shear];
-    const Matrix2Of<V> k = {sv[0] + sv[2] * r[0] + sv[3] * r[2], sv[1] + sv[2] * r[1] + sv[3] * r[3],
-                            st[0] + st[2] * r[0] + st[3] * r[2], st[1] + st[2] * r[1] + st[3] * r[3]};
-    // k (A, B) = (-1, 0).
-    const V inverse = 1 / (k[0] * k[3] - k[1] * k[2]);
-    V a = -k[3] * inverse, b = k[2] * inverse;
-    for (int i = 0; i < n; ++i) {
-      const Matrix2Of<V>& ri = reflection[i];
-      if (!store(i, a, b, ri[0] * a + ri[1] * b, ri[2] * a + ri[3] * b)) return;
-      if (i + 1 < n) {
-        const Matrix2Of<V>& t = transmission[i];
-        const V next = t[0] * a + t[1] * b;
-        b = t[2] * a + t[3] * b;
-        a = next;
-      }
-    }
+    return {sv[0] + sv[2] * r[0] + sv[3] * r[2], sv[1] + sv[2] * r[1] + sv[3] * r[3],
+            st[0] + st[2] * r[0] + st[3] * r[2], st[1] + st[2] * r[1] + st[3] * r[3]};
   }
 
   // The top layer's vertical displacement at the surface, 2 G m times it,
