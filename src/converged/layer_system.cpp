@@ -27,15 +27,13 @@ LayerSystem::LayerSystem(const Structure& structure)
       semiInfinite_(structure.bottom == Bottom::SemiInfinite) {
   const int n = layerCount();
   interfaces_.resize(std::max(0, n - 1));
-  top_.reserve(n);
-  bottom_.reserve(n);
-  shear_.reserve(n);
+  places_.reserve(n);
   double depth = 0;
   for (int i = 0; i < n; ++i) {
-    top_.push_back(depth);
+    const double top = depth;
     if (finite(i)) depth += layers_[i].thickness;
-    bottom_.push_back(finite(i) ? depth : std::numeric_limits<double>::infinity());
-    shear_.push_back(layers_[i].modulus / (2 * (1 + layers_[i].poisson)));
+    places_.push_back({top, finite(i) ? depth : std::numeric_limits<double>::infinity(),
+                       layers_[i].modulus / (2 * (1 + layers_[i].poisson))});
   }
   prepareEliminations();
 }
@@ -143,13 +141,13 @@ LocalDecay localDecay(double m, double z, double top, double bottom, bool finite
 
 DepthKernel LayerSystem::kernelAt(double m, int layer, double z, const LayerCoefficients& k) const {
   const double nu = layers_[layer].poisson;
-  const LocalDecay d = localDecay(m, z, top_[layer], bottom_[layer], finite(layer));
+  const LocalDecay d = localDecay(m, z, top(layer), bottom(layer), finite(layer));
   const Forms f = fieldForms(nu, d.s, d.e, d.u, d.eu);
   auto apply = [&](Field field) {
     const auto& r = f[field];
     return r[0] * k.a + r[1] * k.b + r[2] * k.c + r[3] * k.d;
   };
-  const double twoGm = 2 * shear_[layer] * m;
+  const double twoGm = 2 * shearModulus(layer) * m;
   DepthKernel out;
   out.vertical = apply(Vertical);
   out.shear = apply(Shear);
@@ -162,10 +160,10 @@ DepthKernel LayerSystem::kernelAt(double m, int layer, double z, const LayerCoef
 
 double LayerSystem::deflectionAt(double m, int layer, double z, const LayerCoefficients& k) const {
   const double c2 = 2 * (1 - 2 * layers_[layer].poisson);
-  const LocalDecay d = localDecay(m, z, top_[layer], bottom_[layer], finite(layer));
+  const LocalDecay d = localDecay(m, z, top(layer), bottom(layer), finite(layer));
   // The deflection row of fieldForms.
   const double twoG = -(k.a + (c2 + d.s) * k.b) * d.e - (k.c + (c2 + d.u) * k.d) * d.eu;
-  return twoG / (2 * shear_[layer] * m);
+  return twoG / (2 * shearModulus(layer) * m);
 }
 
 }  // namespace lamso5::converged

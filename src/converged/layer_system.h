@@ -41,10 +41,10 @@ class LayerSystem {
   explicit LayerSystem(const Structure& structure);
 
   int layerCount() const { return static_cast<int>(layers_.size()); }
-  double top(int layer) const { return top_[layer]; }
+  double top(int layer) const { return places_[layer].top; }
   // The bottom of a finite layer; +infinity for a semi-infinite last layer.
-  double bottom(int layer) const { return bottom_[layer]; }
-  double shearModulus(int layer) const { return shear_[layer]; }
+  double bottom(int layer) const { return places_[layer].bottom; }
+  double shearModulus(int layer) const { return places_[layer].shear; }
   const Layer& layer(int i) const { return layers_[i]; }
   bool semiInfinite() const { return semiInfinite_; }
 
@@ -116,7 +116,12 @@ class LayerSystem {
   std::vector<Interface> interfaces_;
   Bottom bottomKind_;
   bool semiInfinite_;
-  std::vector<double> top_, bottom_, shear_;
+  // Each layer's top and bottom depth and shear modulus, in one list: a
+  // fit makes a layer system for every structure it tries.
+  struct Place {
+    double top = 0, bottom = 0, shear = 0;
+  };
+  std::vector<Place> places_;
   std::vector<Elimination> eliminations_;
 };
 
