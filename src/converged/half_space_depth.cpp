@@ -27,44 +27,6 @@
 namespace lamso5::converged {
 namespace {
 
-// The complete integrals over phi in [0, pi/2], Delta = sqrt(1 - k^2
-// sin^2 phi): B = int cos^2 / Delta, D = int sin^2 / Delta (K = B + D) and
-// J = int sin^2 / ((1 - n sin^2) Delta).
-struct Elliptic {
-  double b = 0, d = 0, j = 0;
-};
-
-// Bulirsch's cel(k', p, a, b) = int (a cos^2 + b sin^2) / ((cos^2 + p sin^2)
-// Delta), by his arithmetic-geometric iteration (quadratic: five or six
-// steps), for B and D at p = 1 and for J at p = 1 - n, which share the
-// iteration on k'. `oneMinusN` must be positive.
-Elliptic completeIntegrals(double complement, double oneMinusN) {
-  double qc = std::sqrt(complement), e = qc, em = 1;
-  double pp = 1, ab = 1, bb = 0, ad = 0, bd = 1;                       // p = 1: (a, b) = (1, 0) and (0, 1)
-  double pn = std::sqrt(oneMinusN), aj = 0, bj = 1 / pn;               // p = 1 - n: (0, 1)
-  for (int step = 0; step < 40; ++step) {
-    const double g1 = e / pp, gn = e / pn;
-    double f = ab;
-    ab += bb / pp;
-    bb = 2 * (bb + f * g1);
-    f = ad;
-    ad += bd / pp;
-    bd = 2 * (bd + f * g1);
-    pp += g1;
-    f = aj;
-    aj += bj / pn;
-    bj = 2 * (bj + f * gn);
-    pn += gn;
-    const double g = em;
-    em += qc;
-    if (std::fabs(g - qc) <= 1e-9 * g) break;  // the next step would be within 1e-18
-    qc = 2 * std::sqrt(e);
-    e = qc * em;
-  }
-  const double h = std::numbers::pi / 2 / em;
-  return {h * (bb + ab * em) / (em + pp), h * (bd + ad * em) / (em + pp), h * (bj + aj * em) / (em + pn)};
-}
-
 struct Integrals {
   double i0m1 = 0, i00 = 0, i01 = 0, i1m1 = 0, i10 = 0, i11 = 0;
 };
@@ -79,7 +41,7 @@ Integrals lipschitzHankel(double r, double z, double a) {
   // vanish on the load edge, where J is infinite: there (and within
   // rounding of it) J is dropped.
   const bool edge = !(oneMinusN > 1e-200);
-  const Elliptic integrals = completeIntegrals(complement, edge ? 1.0 : oneMinusN);
+  const CompleteIntegrals integrals = completeIntegrals(complement, edge ? 1.0 : oneMinusN);
   const double B = integrals.b, D = integrals.d, K = B + D, E = K - k2 * D;
   const double J = edge ? 0.0 : integrals.j;
   // The surface's integrals int (a - r c) / rho^2 dt / pi and a r / pi int

@@ -1,38 +1,45 @@
 // Closed forms of the loaded half-space surface, obtained from the transform
 // integrals int J0(mr) J1(ma) dm (1/a, 1/(2a), 0 inside, on, outside the
 // circle), int J1(mr) J1(ma) / m dm (r/(2a) inside, a/(2r) outside) and
-// int J0(mr) J1(ma) / m dm (elliptic integrals).
+// int J0(mr) J1(ma) / m dm (elliptic integrals); and the complete elliptic
+// integrals that these and the closed forms at depth take.
 #include "converged/half_space_surface.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace lamso5::converged {
-namespace {
 
-struct Elliptic {
-  double k, e;  // complete elliptic integrals of the first and second kind
-};
-
-// K and E of modulus k < 1 by the arithmetic-geometric mean (Abramowitz and
-// Stegun 17.6): quadratic convergence, a few square roots instead of the
-// library's Carlson forms.
-Elliptic completeElliptic(double modulus) {
-  double a = 1, g = std::sqrt((1 - modulus) * (1 + modulus));
-  double sum = modulus * modulus / 2, weight = 0.5;  // sum of 2^(n-1) c_n^2
-  for (int n = 0; n < 12 && a - g > 1e-16 * a; ++n) {
-    const double c = (a - g) / 2;
-    const double next = (a + g) / 2;
-    g = std::sqrt(a * g);
-    a = next;
-    weight *= 2;
-    sum += weight * c * c;
+// Bulirsch's cel(k', p, a, b) = int (a cos^2 + b sin^2) / ((cos^2 + p sin^2)
+// Delta), by his arithmetic-geometric iteration (quadratic: five or six
+// steps), for B and D at p = 1 and for J at p = 1 - n, which share the
+// iteration on k'. `oneMinusN` must be positive.
+CompleteIntegrals completeIntegrals(double complement, double oneMinusN) {
+  double qc = std::sqrt(complement), e = qc, em = 1;
+  double pp = 1, ab = 1, bb = 0, ad = 0, bd = 1;          // p = 1: (a, b) = (1, 0) and (0, 1)
+  double pn = std::sqrt(oneMinusN), aj = 0, bj = 1 / pn;  // p = 1 - n: (0, 1)
+  for (int step = 0; step < 40; ++step) {
+    const double g1 = e / pp, gn = e / pn;
+    double f = ab;
+    ab += bb / pp;
+    bb = 2 * (bb + f * g1);
+    f = ad;
+    ad += bd / pp;
+    bd = 2 * (bd + f * g1);
+    pp += g1;
+    f = aj;
+    aj += bj / pn;
+    bj = 2 * (bj + f * gn);
+    pn += gn;
+    const double g = em;
+    em += qc;
+    if (std::fabs(g - qc) <= 1e-9 * g) break;  // the next step would be within 1e-18
+    qc = 2 * std::sqrt(e);
+    e = qc * em;
   }
-  const double k = std::numbers::pi / (2 * a);
-  return {k, k * (1 - sum)};
+  const double h = std::numbers::pi / 2 / em;
+  return {h * (bb + ab * em) / (em + pp), h * (bd + ad * em) / (em + pp), h * (bj + aj * em) / (em + pn)};
 }
-
-}  // namespace
 
 AxisymmetricResponse halfSpaceSurface(double r, double a, double modulus, double nu) {
   AxisymmetricResponse out;
@@ -43,14 +50,18 @@ AxisymmetricResponse halfSpaceSurface(double r, double a, double modulus, double
     out.vertical = -1;
     out.radial = out.hoop = -(1 + 2 * nu) / 2;
     out.u = radialScale * r;
-    out.w = deflectionScale * a * completeElliptic(r / a).e;
+    // E = B + k'^2 D.
+    const double k = r / a, complement = (1 - k) * (1 + k);
+    const CompleteIntegrals integrals = completeIntegrals(complement, 1);
+    out.w = deflectionScale * a * (integrals.b + complement * integrals.d);
   } else if (r > a) {
     const double k = a / r;
     out.radial = c * k * k / 2;
     out.hoop = -out.radial;
     out.u = radialScale * a * k;
-    const Elliptic integrals = completeElliptic(k);
-    out.w = deflectionScale * r * (integrals.e - (1 - k * k) * integrals.k);
+    // E - k'^2 K = k^2 B, without the cancellation of the difference far out.
+    const CompleteIntegrals integrals = completeIntegrals((1 - k) * (1 + k), 1);
+    out.w = deflectionScale * r * k * k * integrals.b;
   } else {
     out.vertical = -0.5;
     out.radial = -nu;

@@ -11,6 +11,16 @@ struct AxisymmetricResponse {
   double radial = 0, hoop = 0, vertical = 0, shear = 0, u = 0, w = 0;
 };
 
+// Complete elliptic integrals over phi in [0, pi/2], Delta = sqrt(1 - k^2
+// sin^2 phi): B = int cos^2 / Delta, D = int sin^2 / Delta (K = B + D, E =
+// B + k'^2 D) and J = int sin^2 / ((1 - n sin^2) Delta), from the
+// complementary modulus k'^2 = 1 - k^2 > 0 and 1 - n > 0, each given as
+// formed without cancellation.
+struct CompleteIntegrals {
+  double b = 0, d = 0, j = 0;
+};
+CompleteIntegrals completeIntegrals(double complement, double oneMinusN);
+
 // Response at distance r on the surface of a half-space (E, nu) under
 // pressure 1 on radius a (Timoshenko and Goodier; the vertical displacement
 // through complete elliptic integrals). At r = a the stresses take the mean
