@@ -28,6 +28,7 @@
 #include "design_module.h"
 #include "reliability_module.h"
 #include "result_objects.h"
+#include "result_values.h"
 #include "survey_read.h"
 #include "parallel/processor_count.h"
 #include "backcalc/fit_report.h"
@@ -42,9 +43,11 @@ using namespace lamso5;
 
 namespace {
 
-// An analysed problem and where it came from.
+// An analysed problem and where it came from; its values are kept apart
+// from the record (whose depths hold no values), as numpy reads them.
 struct CoreResult {
   results::AnalysisResults results;
+  python::ResultValues values;
   std::string file;
   int number = 1;
 };
@@ -61,9 +64,11 @@ void checkTolerance(double tolerance) {
   if (const std::optional<std::string> why = converged::toleranceProblem({tolerance})) throw py::value_error(*why);
 }
 
-CoreResult resultOf(results::AnalysisOutcome outcome, const results::Input& problem) {
-  if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
-  return {std::move(*outcome.results), problem.origin.file, problem.origin.number};
+// A result's values in a block of their own, which no other result keeps alive.
+CoreResult resultOf(results::AnalysisResults analysed, const results::Input& problem) {
+  python::ValueBlocks own(0);
+  python::ResultValues values = python::takeValues(analysed, own);
+  return {std::move(analysed), std::move(values), problem.origin.file, problem.origin.number};
 }
 
 CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance) {
@@ -78,7 +83,8 @@ CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::str
     thread_local converged::WorkArea convergedWork;
     outcome = results::analyze(*problem, asked, tolerance, *work, &convergedWork);
   }
-  return resultOf(std::move(outcome), *problem);
+  if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
+  return resultOf(std::move(*outcome.results), *problem);
 }
 
 // Each problem's result, or the message of why it was not analysed.
@@ -86,16 +92,18 @@ py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::opti
                      double tolerance, int jobs) {
   const std::optional<results::Engine> asked = engineArgument(engineName);
   checkTolerance(tolerance);
-  std::vector<results::AnalysisOutcome> outcomes;
+  std::vector<python::AnalyzedProblem> outcomes;
   python::runInterruptibly([&](std::stop_token stop) {
     outcomes = python::analyzeAll(problems, asked, tolerance, jobs, std::move(stop));
   });
-  py::list out;
+  py::list out(outcomes.size());
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    if (outcomes[i].ok())
-      out.append(py::cast(CoreResult{std::move(*outcomes[i].results), problems[i]->origin.file, problems[i]->origin.number}));
+    results::AnalysisOutcome& outcome = outcomes[i].outcome;
+    if (outcome.ok())
+      out[i] = py::cast(CoreResult{std::move(*outcome.results), std::move(outcomes[i].values), problems[i]->origin.file,
+                                   problems[i]->origin.number});
     else
-      out.append(py::str(outcomes[i].error));
+      out[i] = py::str(outcome.error);
   }
   return out;
 }
@@ -420,16 +428,19 @@ PYBIND11_MODULE(_lamso5, m) {
       .def_property_readonly("input", [](const CoreResult& r) { return python::inputDict(r.results); })
       .def_readonly("file", &CoreResult::file)
       .def_readonly("number", &CoreResult::number)
-      .def("values", [](const CoreResult& r) { return python::valuesArray(r.results); })
+      .def("values", [](const CoreResult& r) { return python::valuesArray(r.values); })
       .def("depths", [](const CoreResult& r) { return python::depthsArray(r.results); })
       .def("layers", [](const CoreResult& r) { return python::layersArray(r.results); })
       .def("points", [](const CoreResult& r) { return python::pointsArray(r.results); })
       // The same result in the units of another, converted as the command
       // line's CSV converts the rows of files in other units.
       .def("in_units_of", [](const CoreResult& r, const CoreResult& other) {
-        CoreResult converted = r;
-        results::convertResultUnits(converted.results, other.results.units);
-        return converted;
+        results::AnalysisResults whole = r.results;
+        python::putValuesBack(whole, r.values);
+        results::convertResultUnits(whole, other.results.units);
+        python::ValueBlocks own(0);
+        python::ResultValues values = python::takeValues(whole, own);
+        return CoreResult{std::move(whole), std::move(values), r.file, r.number};
       }, py::arg("other"));
 
   m.def(

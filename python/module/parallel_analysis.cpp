@@ -8,10 +8,10 @@
 
 namespace lamso5::python {
 
-std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
+std::vector<AnalyzedProblem> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
                                                  std::optional<results::Engine> engine, double tolerance, int jobs,
                                                  std::stop_token stop) {
-  std::vector<results::AnalysisOutcome> outcomes(problems.size());
+  std::vector<AnalyzedProblem> outcomes(problems.size());
   parallel::parallelFor(
       problems.size(), jobs,
       [&](std::size_t i) {
@@ -21,9 +21,14 @@ std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_p
           thread_local const std::unique_ptr<classic::AnalysisWorkArea> work =
               std::make_unique<classic::AnalysisWorkArea>();
           thread_local converged::WorkArea convergedWork;
-          outcomes[i] = results::analyze(*problems[i], engine, tolerance, *work, &convergedWork);
+          // The threads end with the run, and their last blocks with them.
+          thread_local ValueBlocks blocks;
+          AnalyzedProblem& done = outcomes[i];
+          done.outcome = results::analyze(*problems[i], engine, tolerance, *work, &convergedWork);
+          if (done.outcome.ok()) done.values = takeValues(*done.outcome.results, blocks);
         } catch (const std::exception& error) {  // out of memory: that problem fails, not the interpreter
-          outcomes[i].error = error.what();
+          outcomes[i].outcome.results.reset();
+          outcomes[i].outcome.error = error.what();
         }
       },
       std::move(stop));

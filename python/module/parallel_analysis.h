@@ -1,5 +1,6 @@
 // Many problems analysed on several threads, each with its own work area;
-// the outcomes in the problems' order whatever the number of threads.
+// the outcomes in the problems' order whatever the number of threads, each
+// result's values already moved into blocks the worker's results share.
 #pragma once
 
 #include <memory>
@@ -7,14 +8,20 @@
 #include <stop_token>
 #include <vector>
 
+#include "result_values.h"
 #include "results/input.h"
 
 namespace lamso5::python {
 
+struct AnalyzedProblem {
+  results::AnalysisOutcome outcome;  // its results without their values
+  ResultValues values;               // when it has results
+};
+
 // jobs <= 0: one thread per processor. Never more threads than problems.
 // Once `stop` is requested no further problem starts; those not analysed
 // then have neither results nor an error.
-std::vector<results::AnalysisOutcome> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
+std::vector<AnalyzedProblem> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
                                                  std::optional<results::Engine> engine, double tolerance, int jobs,
                                                  std::stop_token stop = {});
 

@@ -29,20 +29,6 @@ py::array_t<T> readOnly(py::array_t<T> array) {
 
 }  // namespace
 
-py::array_t<double> valuesArray(const results::AnalysisResults& results) {
-  const py::ssize_t depths = static_cast<py::ssize_t>(results.depths.size());
-  const py::ssize_t points = static_cast<py::ssize_t>(results.points.size());
-  py::array_t<double> array({static_cast<py::ssize_t>(results::quantityCount), depths, points});
-  auto view = array.mutable_unchecked<3>();
-  for (py::ssize_t d = 0; d < depths; ++d) {
-    const auto& values = results.depths[d].values;
-    for (py::ssize_t p = 0; p < points; ++p)
-      for (const results::QuantityInfo& quantity : results::quantities)
-        view(quantity.index, d, p) = p < static_cast<py::ssize_t>(values.size()) ? values[p].at(quantity.quantity) : 0.0;
-  }
-  return readOnly(std::move(array));
-}
-
 py::array_t<double> depthsArray(const results::AnalysisResults& results) {
   py::array_t<double> array(static_cast<py::ssize_t>(results.depths.size()));
   std::transform(results.depths.begin(), results.depths.end(), array.mutable_data(),

@@ -1,5 +1,5 @@
-// The results record as Python objects: numpy arrays of the values, depths
-// and points, and the input as the check completed it as a dict.
+// The results record as Python objects: numpy arrays of the depths and
+// points, and the input as the check completed it as a dict.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -9,8 +9,6 @@
 
 namespace lamso5::python {
 
-// [quantity, depth, point], the 27 quantities in the classic order.
-pybind11::array_t<double> valuesArray(const results::AnalysisResults& results);
 pybind11::array_t<double> depthsArray(const results::AnalysisResults& results);
 pybind11::array_t<int> layersArray(const results::AnalysisResults& results);
 pybind11::array_t<double> pointsArray(const results::AnalysisResults& results);  // [point, x or y]

@@ -1,6 +1,7 @@
 """Analyses from Python: the command line's values bit for bit, labelled
 arrays, closed-form checks, errors, and many problems on several threads."""
 
+import gc
 import json
 import math
 import os
@@ -196,6 +197,48 @@ def test_analyze_many_gives_each_problems_own_analysis_in_order(examples, dual_t
         for one, other in zip(alone, together):
             for quantity in lamso5.QUANTITIES:
                 assert np.array_equal(one[quantity], other[quantity], equal_nan=True)
+
+
+def half_space(modulus, depths, points):
+    """A half-space of the modulus under one load at the origin, the first
+    point at its centre."""
+    return {"format": "lamso5-problem/1", "units": "US", "layers": [{"modulus": modulus, "poisson": 0.45}],
+            "loads": [{"x": 0, "y": 0, "pressure": 80.0, "radius": 6.0}],
+            "points": [{"x": 0.0, "y": 0.0}] + [{"x": 2.0 * i, "y": 1.0} for i in range(1, points)],
+            "depths": [3.0 * d for d in range(depths)]}
+
+
+def assert_centre_is_the_half_space_closed_form(result, modulus):
+    # w(0) = 2 (1 - nu^2) p a / E and szz(z) = -p (1 - z^3 / (a^2 + z^2)^1.5)
+    # under the centre of the load.
+    nu, p, a = 0.45, 80.0, 6.0
+    assert result["UZ"][0, 0] == pytest.approx(2 * (1 - nu ** 2) * p * a / modulus, rel=1e-6)
+    expected = [-p * (1 - z ** 3 / (a * a + z * z) ** 1.5) for z in result.depths]
+    assert result["SZZ"][:, 0] == pytest.approx(expected, rel=1e-6, abs=1e-6 * p)
+
+
+def test_many_results_of_many_sizes_each_keep_their_own_values_however_long_they_live():
+    # Many results of many shapes (and one of more than five hundred thousand
+    # values) share the memory their values were made in: each must read its
+    # own problem's values, and a few kept after the rest are gone (their
+    # values' arrays even after the results) must still do so.
+    moduli = [4000.0 + 7.0 * i for i in range(700)]
+    problems = [half_space(e, 1 + i % 12, 1 + i % 10) for i, e in enumerate(moduli)]
+    problems.insert(350, half_space(9000.0, 150, 130))
+    moduli.insert(350, 9000.0)
+    results = lamso5.analyze_many(problems, engine="converged", tolerance=1e-8, jobs=3)
+    for result, problem, modulus in zip(results, problems, moduli):
+        assert result["UZ"].shape == (len(problem["depths"]), len(problem["points"]))
+        assert_centre_is_the_half_space_closed_form(result, modulus)
+    kept = [(results[i], moduli[i]) for i in (0, 199, 699)]
+    arrays = [(results[350][quantity], results[350][quantity].copy()) for quantity in ("UZ", "SZZ")]
+    del results
+    gc.collect()
+    lamso5.analyze_many([half_space(3000.0, 12, 10)] * 300, engine="converged", jobs=3)  # takes the freed memory
+    for result, modulus in kept:
+        assert_centre_is_the_half_space_closed_form(result, modulus)
+    for array, copy in arrays:
+        assert np.array_equal(array, copy)
 
 
 def test_analyze_many_raises_or_returns_a_refusal_at_its_place(examples, dual_tires):
