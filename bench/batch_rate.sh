@@ -34,19 +34,33 @@ awk -v count="$count" 'BEGIN {
   }
 }' > "$work/bench.dat"
 
+# The batch's exit status is 1 when some data sets were flagged (the
+# classic engine's referee flags a few of these); the rate is the same.
+# Anything else is a failure, shown with what the program said.
 measure() {
   jobs=$1
   start=$(date +%s.%N)
+  status=0
   if [ -x /usr/bin/time ]; then
-    /usr/bin/time -v -o "$work/time.txt" "$program" --analyze "$work/bench.dat" --format "$format" \
-      --jobs "$jobs" > /dev/null
+    /usr/bin/time -v -o "$work/time.txt" "$program" analyze "$work/bench.dat" --format "$format" \
+      --jobs "$jobs" > /dev/null 2> "$work/stderr.txt" || status=$?
   else
-    "$program" --analyze "$work/bench.dat" --format "$format" --jobs "$jobs" > /dev/null
+    "$program" analyze "$work/bench.dat" --format "$format" --jobs "$jobs" > /dev/null 2> "$work/stderr.txt" ||
+      status=$?
   fi
   end=$(date +%s.%N)
+  # /usr/bin/time passes the program's status on.
+  if [ "$status" -gt 1 ]; then
+    cat "$work/stderr.txt" >&2
+    echo "batch_rate.sh: $program ended with status $status" >&2
+    exit 1
+  fi
+  flagged=$(grep -c "RESULTS MAY BE INACCURATE" "$work/stderr.txt" || true)
   peak=$( [ -f "$work/time.txt" ] && awk -F': ' '/Maximum resident set size/ { print $2 " KiB" }' "$work/time.txt" || echo "n/a")
-  awk -v n="$count" -v s="$start" -v e="$end" -v j="$jobs" -v peak="$peak" 'BEGIN {
-    printf "jobs %3d: %6d data sets in %7.2f s = %8.1f data sets/s, peak memory %s\n", j, n, e - s, n / (e - s), peak
+  awk -v n="$count" -v s="$start" -v e="$end" -v j="$jobs" -v peak="$peak" -v flagged="$flagged" 'BEGIN {
+    printf "jobs %3d: %6d data sets in %7.2f s = %8.1f data sets/s, peak memory %s", j, n, e - s, n / (e - s), peak
+    if (flagged > 0) printf " (%d flagged as possibly inaccurate)", flagged
+    printf "\n"
   }'
 }
 
