@@ -43,15 +43,7 @@ using namespace lamso5;
 
 namespace {
 
-// An analysed problem and where it came from; its values are kept apart
-// from the record (whose depths hold no values), as numpy reads them.
-struct CoreResult {
-  results::AnalysisResults results;
-  python::ResultValues values;
-  std::string file;
-  int number = 1;
-};
-
+using python::CoreResult;
 using ProblemHandle = std::shared_ptr<const results::Input>;
 
 std::optional<results::Engine> engineArgument(const std::optional<std::string>& name) {
@@ -62,13 +54,6 @@ std::optional<results::Engine> engineArgument(const std::optional<std::string>& 
 
 void checkTolerance(double tolerance) {
   if (const std::optional<std::string> why = converged::toleranceProblem({tolerance})) throw py::value_error(*why);
-}
-
-// A result's values in a block of their own, which no other result keeps alive.
-CoreResult resultOf(results::AnalysisResults analysed, const results::Input& problem) {
-  python::ValueBlocks own(0);
-  python::ResultValues values = python::takeValues(analysed, own);
-  return {std::move(analysed), std::move(values), problem.origin.file, problem.origin.number};
 }
 
 CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::string>& engineName, double tolerance) {
@@ -84,7 +69,8 @@ CoreResult analyzeOne(const ProblemHandle& problem, const std::optional<std::str
     outcome = results::analyze(*problem, asked, tolerance, *work, &convergedWork);
   }
   if (!outcome.ok()) throw python::AnalysisFailure{outcome.error};
-  return resultOf(std::move(*outcome.results), *problem);
+  python::ValueBlocks own(0);  // a block of the result's size, which no other result keeps alive
+  return python::coreResult(std::move(*outcome.results), problem->origin, own);
 }
 
 // Each problem's result, or the message of why it was not analysed.
@@ -98,12 +84,10 @@ py::list analyzeMany(const std::vector<ProblemHandle>& problems, const std::opti
   });
   py::list out(outcomes.size());
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    results::AnalysisOutcome& outcome = outcomes[i].outcome;
-    if (outcome.ok())
-      out[i] = py::cast(CoreResult{std::move(*outcome.results), std::move(outcomes[i].values), problems[i]->origin.file,
-                                   problems[i]->origin.number});
+    if (outcomes[i].result)
+      out[i] = py::cast(std::move(outcomes[i].result));
     else
-      out[i] = py::str(outcome.error);
+      out[i] = py::str(outcomes[i].error);
   }
   return out;
 }
@@ -439,8 +423,7 @@ PYBIND11_MODULE(_lamso5, m) {
         python::putValuesBack(whole, r.values);
         results::convertResultUnits(whole, other.results.units);
         python::ValueBlocks own(0);
-        python::ResultValues values = python::takeValues(whole, own);
-        return CoreResult{std::move(whole), std::move(values), r.file, r.number};
+        return python::coreResult(std::move(whole), {r.file, r.number}, own);
       }, py::arg("other"));
 
   m.def(

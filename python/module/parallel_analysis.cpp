@@ -9,8 +9,8 @@
 namespace lamso5::python {
 
 std::vector<AnalyzedProblem> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
-                                                 std::optional<results::Engine> engine, double tolerance, int jobs,
-                                                 std::stop_token stop) {
+                                        std::optional<results::Engine> engine, double tolerance, int jobs,
+                                        std::stop_token stop) {
   std::vector<AnalyzedProblem> outcomes(problems.size());
   parallel::parallelFor(
       problems.size(), jobs,
@@ -23,12 +23,15 @@ std::vector<AnalyzedProblem> analyzeAll(const std::vector<std::shared_ptr<const 
           thread_local converged::WorkArea convergedWork;
           // The threads end with the run, and their last blocks with them.
           thread_local ValueBlocks blocks;
-          AnalyzedProblem& done = outcomes[i];
-          done.outcome = results::analyze(*problems[i], engine, tolerance, *work, &convergedWork);
-          if (done.outcome.ok()) done.values = takeValues(*done.outcome.results, blocks);
+          results::AnalysisOutcome outcome = results::analyze(*problems[i], engine, tolerance, *work, &convergedWork);
+          if (outcome.ok())
+            outcomes[i].result =
+                std::make_shared<CoreResult>(coreResult(std::move(*outcome.results), problems[i]->origin, blocks));
+          else
+            outcomes[i].error = std::move(outcome.error);
         } catch (const std::exception& error) {  // out of memory: that problem fails, not the interpreter
-          outcomes[i].outcome.results.reset();
-          outcomes[i].outcome.error = error.what();
+          outcomes[i].result.reset();
+          outcomes[i].error = error.what();
         }
       },
       std::move(stop));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <stop_token>
 #include <vector>
 
@@ -13,16 +14,18 @@
 
 namespace lamso5::python {
 
+// A problem's result, made by the worker that analysed it, or why it was
+// not analysed.
 struct AnalyzedProblem {
-  results::AnalysisOutcome outcome;  // its results without their values
-  ResultValues values;               // when it has results
+  std::shared_ptr<CoreResult> result;
+  std::string error;
 };
 
 // jobs <= 0: one thread per processor. Never more threads than problems.
 // Once `stop` is requested no further problem starts; those not analysed
 // then have neither results nor an error.
 std::vector<AnalyzedProblem> analyzeAll(const std::vector<std::shared_ptr<const results::Input>>& problems,
-                                                 std::optional<results::Engine> engine, double tolerance, int jobs,
-                                                 std::stop_token stop = {});
+                                        std::optional<results::Engine> engine, double tolerance, int jobs,
+                                        std::stop_token stop = {});
 
 }  // namespace lamso5::python

@@ -50,6 +50,11 @@ void putValuesBack(results::AnalysisResults& results, const ResultValues& values
   }
 }
 
+CoreResult coreResult(results::AnalysisResults analysed, const results::InputOrigin& origin, ValueBlocks& blocks) {
+  ResultValues values = takeValues(analysed, blocks);
+  return {std::move(analysed), std::move(values), origin.file, origin.number};
+}
+
 py::array_t<double> valuesArray(const ResultValues& values) {
   const auto depths = static_cast<py::ssize_t>(values.depths);
   const auto points = static_cast<py::ssize_t>(values.points);

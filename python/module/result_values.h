@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include <pybind11/numpy.h>
 
 #include "results/analysis_results.h"
+#include "results/input.h"
 
 namespace lamso5::python {
 
@@ -49,6 +51,18 @@ ResultValues takeValues(results::AnalysisResults& results, ValueBlocks& blocks);
 
 // The record whole again, for the conversions that work on all of it.
 void putValuesBack(results::AnalysisResults& results, const ResultValues& values);
+
+// An analysed problem and where it came from, as Python holds it: the
+// record (its depths without values) and the values apart, as numpy reads
+// them.
+struct CoreResult {
+  results::AnalysisResults results;
+  ResultValues values;
+  std::string file;
+  int number = 1;
+};
+
+CoreResult coreResult(results::AnalysisResults analysed, const results::InputOrigin& origin, ValueBlocks& blocks);
 
 // A read-only numpy view [quantity, depth, point] of the values.
 pybind11::array_t<double> valuesArray(const ResultValues& values);
