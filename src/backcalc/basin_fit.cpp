@@ -108,7 +108,7 @@ class BasinModel {
 
   const std::vector<double>& basinAt(const std::vector<double>& x) {
     if (x != cachedX_) {
-      cachedBasin_ = basins_.deflections(params_.structureAt(x.data()));
+      cachedBasin_ = basins_.deflections(params_.structureAt(x.data()), work_);
       cachedX_ = x;
       ++evaluations_;
     }
@@ -128,7 +128,7 @@ class BasinModel {
   // Row-major sensors x parameters d(residual)/d(ln parameter).
   const std::vector<double>& jacobian(const std::vector<double>& x) {
     if (x == jacobianX_) return jacobian_;
-    const std::vector<double> w = basinAt(x);
+    const std::vector<double>& w = basinAt(x);
     const int n = params_.size();
     const std::size_t m = w.size();
     std::vector<double> jac(m * n, 0.0);
@@ -138,7 +138,7 @@ class BasinModel {
       if (k == derived) continue;
       std::vector<double> stepped = x;
       stepped[k] += logStep;
-      const std::vector<double> ws = basins_.deflections(params_.structureAt(stepped.data()));
+      const std::vector<double>& ws = basins_.deflections(params_.structureAt(stepped.data()), work_);
       ++evaluations_;
       for (std::size_t j = 0; j < m; ++j) jac[j * n + k] = (ws[j] - w[j]) / (logStep * drop_.deflections[j]);
     }
@@ -159,6 +159,8 @@ class BasinModel {
   const Drop& drop_;
   // One grid for the whole fit, with the Bessel values of the sensors.
   converged::BasinEvaluator basins_;
+  // The basin evaluations' memory, reused by every one of the fit.
+  converged::WorkArea work_;
   int evaluations_ = 0;
   std::vector<double> cachedX_;
   std::vector<double> cachedBasin_;

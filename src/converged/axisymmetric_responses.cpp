@@ -159,21 +159,6 @@ void depthDeflections(const LayerSystem& system, const std::vector<DepthKey>& de
   }
 }
 
-// Four partial sums, so that the loop vectorises without reassociating.
-double dot(const double* a, const double* b, int n) {
-  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  int k = 0;
-  for (; k + 4 <= n; k += 4) {
-    s0 += a[k] * b[k];
-    s1 += a[k + 1] * b[k + 1];
-    s2 += a[k + 2] * b[k + 2];
-    s3 += a[k + 3] * b[k + 3];
-  }
-  for (; k < n; ++k) s0 += a[k] * b[k];
-  return (s0 + s1) + (s2 + s3);
-}
-
-
 // The vertical displacement kernels of every depth on the grid nodes [from,
 // to), all on pieces of one length, from Chebyshev interpolants over blocks
 // of those pieces: a block whose last two coefficients exceed `bound` for
@@ -514,7 +499,7 @@ void integrateDeflections(const Integration& in, int from, int to, const double*
       const int d = in.keys[index].depth;
       const int nd = std::min(in.plans[d].nodes, to) - from;
       if (nd <= 0) continue;
-      out[index].w += dot(kernels + d * in.tables() * stride + VerticalDisplacement * stride,
+      out[index].w += dotProduct(kernels + d * in.tables() * stride + VerticalDisplacement * stride,
                           in.products[di].data() + from, nd);
     }
   }
@@ -619,13 +604,15 @@ bool thicknessesAre(const LayerSystem& system, const std::vector<double>& these)
 // length the kernel is interpolated from far fewer parameters, first with
 // a bound from the smallest half-space deflection, then, should the basin
 // come out smaller than that bound assumed, again against the basin
-// itself. The tables are held whole (one per depth).
-std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, LayerSystem& system) {
+// itself. The tables are held whole (one per depth), in `kernels`; the
+// responses are left in `out`.
+void deflectionResponses(const Integration& in, LayerSystem& system, std::vector<double>& kernels,
+                         std::vector<AxisymmetricResponse>& out) {
   const HankelGrid& grid = in.grid;
   const double tolerance = in.tolerance;
   const int nodeCount = in.nodeCount, layers = system.layerCount();
   const std::size_t stride = nodeCount;
-  std::vector<double> kernels(in.depths.size() * stride, 0.0);
+  kernels.assign(in.depths.size() * stride, 0.0);
   const int direct = gradedNodes(in);
   depthDeflections(system, in.depths, in.plans, grid.m.data(), direct, kernels.data(), stride,
                    thicknessesAre(system, in.decayThicknesses) ? in.gradedDecays.data() : nullptr);
@@ -634,10 +621,9 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, Lay
   // |J1| <= 0.582: a kernel error e moves a deflection by at most a e 0.582 span.
   auto kernelTolerance = [&](double deflection) { return 0.01 * tolerance * deflection / (0.582 * in.aMax * span); };
   auto respond = [&] {
-    std::vector<AxisymmetricResponse> out(in.keys.size());
+    out.assign(in.keys.size(), {});
     integrateDeflections(in, 0, nodeCount, kernels.data(), stride, out);
     addSurfaceHalfSpaces(in, system, out);
-    return out;
   };
   if (direct == nodeCount) return respond();
 
@@ -649,13 +635,13 @@ std::vector<AxisymmetricResponse> deflectionResponses(const Integration& in, Lay
   const double interpolatedAt = kernelTolerance(smallest);
   interpolateDeflectionKernels(system, in.depths, in.plans, grid, direct, nodeCount, interpolatedAt, kernels.data(),
                                stride);
-  std::vector<AxisymmetricResponse> out = respond();
+  respond();
   double largest = 0;
   for (const AxisymmetricResponse& r : out) largest = std::max(largest, std::fabs(r.w));
-  if (kernelTolerance(largest) >= interpolatedAt) return out;
+  if (kernelTolerance(largest) >= interpolatedAt) return;
   interpolateDeflectionKernels(system, in.depths, in.plans, grid, direct, nodeCount, kernelTolerance(largest),
                                kernels.data(), stride);
-  return respond();
+  respond();
 }
 
 // The products of every distance, tabulated once.
@@ -732,6 +718,7 @@ struct ResponseTables {
   Integration integration;
   ResponseTablesBuffers buffers;
   std::vector<AxisymmetricResponse> out;
+  std::vector<double> deflections;  // a basin's, from out
 };
 
 WorkPart<ResponseTables> newResponseTables() {
@@ -749,7 +736,7 @@ const std::vector<AxisymmetricResponse>& axisymmetricResponses(WorkArea& work, L
   if (fields == Fields::All)
     fieldResponses(in, system, tables.buffers, tables.out);
   else
-    tables.out = deflectionResponses(in, system);
+    deflectionResponses(in, system, tables.buffers.kernels, tables.out);
   return tables.out;
 }
 
@@ -778,10 +765,12 @@ BasinPlan::BasinPlan(const LayerSystem& layout, const std::vector<DistanceKey>& 
 
 bool BasinPlan::serves(const LayerSystem& system) const { return system.bottom(0) == plan_->topThickness; }
 
-std::vector<double> BasinPlan::deflections(LayerSystem& system) const {
-  std::vector<double> out;
-  for (const AxisymmetricResponse& r : deflectionResponses(plan_->integration, system)) out.push_back(r.w);
-  return out;
+const std::vector<double>& BasinPlan::deflections(LayerSystem& system, double pressure, WorkArea& work) const {
+  ResponseTables& tables = work.tables();
+  deflectionResponses(plan_->integration, system, tables.buffers.kernels, tables.out);
+  tables.deflections.clear();
+  for (const AxisymmetricResponse& r : tables.out) tables.deflections.push_back(r.w * pressure);
+  return tables.deflections;
 }
 
 }  // namespace lamso5::converged

@@ -75,8 +75,10 @@ class BasinPlan {
             const DistanceNames& names = {});
   // Whether the plan holds for this structure (its top layer as thick).
   bool serves(const LayerSystem& system) const;
-  // The vertical displacement per unit pressure at each distance.
-  std::vector<double> deflections(LayerSystem& system) const;
+  // The vertical displacement under `pressure` at each distance, in a
+  // work area the caller keeps (one per thread): the list is the work
+  // area's, valid until its next use.
+  const std::vector<double>& deflections(LayerSystem& system, double pressure, WorkArea& work) const;
 
  private:
   struct Plan;

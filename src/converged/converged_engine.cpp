@@ -292,25 +292,26 @@ BasinEvaluator::BasinEvaluator(const Structure& layout, const Load& load, std::v
 
 namespace {
 
-// The plan's basin on a solved system, times the load's pressure.
-std::vector<double> basinOn(const BasinPlan& plan, LayerSystem& system, double pressure) {
-  std::vector<double> out = plan.deflections(system);
-  bool finite = true;
-  for (double& w : out) {
-    w *= pressure;
-    finite = finite && std::isfinite(w);
-  }
-  refuseNonFinite(finite);
+// The plan's basin on a solved system under the load's pressure, in the
+// work area.
+const std::vector<double>& basinOn(const BasinPlan& plan, LayerSystem& system, double pressure, WorkArea& work) {
+  const std::vector<double>& out = plan.deflections(system, pressure, work);
+  refuseNonFinite(std::all_of(out.begin(), out.end(), [](double w) { return std::isfinite(w); }));
   return out;
 }
 
 }  // namespace
 
-std::vector<double> BasinEvaluator::deflections(const Structure& structure) const {
+const std::vector<double>& BasinEvaluator::deflections(const Structure& structure, WorkArea& work) const {
   if (auto message = structureProblem(structure)) throw std::invalid_argument(*message);
   LayerSystem system(structure);
-  if (plan_->serves(system)) return basinOn(*plan_, system, load_.pressure);
-  return basinOn(*basinPlan(system, load_, offsets_, options_), system, load_.pressure);
+  if (plan_->serves(system)) return basinOn(*plan_, system, load_.pressure, work);
+  return basinOn(*basinPlan(system, load_, offsets_, options_), system, load_.pressure, work);
+}
+
+std::vector<double> BasinEvaluator::deflections(const Structure& structure) const {
+  WorkArea work;
+  return deflections(structure, work);
 }
 
 std::vector<double> surfaceDeflections(const Structure& structure, const Load& load,
@@ -319,7 +320,8 @@ std::vector<double> surfaceDeflections(const Structure& structure, const Load& l
   if (auto message = loadProblem(load, 0)) throw std::invalid_argument(*message);
   if (auto message = toleranceProblem(options)) throw std::invalid_argument(*message);
   LayerSystem system(structure);
-  return basinOn(*basinPlan(system, load, offsets, options), system, load.pressure);
+  WorkArea work;
+  return basinOn(*basinPlan(system, load, offsets, options), system, load.pressure, work);
 }
 
 }  // namespace lamso5::converged

@@ -47,6 +47,9 @@ class BasinEvaluator {
   BasinEvaluator(const Structure& layout, const Load& load, std::vector<double> offsets, const Options& options = {});
   // The basin on `structure`, as surfaceDeflections gives it; throws as it does.
   std::vector<double> deflections(const Structure& structure) const;
+  // The same in a work area the caller keeps between evaluations (one per
+  // thread): the basin is the work area's, valid until its next use.
+  const std::vector<double>& deflections(const Structure& structure, WorkArea& work) const;
 
  private:
   Load load_;

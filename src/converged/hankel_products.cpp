@@ -93,6 +93,29 @@ void MakeBesselRows(const double* load, const double* m, double r, int nodes, do
   for (double* row : {order0, order1, order1OverR}) std::fill(row + nodes, row + nodes + productPadding, 0.0);
 }
 
+// Four sums, so that the multiply-adds overlap; the last nodes from
+// copies padded with zeros, since a load may read a whole vector.
+double DotProduct(const double* a, const double* b, int nodes) {
+  const D d;
+  const std::size_t lanes = hn::Lanes(d), n = static_cast<std::size_t>(nodes > 0 ? nodes : 0);
+  V s0 = hn::Zero(d), s1 = hn::Zero(d), s2 = hn::Zero(d), s3 = hn::Zero(d);
+  std::size_t k = 0;
+  for (; k + 4 * lanes <= n; k += 4 * lanes) {
+    s0 = hn::MulAdd(hn::LoadU(d, a + k), hn::LoadU(d, b + k), s0);
+    s1 = hn::MulAdd(hn::LoadU(d, a + k + lanes), hn::LoadU(d, b + k + lanes), s1);
+    s2 = hn::MulAdd(hn::LoadU(d, a + k + 2 * lanes), hn::LoadU(d, b + k + 2 * lanes), s2);
+    s3 = hn::MulAdd(hn::LoadU(d, a + k + 3 * lanes), hn::LoadU(d, b + k + 3 * lanes), s3);
+  }
+  for (; k + lanes <= n; k += lanes) s0 = hn::MulAdd(hn::LoadU(d, a + k), hn::LoadU(d, b + k), s0);
+  if (k < n) {
+    HWY_ALIGN double tailA[hn::MaxLanes(d)] = {}, tailB[hn::MaxLanes(d)] = {};
+    std::copy(a + k, a + n, tailA);
+    std::copy(b + k, b + n, tailB);
+    s1 = hn::MulAdd(hn::Load(d, tailA), hn::Load(d, tailB), s1);
+  }
+  return hn::GetLane(hn::SumOfLanes(d, hn::Add(hn::Add(s0, s1), hn::Add(s2, s3))));
+}
+
 // Seven sums a distance: three distances fill AVX-512's 32 registers,
 // two the 16 of narrower units.
 int ProductDistances() { return hn::Lanes(D()) >= 8 ? 3 : 2; }
@@ -106,6 +129,7 @@ namespace lamso5::converged {
 HWY_EXPORT(AddProducts);
 HWY_EXPORT(ProductDistances);
 HWY_EXPORT(MakeBesselRows);
+HWY_EXPORT(DotProduct);
 
 void makeBesselRows(const double* load, const double* m, double r, int nodes, double* order0, double* order1,
                     double* order1OverR) {
@@ -118,6 +142,8 @@ void addProducts(const double* const (&rows)[productRows], int nodes, const Bess
 }
 
 int productDistances() { return HWY_DYNAMIC_DISPATCH(ProductDistances)(); }
+
+double dotProduct(const double* a, const double* b, int n) { return HWY_DYNAMIC_DISPATCH(DotProduct)(a, b, n); }
 
 }  // namespace lamso5::converged
 #endif  // HWY_ONCE

@@ -38,4 +38,8 @@ void makeBesselRows(const double* load, const double* m, double r, int nodes, do
 // addProducts.
 int productDistances();
 
+// The sum over k < n of a[k] b[k], in vector lanes; neither array is read
+// past n.
+double dotProduct(const double* a, const double* b, int n);
+
 }  // namespace lamso5::converged

@@ -1,6 +1,7 @@
 // The register-blocked products of kernel rows and Bessel rows against sums
 // in closed form, for node counts around the vector widths and distance
-// counts around the blocking, on every vector unit.
+// counts around the blocking, on every vector unit; and the plain dot
+// product likewise.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +53,27 @@ TEST(HankelProducts, SumsAgreeWithTheirClosedForms) {
                 << nodes << " nodes, distance " << j << " of " << distances << ", row " << q;
           }
       }
+    }
+  });
+}
+
+// Two rows held in arrays exactly n long (a read past them is a sanitizer
+// fault): k + 1 against 1 sums to n (n + 1) / 2, k against k to
+// n (n - 1)(2n - 1) / 6, and (-1)^k against k + 1 to (-1)^(n-1) ceil(n / 2)
+// (all exact in doubles at these sizes).
+TEST(HankelProducts, DotProductsAgreeWithTheirClosedForms) {
+  testing::onEveryVectorUnit([] {
+    for (int n : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100}) {
+      std::vector<double> count(n), ones(n, 1.0), index(n), sign(n);
+      for (int k = 0; k < n; ++k) {
+        count[k] = k + 1;
+        index[k] = k;
+        sign[k] = k % 2 == 0 ? 1 : -1;
+      }
+      EXPECT_EQ(dotProduct(count.data(), ones.data(), n), n * (n + 1) / 2.0) << n << " nodes";
+      EXPECT_EQ(dotProduct(index.data(), index.data(), n), n * (n - 1.0) * (2 * n - 1) / 6) << n << " nodes";
+      const double alternating = n == 0 ? 0 : (n % 2 == 1 ? 1 : -1) * ((n + 1) / 2);
+      EXPECT_EQ(dotProduct(sign.data(), count.data(), n), alternating) << n << " nodes";
     }
   });
 }

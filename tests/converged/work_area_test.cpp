@@ -2,7 +2,8 @@
 // problems of every shape, one after another in one work area (larger
 // after smaller and back, a refused problem between them, a deflection
 // basin's integration in the same tables), and in several threads each
-// with its own, give exactly the results of a fresh analysis.
+// with its own, give exactly the results of a fresh analysis; so do the
+// basins of a plan the threads share.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -98,6 +99,48 @@ TEST(WorkArea, ThreadsEachWithTheirOwnGiveTheResultsOfFreshAnalyses) {
       SCOPED_TRACE(::testing::Message() << "thread " << t << ", analysis " << k);
       expectIdentical(got[t][k], fresh[(k % list.size() + t) % list.size()]);
     }
+}
+
+// One basin plan shared by threads, each evaluating in its own work area
+// (an analysis between two basins in it, and a structure whose top layer
+// the plan does not serve, which gets a grid of its own): every basin is
+// exactly the one a fresh work area gives.
+TEST(WorkArea, BasinsOfOneSharedPlanInKeptWorkAreasAreThoseOfFreshOnes) {
+  const std::vector<double> offsets = {0, 200, 300, 450, 600, 900, 1200, 1500, 1800};
+  const BasinEvaluator basins(layers({{150, 40000, 0.35}, {300, 2500, 0.35}, {0, 8, 0.4}}), {0, 0, 0.7, 150},
+                              offsets);
+  const std::vector<Structure> structures = {
+      layers({{150, 4000, 0.35}, {300, 250, 0.35}, {0, 80, 0.4}}),
+      layers({{150, 12000, 0.3}, {300, 90, 0.35}, {0, 300, 0.45}}),
+      layers({{90, 4000, 0.35}, {300, 250, 0.35}, {0, 80, 0.4}}),  // a thinner top layer
+  };
+  std::vector<std::vector<double>> fresh;
+  for (const Structure& s : structures) fresh.push_back(basins.deflections(s));
+  const Problem between = problems()[0];
+  const Results betweenFresh = analyze(between);
+  constexpr int threads = 3, rounds = 4;
+  std::vector<std::vector<std::vector<double>>> got(threads);
+  std::vector<std::vector<Results>> analysed(threads);
+  {
+    std::vector<std::jthread> running;
+    for (int t = 0; t < threads; ++t)
+      running.emplace_back([&, t] {
+        WorkArea work;
+        for (int k = 0; k < rounds * static_cast<int>(structures.size()); ++k) {
+          got[t].push_back(basins.deflections(structures[(k + t) % structures.size()], work));
+          if (k == 2) analysed[t].push_back(analyze(between, {}, work));
+        }
+      });
+  }
+  for (int t = 0; t < threads; ++t) {
+    for (std::size_t k = 0; k < got[t].size(); ++k) {
+      SCOPED_TRACE(::testing::Message() << "thread " << t << ", basin " << k);
+      EXPECT_EQ(got[t][k], fresh[(k + t) % structures.size()]);
+    }
+    ASSERT_EQ(analysed[t].size(), 1u);
+    expectIdentical(analysed[t][0], betweenFresh);
+  }
+  EXPECT_NE(fresh[0], fresh[1]);  // the structures' basins differ, so a stale one would show
 }
 
 }  // namespace
