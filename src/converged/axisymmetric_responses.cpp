@@ -768,8 +768,8 @@ bool BasinPlan::serves(const LayerSystem& system) const { return system.bottom(0
 const std::vector<double>& BasinPlan::deflections(LayerSystem& system, double pressure, WorkArea& work) const {
   ResponseTables& tables = work.tables();
   deflectionResponses(plan_->integration, system, tables.buffers.kernels, tables.out);
-  tables.deflections.clear();
-  for (const AxisymmetricResponse& r : tables.out) tables.deflections.push_back(r.w * pressure);
+  tables.deflections.resize(tables.out.size());
+  for (std::size_t i = 0; i < tables.out.size(); ++i) tables.deflections[i] = tables.out[i].w * pressure;
   return tables.deflections;
 }
 
